@@ -1,0 +1,75 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "sim/cat_text.h"
+#include "sim/command_handlers.h"
+#include "sim/handler_support.h"
+
+namespace veltrano::sim::handlers {
+namespace {
+
+// Filter codes fitted in either IF stage: 002 through (or 12 kHz at 455
+// kHz), 003 and 005 6 kHz, 007 2.7 kHz, 009 500 Hz, 010 270 Hz.
+constexpr std::array kFilterCodes{2, 3, 5, 7, 9, 10};
+
+bool knownFilter(std::string_view code) {
+  const std::optional<long> value = parseDigits(code);
+  return value && std::find(kFilterCodes.begin(), kFilterCodes.end(), *value) != kFilterCodes.end();
+}
+
+bool setTwoDigit(int& target, std::string_view p, int high) {
+  const std::optional<int> value = parseInRange(p, 0, high);
+  if (!value) {
+    return false;
+  }
+  target = *value;
+  return true;
+}
+
+// The transmit meters read nothing while the radio receives.
+int meterReading(const RadioState& radio) {
+  if (!radio.transmitting) {
+    return 0;
+  }
+  constexpr std::array kReadings{0, 2, 12, 8};  // none, SWR 1.2, COMP 12 dB, ALC within its zone
+  return kReadings[radio.meterFunction];
+}
+
+}  // namespace
+
+bool setFilters(RadioState& radio, std::string_view p) {
+  if (!knownFilter(p.substr(0, 3)) || !knownFilter(p.substr(3, 3))) {
+    return false;
+  }
+  radio.filter883 = static_cast<int>(*parseDigits(p.substr(0, 3)));
+  radio.filter455 = static_cast<int>(*parseDigits(p.substr(3, 3)));
+  return true;
+}
+
+std::string readFilters(const RadioState& radio, std::string_view) {
+  return "FL" + digits(radio.filter883, 3) + digits(radio.filter455, 3);
+}
+
+bool setPitch(RadioState& radio, std::string_view p) { return setTwoDigit(radio.pitchCode, p, kMaxPitchCode); }
+std::string readPitch(const RadioState& radio, std::string_view) { return "PT" + digits(radio.pitchCode, 2); }
+bool setSlopeLow(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeLow, p, kMaxSlope); }
+bool setSlopeHigh(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeHigh, p, kMaxSlope); }
+std::string readSlopeLow(const RadioState& radio, std::string_view) { return "SL" + digits(radio.slopeLow, 2); }
+std::string readSlopeHigh(const RadioState& radio, std::string_view) { return "SH" + digits(radio.slopeHigh, 2); }
+std::string readSMeter(const RadioState& radio, std::string_view) { return "SM" + digits(radio.sMeter, 4); }
+
+bool setMeterFunction(RadioState& radio, std::string_view p) {
+  const std::optional<int> function = parseInRange(p, 0, 3);
+  if (!function) {
+    return false;
+  }
+  radio.meterFunction = *function;
+  return true;
+}
+
+std::string readMeter(const RadioState& radio, std::string_view) {
+  return "RM" + digits(radio.meterFunction, 1) + digits(meterReading(radio), 4);
+}
+
+}  // namespace veltrano::sim::handlers

@@ -1,0 +1,105 @@
+#include "sim/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace veltrano::sim {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ts850sim [options]\n"
+    "A simulated Kenwood TS-850S on a pseudo-terminal. Prints the device path\n"
+    "and runs until interrupted.\n"
+    "  --link PATH         also make PATH a symbolic link to the device\n"
+    "  --trace             print the traffic both ways\n"
+    "  --seed N            seed of the S-meter's random walk (default 1)\n"
+    "  --no-pacing         send replies at once instead of at 4800 baud\n"
+    "  --latency MS        delay before each reply (default 20)\n"
+    "  --meter-ms MS       how often the S-meter moves (default 1000)\n"
+    "  --scan-ms MS        how often a scan steps (default 500)\n"
+    "  --error-every N     answer E; in place of every Nth command\n"
+    "  --busy-every N      answer O; in place of every Nth command\n"
+    "  --drop-every N      lose every Nth character sent\n"
+    "  --silent-every N    ignore every Nth command and go silent ...\n"
+    "  --silent-ms MS      ... for this long (default 2000)\n"
+    "  --help              show this text\n";
+
+std::optional<long> number(const std::string& text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+Usage usageError(const std::string& message) { return {message + "\n" + kUsage, true}; }
+
+// Applies one option that takes a number; false if the name is not one.
+bool applyNumber(CommandLine& line, const std::string& name, long value) {
+  SimulatorOptions& o = line.options;
+  const int count = static_cast<int>(value);
+  if (name == "--seed") {
+    o.radio.seed = static_cast<std::uint32_t>(value);
+  } else if (name == "--latency") {
+    o.line.latency = Millis(value);
+  } else if (name == "--meter-ms") {
+    o.radio.meterPeriod = Millis(std::max(1L, value));
+  } else if (name == "--scan-ms") {
+    o.radio.scanPeriod = Millis(std::max(1L, value));
+  } else if (name == "--error-every") {
+    o.radio.faults.errorEvery = count;
+  } else if (name == "--busy-every") {
+    o.radio.faults.busyEvery = count;
+  } else if (name == "--drop-every") {
+    o.radio.faults.dropEvery = count;
+  } else if (name == "--silent-every") {
+    o.radio.faults.silentEvery = count;
+  } else if (name == "--silent-ms") {
+    o.radio.faults.silentFor = Millis(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::variant<CommandLine, Usage> parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  line.options.radio.faults.silentFor = Millis(2000);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    if (name == "--help" || name == "-h") {
+      return Usage{kUsage, false};
+    }
+    if (name == "--trace") {
+      line.trace = true;
+      continue;
+    }
+    if (name == "--no-pacing") {
+      line.options.line.pacing = false;
+      continue;
+    }
+    if (i + 1 >= arguments.size()) {
+      return usageError("ts850sim: unknown option or missing value: " + name);
+    }
+    const std::string& value = arguments[++i];
+    if (name == "--link") {
+      line.linkPath = value;
+      continue;
+    }
+    const std::optional<long> n = number(value);
+    if (!n) {
+      return usageError("ts850sim: " + name + " needs a number, not " + value);
+    }
+    if (!applyNumber(line, name, *n)) {
+      return usageError("ts850sim: unknown option: " + name);
+    }
+  }
+  return line;
+}
+
+}  // namespace veltrano::sim

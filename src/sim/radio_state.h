@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace veltrano::sim {
+
+// Mode digits as the radio numbers them in MD, IF and MW.
+enum class Mode : std::uint8_t {
+  Lsb = 1, Usb = 2, Cw = 3, Fm = 4, Am = 5, Fsk = 6, CwReverse = 7, Tune = 8, FskReverse = 9
+};
+
+// What the receiver (or transmitter) takes its frequency from: FR/FT 0, 1, 2.
+enum class Source : std::uint8_t { VfoA = 0, VfoB = 1, Memory = 2 };
+
+struct Tuning {
+  long hz = 0;
+  Mode mode = Mode::Usb;
+};
+
+// One half of a memory channel: the simplex (receive) data or the split
+// (transmit) data. A frequency of zero marks the half as empty.
+struct ChannelData {
+  long hz = 0;
+  Mode mode = Mode::Usb;
+  bool lockout = false;
+  bool toneOn = false;
+  int toneNumber = 0;
+  bool empty() const { return hz == 0; }
+};
+
+struct MemoryChannel {
+  ChannelData simplex;
+  ChannelData split;
+};
+
+constexpr int kMemoryChannels = 100;
+constexpr int kToneCount = 38;
+constexpr int kMaxSMeter = 30;
+constexpr int kMaxPitchCode = 12;
+constexpr int kMaxSlope = 30;
+// The RIT/XIT display has four digits of hertz; the knob stops short of 10 kHz.
+constexpr int kMaxOffsetHz = 9990;
+// General-coverage receive range of the TS-850S.
+constexpr long kLowestHz = 30'000;
+constexpr long kHighestHz = 30'000'000;
+
+// Everything the radio remembers that the computer can see or change.
+struct RadioState {
+  Tuning vfoA{14'195'000, Mode::Usb};
+  Tuning vfoB{7'050'000, Mode::Lsb};
+  Source receive = Source::VfoA;
+  Source transmit = Source::VfoA;
+
+  std::array<MemoryChannel, kMemoryChannels> memories{};
+  int channel = 0;
+  // In memory mode the radio works on a copy of the channel, which MD may
+  // change without rewriting the channel itself.
+  ChannelData memoryWorking;
+
+  bool rit = false;
+  bool xit = false;
+  int offsetHz = 0;  // one offset, shared by RIT and XIT
+
+  bool scan = false;
+  bool aip = false;
+  bool frequencyLock = false;
+  bool transmitting = false;
+  bool toneOn = false;
+  int toneNumber = 8;
+
+  int filter883 = 7;  // FL codes of the 8.83 MHz and 455 kHz IF filters
+  int filter455 = 7;
+  int pitchCode = 4;
+  int slopeLow = 0;
+  int slopeHigh = 0;
+  int meterFunction = 0;  // 0 none, 1 SWR, 2 COMP, 3 ALC
+  int sMeter = 0;
+  int autoInformation = 0;  // AI0, AI1, AI2
+};
+
+// Derived views of the state that several commands share.
+bool inMemoryMode(const RadioState& radio);
+bool isSplit(const RadioState& radio);
+// Frequency and mode the radio is on right now: the receive source, or the
+// transmit source while it transmits.
+Tuning operatingTuning(const RadioState& radio);
+// The frequency in the IF reply: the operating frequency with the RIT offset
+// while receiving or the XIT offset while transmitting.
+long displayedHz(const RadioState& radio);
+bool toneOnNow(const RadioState& radio);
+int toneNumberNow(const RadioState& radio);
+// Loads the current channel into the memory-mode working copy.
+void recallChannel(RadioState& radio);
+
+}  // namespace veltrano::sim

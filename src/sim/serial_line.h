@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+#include "sim/transceiver.h"
+
+namespace veltrano::sim {
+
+struct LineSettings {
+  // Characters leave at the pace of 4800 baud with 2 stop bits.
+  bool pacing = true;
+  // Time the radio takes before it starts a reply. The real radio often
+  // needs more than a second; the default keeps everyday use brisk.
+  Millis latency{20};
+};
+
+enum class Direction { FromComputer, FromRadio };
+using TraceSink = std::function<void(Direction, std::string_view)>;
+
+// Eleven bits a character (start, eight data, two stop) at 4800 baud.
+constexpr std::chrono::nanoseconds kCharacterTime{11'000'000'000 / 4800};
+
+// Runs the radio on the master side of a pseudo-terminal until stopFd
+// becomes readable. While no program has the slave open, whatever the radio
+// sends is lost, as on a serial cable with nobody at the other end.
+void runSerialLine(int masterFd, int stopFd, Transceiver& radio, const LineSettings& settings,
+                   const TraceSink& trace);
+
+}  // namespace veltrano::sim
