@@ -1,0 +1,55 @@
+// veltrano: a terminal front panel for the Kenwood TS-850S.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "link/context.h"
+#include "link/program.h"
+#include "link/transfers.h"
+#include "platform/posix_clock.h"
+#include "platform/posix_serial_port.h"
+#include "platform/posix_signals.h"
+#include "platform/posix_waiter.h"
+#include "platform/terminal_console.h"
+#include "platform/terminal_keyboard.h"
+
+int main(int argc, char** argv) {
+  using namespace veltrano;
+  Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "veltrano: %s\n%s", options.error.c_str(), usageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("veltrano 0.1.0");
+    return 0;
+  }
+
+  Settings settings;
+  settings.portDevices = options.portDevices;
+
+  posix::installSignalHandlers();
+  PosixClock clock;
+  PosixSerialPort serial;
+  PosixWaiter waiter;
+  try {
+    TerminalConsole console;
+    TerminalKeyboard keyboard(clock);
+    Platform platform{console, keyboard, serial, clock, waiter};
+    Context cx(platform, settings);
+    startProgram(cx);
+  } catch (const ProgramEnd& end) {
+    restoreTerminal();
+    return end.exitCode;
+  } catch (const std::exception& e) {
+    restoreTerminal();
+    std::fprintf(stderr, "veltrano: %s\n", e.what());
+    return 1;
+  }
+}

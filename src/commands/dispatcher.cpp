@@ -1,0 +1,111 @@
+#include "commands/dispatcher.h"
+
+#include <cctype>
+
+#include "commands/dialogs.h"
+#include "display/help_screens.h"
+#include "link/context.h"
+#include "link/program.h"
+#include "logbook/logbook.h"
+#include "memory_db/database_menu.h"
+#include "platform/keyboard.h"
+#include "utilities/utilities.h"
+
+namespace veltrano {
+
+namespace {
+
+void toneUp(Context& cx) { toneStep(cx, ToneDirection::up); }
+void toneDown(Context& cx) { toneStep(cx, ToneDirection::down); }
+void quit(Context& cx) { quitProgram(cx); }
+void reset(Context& cx) {
+  cx.colour(0, 0);
+  cx.clearScreen();
+  restartProgram();
+}
+
+using M = KeyRow::Match;
+using namespace scanCode;
+
+// The key table, in the order the keys are tested.
+constexpr KeyRow rows[] = {
+    {M::extended, f1, "fr", sourceSelection, true, "F1 receive source"},
+    {M::extended, f2, "ft", sourceSelection, true, "F2 transmit source"},
+    {M::extended, f3, nullptr, memoryChannelSelection, true, "F3 memory channel"},
+    {M::extended, f4, nullptr, modeSelection, true, "F4 mode"},
+    {M::extended, f5, "rt", toggleFunction, true, "F5 RIT"},
+    {M::extended, f6, "rd;", nullptr, false, "F6 RIT/XIT down"},
+    {M::extended, f7, "ru;", nullptr, false, "F7 RIT/XIT up"},
+    {M::extended, f8, "rc;", nullptr, false, "F8 RIT/XIT clear"},
+    {M::extended, f9, "sc", toggleFunction, true, "F9 scan"},
+    {M::extended, f10, nullptr, transmitReceiveToggle, true, "F10 transmit/receive"},
+    {M::ordinary, '=', nullptr, copyActiveVfo, true, "= A=B"},
+    {M::ordinary, 'A', "FA", frequencyEntry, true, "A VFO A frequency"},
+    {M::ordinary, 'B', "FB", frequencyEntry, true, "B VFO B frequency"},
+    {M::ordinary, 'C', nullptr, memoryChannelProgramming, true, "C memory programming"},
+    {M::ordinary, 'D', nullptr, databaseMenu, true, "D database"},
+    {M::ordinary, 'F', nullptr, filterSelection, true, "F filters"},
+    {M::ordinary, 'I', "mx", toggleFunction, true, "I AIP"},
+    {M::ordinary, 'L', "lk", toggleFunction, true, "L frequency lock"},
+    {M::ordinary, 'M', "sm;", nullptr, false, "M S-meter"},
+    {M::ordinary, 'P', "", cwPitchSelection, true, "P CW pitch"},
+    {M::ordinary, 'Q', nullptr, quit, false, "Q quit"},
+    {M::ordinary, 'S', "rm", meterSelection, true, "S meter selection"},
+    {M::ordinary, 'R', "", meterRead, true, "R meter read"},
+    {M::ordinaryCaseExact, 'T', "tn", toneUp, true, "T tone up"},
+    {M::ordinaryCaseExact, 't', "tn", toneDown, true, "t tone down"},
+    {M::ordinary, 'U', "", databaseMenu, true, "U database"},
+    {M::ordinary, 'V', "vr;", nullptr, false, "V voice"},
+    {M::ordinary, 'W', "", passbandSelection, true, "W passband"},
+    {M::ordinary, 'X', "xt", toggleFunction, true, "X XIT"},
+    {M::ordinary, 'Z', "id;", nullptr, true, "Z model identification"},
+    {M::ordinary, '!', nullptr, reset, false, "! reset"},
+    {M::extended, up, "up;", tuneUpDown, true, "Up tuning up"},
+    {M::extended, down, "dn;", tuneUpDown, true, "Down tuning down"},
+    {M::extended, left, nullptr, stepDecrease, true, "Left step down"},
+    {M::extended, right, nullptr, stepIncrease, true, "Right step up"},
+    {M::extended, pageDown, nullptr, showHelpScreen2, true, "PgDn help screen 2"},
+    {M::extended, pageUp, nullptr, showHelpScreen1, true, "PgUp help screen 1"},
+    {M::extended, altT, nullptr, showDateTime, true, "Alt-T date and time"},
+    {M::extended, altS, nullptr, shellToDos, true, "Alt-S shell"},
+    {M::extended, altE, nullptr, logbookEntry, true, "Alt-E logbook entry"},
+    {M::extended, altV, nullptr, viewSessionLog, true, "Alt-V view session log"},
+    {M::extended, altA, nullptr, appendLogbook, true, "Alt-A append logbook"},
+    {M::extended, altD, nullptr, displayLogbook, true, "Alt-D display logbook"},
+};
+
+bool matches(const KeyRow& row, const std::string& key) {
+  switch (row.match) {
+    case M::extended:
+      return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == row.key;
+    case M::ordinaryCaseExact:
+      return key.size() == 1 && key[0] == row.key;
+    case M::ordinary:
+      return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == row.key;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const KeyRow> keyTable() { return rows; }
+
+const KeyRow* findKeyRow(const std::string& keyText) {
+  for (const KeyRow& row : rows)
+    if (matches(row, keyText)) return &row;
+  return nullptr;
+}
+
+void dispatchKey(Context& cx) {
+  std::string& pending = cx.state.link.pendingCommand;
+  pending = cx.discardThenWaitKey();
+  const KeyRow* row = findKeyRow(pending);
+  if (row) {
+    if (row->setsFirst) pending = row->setsFirst;
+    if (row->handler) row->handler(cx);
+    if (!row->append) return;
+  }
+  pending += "IF;";
+}
+
+}  // namespace veltrano

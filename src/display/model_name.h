@@ -1,0 +1,6 @@
+#pragma once
+namespace veltrano {
+class Context;
+// The identified model's name over the model part of the frame's label.
+void showModelName(Context& cx);
+}  // namespace veltrano

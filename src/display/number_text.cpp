@@ -1,0 +1,65 @@
+#include "display/number_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace veltrano {
+
+std::string numberText(float value) {
+  std::string sign = value < 0 ? "-" : " ";
+  double v = std::fabs(static_cast<double>(value));
+  char buf[32];
+  if (v == std::floor(v) && v < 1e7) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return sign + buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.7G", v);
+  std::string digits = buf;
+  std::size_t e = digits.find('E');
+  std::string exponent = e == std::string::npos ? "" : digits.substr(e);
+  std::string mantissa = digits.substr(0, e);
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  if (mantissa.size() > 1 && mantissa[0] == '0' && mantissa[1] == '.') mantissa.erase(0, 1);  // ".5"
+  if (!exponent.empty()) {
+    // "E+07" as written: sign and two digits.
+    int ev = std::atoi(exponent.c_str() + 1);
+    std::snprintf(buf, sizeof buf, "E%c%02d", ev < 0 ? '-' : '+', std::abs(ev));
+    exponent = buf;
+  }
+  return sign + mantissa + exponent;
+}
+
+double numericValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  bool point = false;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::string mid(std::string_view text, std::size_t position, std::size_t length) {
+  if (position < 1 || position > text.size()) return {};
+  return std::string(text.substr(position - 1, length));
+}
+
+}  // namespace veltrano

@@ -1,0 +1,44 @@
+#include "display/radio_frame.h"
+
+#include <string>
+
+#include "display/screen_routines.h"
+#include "link/context.h"
+
+namespace veltrano {
+
+namespace {
+
+// The two panels of the frame's bottom row: black slots between grey bars.
+void drawPanel(Context& cx, int column) {
+  cx.put(10, column, 0, 0, "    ");
+  cx.put(10, column + 4, 7, 7, " ");
+  cx.put(10, column + 5, 0, 0, "    ");
+  cx.put(10, column + 9, 7, 7, " ");
+  cx.put(10, column + 10, 0, 0, "    ");
+}
+
+}  // namespace
+
+void drawRadioFrame(Context& cx) {
+  const std::string& blankLine = cx.state.display.blankLine;
+  cx.locate(1, 1);
+  cx.colour(1, 7);
+  for (int row = 1; row <= 11; ++row) cx.print(blankLine);
+  for (int row = 2; row <= 8; ++row) cx.put(row, 4, 0, 0, std::string(74, ' '));
+  const char screw[] = "\xF9";
+  for (auto [row, column] : {std::pair{1, 2}, {1, 79}, {11, 2}, {11, 79}}) cx.put(row, column, 0, 7, screw);
+  cx.put(6, 26, 11, 0, "[");
+  cx.colour(7, 0);
+  cx.printLine("10   HZ");
+  cx.put(6, 34, 11, 0, "]");
+  cx.put(7, 27, 15, 0, "  inc  ");
+  cx.put(10, 26, 1, 7, "KENWOOD HF TRANSCEIVER TS-850S");
+  cx.put(12, 1, 15, 1, blankLine);
+  cx.put(12, 28, 15, 1, "KENWOOD VELTRANO");
+  drawPanel(cx, 4);
+  drawPanel(cx, 64);
+  cx.put(messageRow, 1, 0, 3, blankLine);
+}
+
+}  // namespace veltrano

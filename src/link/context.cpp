@@ -1,0 +1,165 @@
+#include "link/context.h"
+
+#include <algorithm>
+
+#include "link/error_recovery.h"
+#include "link/receive_handler.h"
+#include "link/transfers.h"
+#include "platform/platform_error.h"
+
+namespace veltrano {
+
+void Context::locate(int row, int column) {
+  betweenSteps();
+  screenModel().moveTo(row, column);
+}
+
+void Context::colour(int foreground, int background) {
+  betweenSteps();
+  screenModel().setColour(foreground, background);
+}
+
+void Context::print(std::string_view text) {
+  betweenSteps();
+  screenModel().write(text);
+}
+
+void Context::printLine(std::string_view text) {
+  betweenSteps();
+  screenModel().write(text);
+  screenModel().lineEnd();
+}
+
+void Context::put(int row, int column, int foreground, int background, std::string_view text) {
+  betweenSteps();
+  TextScreen& s = screenModel();
+  s.moveTo(row, column);
+  s.setColour(foreground, background);
+  s.write(text);
+}
+
+void Context::clearScreen() {
+  betweenSteps();
+  screenModel().clear();
+}
+
+void Context::beep(int times) {
+  for (int i = 0; i < times; ++i) {
+    betweenSteps();
+    io.console.bell();
+  }
+}
+
+std::string Context::inkey() {
+  betweenSteps();
+  return io.keyboard.readKey();
+}
+
+void Context::discardTypedAhead() {
+  while (!inkey().empty()) {
+  }
+}
+
+std::string Context::waitKey() {
+  for (;;) {
+    std::string key = inkey();
+    if (!key.empty()) return key;
+    waitForActivity(-1);
+  }
+}
+
+std::string Context::discardThenWaitKey() {
+  discardTypedAhead();
+  return waitKey();
+}
+
+void Context::pauseInHandler(int ms) {
+  io.console.present();
+  io.clock.sleepMs(ms);
+}
+
+void Context::waitKeepingReception(int ms) {
+  const std::int64_t end = io.clock.monotonicMs() + ms;
+  for (;;) {
+    betweenSteps();
+    const std::int64_t left = end - io.clock.monotonicMs();
+    if (left <= 0) return;
+    waitForActivity(static_cast<int>(left));
+  }
+}
+
+void Context::waitForActivity(int timeoutMs) {
+  io.console.present();
+  WaitRequest request;
+  request.keyboardFd = io.keyboard.fd();
+  request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
+  int keyDue = io.keyboard.msUntilKeyDue();
+  if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
+  request.timeoutMs = timeoutMs;
+  io.waiter.wait(request);
+  if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};
+}
+
+void Context::openRadioPort() {
+  const std::string& choice = state.link.comPortChoice;
+  int index = choice.size() == 1 ? choice[0] - '1' : -1;
+  if (index < 0 || index > 3) {
+    raiseRunTimeError(*this, errorClass::badFileName);
+    return;
+  }
+  try {
+    io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]);
+  } catch (const PlatformError& e) {
+    raiseRunTimeError(*this, e.errorClass());
+  }
+}
+
+void Context::closeRadioPort() { io.serial.close(); }
+
+void Context::writeToRadio(std::string_view text) {
+  try {
+    io.serial.write(text);
+  } catch (const PlatformError& e) {
+    raiseRunTimeError(*this, e.errorClass());
+  }
+}
+
+bool Context::receptionMayRun() const {
+  return armed_ && !inHandler_ && errorHandlingDepth_ == 0 && io.serial.isOpen();
+}
+
+void Context::betweenSteps() {
+  if (!receptionMayRun()) return;
+  try {
+    if (io.serial.waiting() == 0) return;
+  } catch (const PlatformError& e) {
+    raiseRunTimeError(*this, e.errorClass());
+    return;
+  }
+  runReceiveHandler();
+}
+
+void Context::runReceiveHandler() {
+  // The handler is never re-entered, and the interrupted work gets its
+  // cursor and colour back, so its next piece lands where it meant it to.
+  struct Guard {
+    Context& cx;
+    int row, column, foreground, background;
+    explicit Guard(Context& c)
+        : cx(c),
+          row(c.screen().row()),
+          column(c.screen().column()),
+          foreground(c.screen().foreground()),
+          background(c.screen().background()) {
+      cx.inHandler_ = true;
+    }
+    ~Guard() {
+      cx.inHandler_ = false;
+      cx.screenModel().moveTo(row, column);
+      cx.screenModel().setColour(foreground, background);
+    }
+  } guard(*this);
+  receiveHandler(*this);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,86 @@
+#pragma once
+// The context every routine of the program works in: the program state, the
+// platform, and the steps through which the main flow reaches the platform.
+// Each step first lets the receive handler run if the radio has sent
+// characters, so the display follows the radio between any two steps.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "link/program_state.h"
+#include "platform/platform.h"
+
+namespace veltrano {
+
+struct Settings {
+  // The devices behind the title screen's port choices 1 to 4.
+  std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+};
+
+class Context {
+ public:
+  Context(Platform& platform, Settings portSettings) : io(platform), settings(std::move(portSettings)) {}
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  ProgramState state;
+  Platform& io;
+  Settings settings;
+
+  // Screen steps.
+  void locate(int row, int column);
+  void colour(int foreground, int background);
+  void print(std::string_view text);
+  void printLine(std::string_view text = {});
+  // Position, colour and text in one step, as every piece on the radio screen is written.
+  void put(int row, int column, int foreground, int background, std::string_view text);
+  void clearScreen();
+  void beep(int times = 1);
+  const TextScreen& screen() const { return io.console.screen(); }
+
+  // Keyboard steps.
+  std::string inkey();  // never waits
+  void discardTypedAhead();
+  std::string waitKey();  // keys already waiting are taken
+  std::string discardThenWaitKey();
+
+  // Time: a pause inside the receive handler (the screen is shown, everything
+  // else waits), and a wait in the main flow during which reception goes on.
+  void pauseInHandler(int ms);
+  void waitKeepingReception(int ms);
+
+  // The radio's port.
+  void openRadioPort();
+  void closeRadioPort();
+  void writeToRadio(std::string_view text);
+
+  // Reception.
+  void armReception() { armed_ = true; }
+  void disarmReception() { armed_ = false; }
+  bool receptionArmed() const { return armed_; }
+  bool receptionMayRun() const;
+  void betweenSteps();
+
+  // While an error handling runs, the receive handler does not.
+  class ErrorHandlingScope {
+   public:
+    explicit ErrorHandlingScope(Context& cx) : cx_(cx) { ++cx_.errorHandlingDepth_; }
+    ~ErrorHandlingScope() { --cx_.errorHandlingDepth_; }
+    ErrorHandlingScope(const ErrorHandlingScope&) = delete;
+    ErrorHandlingScope& operator=(const ErrorHandlingScope&) = delete;
+
+   private:
+    Context& cx_;
+  };
+
+ private:
+  void waitForActivity(int timeoutMs);
+  void runReceiveHandler();
+  TextScreen& screenModel() { return io.console.screen(); }
+
+  bool armed_ = false;
+  bool inHandler_ = false;
+  int errorHandlingDepth_ = 0;
+};
+
+}  // namespace veltrano

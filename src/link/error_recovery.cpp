@@ -1,0 +1,62 @@
+#include "link/error_recovery.h"
+
+#include "display/screen_routines.h"
+#include "link/context.h"
+#include "link/program.h"
+#include "link/transfers.h"
+#include "platform/platform_error.h"
+
+namespace veltrano {
+
+void raiseRunTimeError(Context& cx, int errorClass) {
+  if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt) portErrorPrompt(cx);
+  handleRunTimeError(cx, errorClass);
+}
+
+void handleRunTimeError(Context& cx, int code) {
+  Context::ErrorHandlingScope handling(cx);
+  switch (code) {
+    case errorClass::fileNotFound:
+      fileNotFoundMessage(cx);
+      return;
+    case errorClass::deviceIoError:
+    case errorClass::diskFull:
+    case errorClass::diskNotReady:
+      writeErrorMessage(cx);
+      return;
+    case errorClass::deviceTimeout:
+    case errorClass::deviceFault:  // the serial link itself: let the operator pick a port again
+      portErrorPrompt(cx);
+    case errorClass::invalidArgument:
+      // A reply completed before any status reply: ask for one, then carry on
+      // with the main cycle.
+      cx.writeToRadio("if;");
+      cx.state.replies.replyBuffer.clear();
+      resumeMainCycle();
+    default:
+      clearMessageRow(cx);
+      cx.locate(13, 2);
+      cx.colour(15, 3);
+      return;
+  }
+}
+
+void portErrorPrompt(Context& cx) {
+  Context::ErrorHandlingScope handling(cx);
+  cx.closeRadioPort();
+  cx.clearScreen();
+  cx.colour(15, 0);
+  cx.locate(12, 3);
+  cx.print(" An I/O ERROR was detected in trying to initialize the Comport you selected.");
+  cx.locate(14, 11);
+  cx.printLine(" Choose alternate Comport and/or check wiring from IF-232C. ");
+  cx.locate(16, 23);
+  cx.printLine(" Press C to continue or Q to quit. ");
+  for (;;) {
+    std::string key = cx.discardThenWaitKey();
+    if (key == "q" || key == "Q") endProgramOnQuitAnswer(cx);
+    if (key == "c" || key == "C") restartProgram();
+  }
+}
+
+}  // namespace veltrano

@@ -1,0 +1,31 @@
+// The two messages for failing file operations. Both stand on the prompt row,
+// wait for Esc, and continue in the memory-channel database.
+#include "display/screen_routines.h"
+#include "link/context.h"
+#include "link/error_recovery.h"
+#include "link/transfers.h"
+
+namespace veltrano {
+
+namespace {
+void showUntilEsc(Context& cx, const char* text) {
+  clearPromptRow(cx);
+  cx.put(2, 1, 15, 4, text);
+  cx.beep(2);
+  while (cx.discardThenWaitKey() != "\x1b") {
+  }
+}
+}  // namespace
+
+void fileNotFoundMessage(Context& cx) {
+  showUntilEsc(cx, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ");
+  throw RestartMemoryFileLoad{};
+}
+
+void writeErrorMessage(Context& cx) {
+  showUntilEsc(cx, " WRITE ERROR - PRESS ESC KEY TO RESUME ");
+  clearPromptRow(cx);
+  throw RestartDatabaseMenu{};
+}
+
+}  // namespace veltrano

@@ -1,0 +1,53 @@
+#include "link/receive_handler.h"
+
+#include "display/status_display.h"
+#include "link/context.h"
+#include "link/error_recovery.h"
+#include "platform/platform_error.h"
+
+namespace veltrano {
+
+namespace {
+
+// The kept reply a reply belongs to, by its first two characters.
+std::string* keptReplyFor(ReplyState& r) {
+  const std::string& b = r.replyBuffer;
+  if (b.size() < 2) return nullptr;
+  const char a = b[0], c = b[1];
+  if (a == 'I' && c == 'F') return &r.statusReply;
+  if (a == 'F' && c == 'L') return &r.filterReply;
+  if (a == 'S' && c == 'M') return &r.sMeterReply;
+  if (a == 'P' && c == 'T') return &r.pitchReply;
+  if (a == 'S' && c == 'L') return &r.slopeLowReply;
+  if (a == 'S' && c == 'H') return &r.slopeHighReply;
+  if (a == 'M' && c == 'R') return &r.memoryReadReply;
+  return nullptr;
+}
+
+}  // namespace
+
+void receiveHandler(Context& cx) {
+  std::string taken;
+  try {
+    if (cx.io.serial.waiting() == 0) return;
+    taken = cx.io.serial.takeAll();
+  } catch (const PlatformError& e) {
+    raiseRunTimeError(cx, e.errorClass());
+    return;
+  }
+  cx.state.link.handlingInForce = ErrorHandling::general;
+  ReplyState& r = cx.state.replies;
+  if (r.databaseScreenActive) return;
+  for (char c : taken) {
+    if (c == ';') {
+      refreshRadioDisplay(cx);
+      r.replyBuffer.clear();
+      continue;
+    }
+    if (r.replyBuffer.size() >= replyBufferLimit) r.replyBuffer.clear();
+    r.replyBuffer += c == ' ' ? '*' : c;
+    if (std::string* kept = keptReplyFor(r)) *kept = r.replyBuffer;
+  }
+}
+
+}  // namespace veltrano

@@ -1,0 +1,27 @@
+#pragma once
+// The program's non-local transfers. Each is thrown at one place and caught
+// only where the program continues after it.
+
+namespace veltrano {
+
+// All state discarded, start-up again from the title screen (the reset key,
+// the port error prompt's "C"). Caught by startProgram.
+struct RestartProgram {};
+
+// Reception armed again and the main cycle continued, state and screen
+// unchanged (after a reply that could not be decoded). Caught by startProgram.
+struct ResumeMainCycle {};
+
+// The program ends (the quit key, the port error prompt's "Q", a termination
+// signal). Caught by main, which gives the terminal back.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+
+// After the file-not-found message: the memory-file load starts again.
+struct RestartMemoryFileLoad {};
+
+// After the write-error message: the database menu starts again.
+struct RestartDatabaseMenu {};
+
+}  // namespace veltrano

@@ -1,0 +1,24 @@
+#include "platform/posix_waiter.h"
+
+#include <poll.h>
+
+#include <initializer_list>
+
+#include "platform/posix_signals.h"
+
+namespace veltrano {
+
+void PosixWaiter::wait(const WaitRequest& request) {
+  pollfd fds[3];
+  nfds_t n = 0;
+  for (int fd : {request.keyboardFd, request.serialFd, posix::signalWakeFd()}) {
+    if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+  }
+  if (posix::terminationSignal() != 0) return;
+  ::poll(fds, n, request.timeoutMs);  // EINTR simply ends the wait
+  posix::drainSignalWake();
+}
+
+int PosixWaiter::terminationSignal() const { return posix::terminationSignal(); }
+
+}  // namespace veltrano

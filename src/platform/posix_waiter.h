@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/waiter.h"
+
+namespace veltrano {
+
+class PosixWaiter : public Waiter {
+ public:
+  void wait(const WaitRequest& request) override;
+  int terminationSignal() const override;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,26 @@
+#pragma once
+// The radio's serial port: 4800 baud, 8 data bits, no parity, 2 stop bits,
+// RTS raised, DCD and DSR ignored. Failures throw PlatformError with the error
+// class the program's error handling expects.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Opens and locks the device; a port another program holds cannot be opened.
+  virtual void open(const std::string& device) = 0;
+  virtual void close() = 0;  // nothing happens if it is not open
+  virtual bool isOpen() const = 0;
+  // Writes the bytes unchanged; waits at most 1000 ms for clear-to-send
+  // (device time-out, class 24); a failing device is class 25.
+  virtual void write(std::string_view text) = 0;
+  virtual std::size_t waiting() = 0;  // characters received and not yet taken
+  virtual std::string takeAll() = 0;  // every waiting character, in arrival order
+  virtual int fd() const = 0;         // to wait on, -1 when closed
+};
+
+}  // namespace veltrano

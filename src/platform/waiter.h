@@ -1,0 +1,20 @@
+#pragma once
+// Blocking until something happens: a typed character, a character from the
+// radio, a signal, or a time-out. An idle program sits here and uses no CPU.
+namespace veltrano {
+
+struct WaitRequest {
+  int keyboardFd = -1;
+  int serialFd = -1;   // -1 while the receive handler must not run
+  int timeoutMs = -1;  // -1 waits without limit
+};
+
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void wait(const WaitRequest& request) = 0;
+  // A termination signal (SIGINT, SIGTERM, SIGHUP) received, or 0.
+  virtual int terminationSignal() const = 0;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,6 @@
+#pragma once
+namespace veltrano {
+class Context;
+void showDateTime(Context& cx);  // Alt-T
+void shellToDos(Context& cx);    // Alt-S
+}  // namespace veltrano

@@ -1,0 +1,156 @@
+#pragma once
+// Fakes of every platform adapter, and a rig that runs the program on them.
+//
+// A test scripts what happens while the program waits: each time the program
+// blocks waiting for input, the next step of the script arrives (typed keys,
+// characters from the radio, or both). Keys arrive only at a wait, so keys
+// "typed ahead" are only those a step delivers together. When the script is
+// used up and the program waits again, the rig stops the program.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/context.h"
+#include "platform/platform.h"
+#include "platform/platform_error.h"
+
+namespace veltrano::testing {
+
+struct ScriptExhausted {};
+
+struct Step {
+  std::vector<std::string> keys;  // key texts, as the keyboard yields them
+  std::string radio;              // characters the radio sends
+};
+
+class FakeConsole : public Console {
+ public:
+  TextScreen& screen() override { return screen_; }
+  const TextScreen& view() const { return screen_; }
+  void present() override { ++presents; }
+  void bell() override { ++bells; }
+  int bells = 0;
+  int presents = 0;
+
+ private:
+  TextScreen screen_;
+};
+
+class FakeKeyboard : public Keyboard {
+ public:
+  std::string readKey() override {
+    if (typed.empty()) return {};
+    std::string k = typed.front();
+    typed.pop_front();
+    return k;
+  }
+  std::deque<std::string> typed;
+};
+
+class FakeSerial : public SerialPort {
+ public:
+  void open(const std::string& device) override;
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  void write(std::string_view text) override;
+  std::size_t waiting() override;
+  std::string takeAll() override;
+  int fd() const override { return open_ ? 100 : -1; }
+
+  // Everything the program wrote, in order, and each write on its own.
+  std::string wire;
+  std::vector<std::string> writes;
+  std::vector<std::string> opened;  // devices, in the order they were opened
+  std::string input;                // arrived and not yet taken
+
+  // Faults on demand: an error class, 0 for none.
+  int failOpen = 0;
+  int failWrite = 0;       // every write fails
+  int failWaiting = 0;     // the device disappears
+  // Answers the radio gives to what is written, at once.
+  std::function<std::string(std::string_view)> responder;
+
+ private:
+  bool open_ = false;
+};
+
+class FakeClock : public Clock {
+ public:
+  DateTime now() override { return dateTime; }
+  std::int64_t monotonicMs() override { return ms; }
+  void sleepMs(int n) override {
+    ms += n;
+    sleeps.push_back(n);
+  }
+  DateTime dateTime{2026, 12, 20, 19, 5, 7};
+  std::int64_t ms = 0;
+  std::vector<int> sleeps;
+};
+
+class FakeWaiter : public Waiter {
+ public:
+  FakeWaiter(FakeKeyboard& keyboard, FakeSerial& serial, FakeClock& clock)
+      : keyboard_(keyboard), serial_(serial), clock_(clock) {}
+  void wait(const WaitRequest& request) override;
+  int terminationSignal() const override { return signal; }
+
+  std::deque<Step> script;
+  int signal = 0;
+  std::vector<WaitRequest> requests;
+
+ private:
+  FakeKeyboard& keyboard_;
+  FakeSerial& serial_;
+  FakeClock& clock_;
+};
+
+// The program on fakes.
+class Rig {
+ public:
+  Rig();
+  FakeConsole console;
+  FakeKeyboard keyboard;
+  FakeSerial serial;
+  FakeClock clock;
+  FakeWaiter waiter{keyboard, serial, clock};
+  Platform platform{console, keyboard, serial, clock, waiter};
+  Context cx{platform, Settings{}};
+
+  // Script steps.
+  Rig& key(const std::string& k);  // one key, typed while the program waits
+  Rig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
+  Rig& radio(const std::string& chars);  // the radio sends these while the program waits
+  Rig& step(Step s);
+
+  // Runs the whole program from its start until the script is used up;
+  // returns how it ended: -1 stopped by the rig, else the exit code.
+  int runProgram();
+  // Runs one routine on the context until it returns or the script is used up;
+  // true if it returned.
+  bool run(const std::function<void(Context&)>& routine);
+
+  // The screen.
+  const TextScreen& screen() const { return console.view(); }
+  std::string text(int row, int column, int length) const { return screen().text(row, column, length); }
+  int fg(int row, int column) const { return screen().at(row, column).fg + (screen().at(row, column).blink ? 16 : 0); }
+  int bg(int row, int column) const { return screen().at(row, column).bg; }
+
+  // Puts the program into the state right after start-up on port 1, reception
+  // armed, without running the title screen.
+  void startedOnPort1();
+};
+
+// A complete 37-character IF reply. Fields are given as the radio sends them.
+struct IfReply {
+  std::string frequencyHz = "00014250000";  // 11 digits
+  std::string offset = "+0000";             // sign and four digits
+  char rit = '0', xit = '0';
+  std::string channel = "00";
+  char transmit = '0', mode = '2', function = '0', scan = '0', split = '0', tone = '0';
+  std::string toneNumber = "08";
+  std::string text() const;  // without the ";"
+};
+
+}  // namespace veltrano::testing
