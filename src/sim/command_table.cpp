@@ -12,7 +12,8 @@ namespace {
 using namespace handlers;
 
 constexpr std::string_view kHz = "###########";
-constexpr std::string_view kMemoryWrite = "#_#################_";  // split, channel, Hz, mode, lockout, tone, tone no.
+// Split flag, blank, channel, Hz, mode, lockout, tone on, tone number, blank.
+constexpr std::string_view kMemoryWrite = "#_" "##" "###########" "#" "#" "#" "##" "_";
 
 // Set commands answer nothing; read commands answer with the command's own
 // letters and the value. Rows are kept in alphabetical order.

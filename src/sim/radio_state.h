@@ -16,6 +16,7 @@ enum class Source : std::uint8_t { VfoA = 0, VfoB = 1, Memory = 2 };
 struct Tuning {
   long hz = 0;
   Mode mode = Mode::Usb;
+  bool operator==(const Tuning&) const = default;
 };
 
 // One half of a memory channel: the simplex (receive) data or the split
@@ -27,11 +28,13 @@ struct ChannelData {
   bool toneOn = false;
   int toneNumber = 0;
   bool empty() const { return hz == 0; }
+  bool operator==(const ChannelData&) const = default;
 };
 
 struct MemoryChannel {
   ChannelData simplex;
   ChannelData split;
+  bool operator==(const MemoryChannel&) const = default;
 };
 
 constexpr int kMemoryChannels = 100;
@@ -77,6 +80,8 @@ struct RadioState {
   int meterFunction = 0;  // 0 none, 1 SWR, 2 COMP, 3 ALC
   int sMeter = 0;
   int autoInformation = 0;  // AI0, AI1, AI2
+
+  bool operator==(const RadioState&) const = default;
 };
 
 // Derived views of the state that several commands share.

@@ -1,0 +1,95 @@
+// The radio on a real pseudo-terminal, opened the way the program opens its
+// serial port: raw, 4800 8N2, read with poll().
+
+#include "sim/embedded_radio.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "sim/unique_fd.h"
+
+namespace veltrano::sim {
+namespace {
+
+UniqueFd openLikeTheProgram(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) {
+    return fd;
+  }
+  termios settings{};
+  ::tcgetattr(fd.get(), &settings);
+  ::cfmakeraw(&settings);
+  settings.c_cflag |= CSTOPB | CLOCAL | CREAD;
+  ::cfsetispeed(&settings, B4800);
+  ::cfsetospeed(&settings, B4800);
+  ::tcsetattr(fd.get(), TCSANOW, &settings);
+  return fd;
+}
+
+// Reads until `count` replies (";") have arrived or five seconds pass.
+std::string readReplies(int fd, int count) {
+  std::string text;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::count(text.begin(), text.end(), ';') < count && std::chrono::steady_clock::now() < giveUp) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0 && (p.revents & POLLIN) != 0) {
+      char buffer[256];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  return text;
+}
+
+SimulatorOptions fast() {
+  SimulatorOptions options;
+  options.line.pacing = false;
+  options.line.latency = Millis(0);
+  return options;
+}
+
+TEST(EmbeddedRadio, AnswersThroughThePseudoTerminalUnchanged) {
+  EmbeddedRadio radio(fast());
+  radio.start();
+  const UniqueFd port = openLikeTheProgram(radio.devicePath());
+  ASSERT_TRUE(port.valid());
+  const std::string poll = "AI1;FL;PT;SL; SH;\r\nid;";
+  ASSERT_EQ(::write(port.get(), poll.data(), poll.size()), static_cast<ssize_t>(poll.size()));
+  EXPECT_EQ(readReplies(port.get(), 5), "FL007007;PT04;SL00;SH00;ID009;");
+}
+
+TEST(EmbeddedRadio, SurvivesTheProgramClosingAndReopeningThePort) {
+  EmbeddedRadio radio(fast());
+  radio.start();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const UniqueFd port = openLikeTheProgram(radio.devicePath());
+    ASSERT_TRUE(port.valid());
+    ASSERT_EQ(::write(port.get(), "ID;", 3), 3);
+    EXPECT_EQ(readReplies(port.get(), 1), "ID009;");
+  }
+}
+
+TEST(EmbeddedRadio, StopsAndStartsAgain) {
+  EmbeddedRadio radio(fast());
+  radio.start();
+  EXPECT_TRUE(radio.running());
+  radio.stop();
+  EXPECT_FALSE(radio.running());
+  radio.start();
+  const UniqueFd port = openLikeTheProgram(radio.devicePath());
+  ASSERT_EQ(::write(port.get(), "ID;", 3), 3);
+  EXPECT_EQ(readReplies(port.get(), 1), "ID009;");
+}
+
+}  // namespace
+}  // namespace veltrano::sim
