@@ -1,0 +1,103 @@
+// C: write the memory channel the radio reported last, from the active VFO
+// (dump) or from a typed frequency and mode (keyed in).
+#include "commands/memory_programming.h"
+
+#include <string>
+
+#include "commands/dialogs.h"
+#include "commands/frequency_entry.h"
+#include "commands/key_waits.h"
+#include "commands/dialog_rows.h"
+#include "link/context.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr const char* noFrequency = "00000000000";
+
+std::string frequencyField(const std::string& sevenDigits) { return "000" + sevenDigits + "0"; }
+
+// The tone flag answered at the Y/N question; yes is refused while split is off.
+std::string storeToneAnswer(Context& cx) {
+  cx.put(messageRow, 1, 15, 3, cx.state.display.blankLine);
+  cx.put(messageRow, 2, 15, 3, " Store displayed PL Tone  (Y)es  (N)o  ?");
+  for (;;) {
+    const std::string key = waitForOfferedKey(cx, "YyNn");
+    if (key == "N" || key == "n") return "0";
+    if (cx.state.display.splitChar != "0") return "1";
+    cx.locate(messageRow, 46);
+    cx.beep(2);
+    cx.put(messageRow, 46, 15, 4, " Split must be on to store tone ");
+  }
+}
+
+ChannelRecord dumpActiveVfo(Context& cx) {
+  const std::string toneOn = storeToneAnswer(cx);
+  const DisplayState& d = cx.state.display;
+  return ChannelRecord{d.splitChar,    d.memoryChannel, frequencyField(d.frequencyDigits), d.modeChar, "0", toneOn,
+                       d.currentToneNumber, ""};
+}
+
+ChannelRecord keyedInFrequency(Context& cx) {
+  const ChannelFrequencyAndMode typed = enterChannelFrequencyAndMode(cx, messageRow);
+  const DisplayState& d = cx.state.display;
+  return ChannelRecord{"0", d.memoryChannel, frequencyField(typed.channelFrequencyDigits), typed.mode, "0", "0",
+                       d.currentToneNumber, ""};
+}
+
+// The channel data, from whichever source the operator picks.
+ChannelRecord askChannelData(Context& cx) {
+  for (;;) {
+    cx.put(messageRow, 2, 15, 3, "(D)UMP ACTIVE VFO OR (K)EYED IN FREQ. TO MEMORY ?");
+    const std::string key = cx.waitKey();
+    if (key == "D" || key == "d") return dumpActiveVfo(cx);
+    if (key == "K" || key == "k") return keyedInFrequency(cx);
+  }
+}
+
+// A frequency a memory channel can hold, typed behind the prompt.
+std::string askChannelFrequency(Context& cx, int row) {
+  for (;;) {
+    clearDialogRow(cx, row);
+    cx.locate(row, 2);
+    cx.colour(15, 3);
+    cx.beep(1);
+    cx.put(row, 2, 15, 3, "ENTER FREQUENCY (use one decimal pt) :");
+    const TenHz frequency = readTypedFrequency(cx, row);
+    if (inFrequencyRange(frequency)) {
+      std::string digits = tenHzDigits(frequency);
+      return std::string(7 - digits.size(), '0') + digits;
+    }
+    cx.beep(3);
+  }
+}
+
+}  // namespace
+
+ChannelFrequencyAndMode enterChannelFrequencyAndMode(Context& cx, int row) {
+  ChannelFrequencyAndMode answer;
+  answer.channelFrequencyDigits = askChannelFrequency(cx, row);
+  clearDialogRow(cx, row);
+  cx.locate(row, 2);
+  cx.colour(15, 3);
+  cx.beep(2);
+  cx.put(row, 2, 15, 3, "MODE:  (1) LSB   (2) USB   (3) CW   (4) FM   (5) AM   (6) FSK  ?");
+  answer.mode = waitForOfferedKey(cx, "123456");
+  clearDialogRow(cx, row);
+  return answer;
+}
+
+void memoryChannelProgramming(Context& cx) {
+  const ChannelRecord channel = askChannelData(cx);
+  clearMessageRow(cx);
+  std::string command = memoryWriteCommand(channel);
+  if (channel.split == "0") {
+    ChannelRecord cleared = channel;
+    cleared.frequency = noFrequency;
+    command = memoryWriteCommand(cleared) + command;
+  }
+  cx.state.link.pendingCommand = command;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,10 @@
+#include "commands/memory_programming.h"
+
+namespace veltrano {
+
+std::string memoryWriteCommand(const ChannelRecord& f) {
+  return "MW" + f.split + " " + f.channel + f.frequency + f.mode + f.lockout + f.toneOn + f.toneNumber +
+         " ;";
+}
+
+}  // namespace veltrano

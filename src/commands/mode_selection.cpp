@@ -1,0 +1,17 @@
+// F4: the operating mode by its digit.
+#include "commands/dialogs.h"
+#include "commands/key_waits.h"
+#include "display/screen_routines.h"
+#include "link/context.h"
+
+namespace veltrano {
+
+void modeSelection(Context& cx) {
+  clearMessageRow(cx);
+  cx.put(messageRow, 1, 15, 3,
+         " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?");
+  cx.state.link.pendingCommand = "md" + waitForOfferedKey(cx, "123456", TypedAhead::discarded) + ";";
+  clearMessageRow(cx);
+}
+
+}  // namespace veltrano
