@@ -41,6 +41,7 @@ void FakeWaiter::wait(const WaitRequest& request) {
   script.pop_front();
   for (auto& k : s.keys) keyboard_.typed.push_back(k);
   serial_.input += s.radio;
+  if (s.action) s.action();
   clock_.ms += 10;
 }
 
@@ -54,6 +55,8 @@ Rig& Rig::keys(const std::string& ordinaryKeys) {
 }
 
 Rig& Rig::radio(const std::string& chars) { return step(Step{{}, chars}); }
+
+Rig& Rig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
 
 Rig& Rig::step(Step s) {
   waiter.script.push_back(std::move(s));

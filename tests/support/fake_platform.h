@@ -21,8 +21,9 @@ namespace veltrano::testing {
 struct ScriptExhausted {};
 
 struct Step {
-  std::vector<std::string> keys;  // key texts, as the keyboard yields them
-  std::string radio;              // characters the radio sends
+  std::vector<std::string> keys{};  // key texts, as the keyboard yields them
+  std::string radio{};              // characters the radio sends
+  std::function<void()> action{};   // anything else that happens then (a fault, say)
 };
 
 class FakeConsole : public Console {
@@ -123,6 +124,7 @@ class Rig {
   Rig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
   Rig& radio(const std::string& chars);  // the radio sends these while the program waits
   Rig& step(Step s);
+  Rig& then(std::function<void()> action);  // happens while the program waits
 
   // Runs the whole program from its start until the script is used up;
   // returns how it ended: -1 stopped by the rig, else the exit code.

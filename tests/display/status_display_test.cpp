@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "display/radio_frame.h"
+#include "display/status_display.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+struct Cellv {
+  int row, column;
+  std::string text;
+  int fg;  // -1: any colour
+};
+
+struct StatusDisplay : ::testing::Test {
+  Rig rig;
+  void SetUp() override {
+    rig.startedOnPort1();
+    drawRadioFrame(rig.cx);
+  }
+  void arrive(const std::string& chars) {
+    rig.serial.input += chars;
+    rig.cx.betweenSteps();
+  }
+  void show(const IfReply& reply) { arrive(reply.text() + ";"); }
+  void expectCells(const std::vector<Cellv>& cells) {
+    for (const Cellv& c : cells) {
+      SCOPED_TRACE("cell (" + std::to_string(c.row) + "," + std::to_string(c.column) + ")");
+      EXPECT_EQ(rig.text(c.row, c.column, static_cast<int>(c.text.size())), c.text);
+      if (c.fg >= 0) {
+        EXPECT_EQ(rig.fg(c.row, c.column), c.fg);
+      }
+    }
+  }
+};
+
+IfReply vfoA(const std::string& hz, char mode) {
+  IfReply r;
+  r.frequencyHz = hz;
+  r.mode = mode;
+  return r;
+}
+
+TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
+  struct Case {
+    const char* name;
+    IfReply reply;
+    std::vector<Cellv> cells;
+  };
+  IfReply vfoB = vfoA("00003750000", '1');
+  vfoB.function = '1';
+  IfReply memory = vfoA("00007050000", '3');
+  memory.function = '2';
+  memory.channel = "12";
+  const std::vector<Case> cases = {
+      {"VFO A on 14.250.00 USB",
+       vfoA("00014250000", '2'),
+       {{4, 37, "\x10", 11}, {4, 39, "VFO ", 15}, {4, 43, "A  - ", 11}, {4, 48, " 14.250.00", 15},
+        {4, 72, "USB  ", 10}, {5, 37, "  ", -1}, {6, 37, "  ", -1}}},
+      {"VFO B below 10 MHz",
+       vfoB,
+       {{5, 37, "\x10", 11}, {5, 39, "VFO B  - ", -1}, {5, 48, "  3.750.00", 15}, {5, 72, "LSB  ", 14},
+        {4, 37, "  ", -1}}},
+      {"below 1 MHz", vfoA("00000500000", '5'), {{4, 48, "   .500.00", 15}, {4, 72, "AM   ", 12}}},
+      {"memory channel",
+       memory,
+       {{6, 37, "\x10", 11}, {6, 39, "M.CH ", 15}, {6, 44, "12 -", 11}, {6, 48, "  7.050.00", 15},
+        {6, 72, "CW   ", 13}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.reply);
+    expectCells(c.cells);
+  }
+}
+
+TEST_F(StatusDisplay, EveryModeHasItsNameAndColour) {
+  const std::vector<std::pair<char, Cellv>> modes = {
+      {'1', {4, 72, "LSB  ", 14}}, {'2', {4, 72, "USB  ", 10}}, {'3', {4, 72, "CW   ", 13}},
+      {'4', {4, 72, "FM   ", 11}}, {'5', {4, 72, "AM   ", 12}}, {'6', {4, 72, "FSK  ", 15}},
+      {'7', {4, 72, "CW-R ", 13}}, {'8', {4, 72, "TUNE ", 4}},  {'9', {4, 72, "FSK-R", 15}},
+      {'0', {4, 72, "FSK-R", 15}},  // no name for another digit: the last one stays
+  };
+  for (const auto& [digit, cell] : modes) {
+    SCOPED_TRACE(std::string("mode ") + digit);
+    show(vfoA("00014250000", digit));
+    expectCells({cell});
+  }
+}
+
+TEST_F(StatusDisplay, EmptyMemoryChannel) {
+  IfReply r = vfoA("00000000000", '2');
+  r.function = '2';
+  r.channel = "05";
+  r.tone = '1';
+  show(r);
+  expectCells({{6, 39, "M.CH ", 15}, {6, 44, "05 -", 11}, {6, 48, "   .   .                ", 7},
+               {8, 61, "              ", 0}});
+  EXPECT_EQ(rig.cx.state.display.frequencyText, " 0");
+}
+
+TEST_F(StatusDisplay, RitXitAndTheirOffset) {
+  IfReply r = vfoA("00014250000", '2');
+  r.rit = '1';
+  r.offset = "-0350";
+  show(r);
+  expectCells({{3, 62, "RIT", 12}, {3, 67, "   ", -1}, {5, 61, "-0.35 KHZ", 15}});
+  EXPECT_EQ(rig.cx.state.display.offsetText, "-0.35 KHZ");
+  r.rit = '0';
+  r.xit = '1';
+  r.offset = "+0120";
+  show(r);
+  expectCells({{3, 62, "   ", -1}, {3, 67, "XIT", 12}, {5, 61, "+0.12 KHZ", 15}});
+  r.xit = '0';
+  show(r);
+  expectCells({{3, 67, "   ", -1}, {5, 61, "         ", -1}});
+}
+
+TEST_F(StatusDisplay, SplitLabelAndTransmitMarkers) {
+  IfReply r = vfoA("00014250000", '2');
+  r.split = '1';
+  rig.cx.put(5, 59, 11, 0, "\x11");  // a transmit marker
+  show(r);
+  expectCells({{3, 44, "SPLIT", 12}, {5, 59, "\x11", 11}});
+  r.split = '2';  // neither on nor off: markers go, the label stays
+  show(r);
+  expectCells({{3, 44, "SPLIT", 12}, {5, 59, " ", -1}});
+  r.split = '0';
+  show(r);
+  expectCells({{3, 44, "     ", -1}});
+}
+
+TEST_F(StatusDisplay, ToneFrequency) {
+  struct Case {
+    const char* name;
+    char mode, function, tone;
+    std::string toneNumber;
+    Cellv cell;
+  };
+  const std::vector<Case> cases = {
+      {"FM VFO, tone 12", '4', '0', '0', "12", {8, 69, "PL 100   ", 11}},
+      {"FM VFO, tone 01", '4', '0', '0', "01", {8, 69, "PL 67   ", 11}},
+      {"FM VFO, tone 02", '4', '0', '0', "02", {8, 69, "PL 71.9", 11}},
+      {"FM VFO, tone 38", '4', '0', '0', "38", {8, 69, "PL 250.3", 11}},
+      {"FM VFO, tone 39 shows none", '4', '0', '0', "39", {8, 69, "         ", -1}},
+      {"USB VFO shows no tone", '2', '0', '1', "12", {8, 61, "               ", -1}},
+      {"memory, tone off", '4', '2', '0', "12", {8, 61, "               ", -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IfReply r = vfoA("00029600000", c.mode);
+    r.function = c.function;
+    r.tone = c.tone;
+    r.toneNumber = c.toneNumber;
+    show(r);
+    expectCells({c.cell});
+  }
+}
+
+TEST_F(StatusDisplay, MemoryChannelWithToneShowsTheLastKnownTone) {
+  IfReply fm = vfoA("00029600000", '4');
+  fm.toneNumber = "08";
+  show(fm);  // tone number 08 decoded on the VFO
+  IfReply memory = fm;
+  memory.function = '2';
+  memory.tone = '1';
+  memory.toneNumber = "12";  // not read in memory mode
+  show(memory);
+  expectCells({{8, 61, " TONE ", 12}, {8, 69, "PL 88.5", 11}});
+  arrive(std::string("MR0 05") + "00029600000" + "4" + "0" + "1" + "30" + " ;");  // a memory read reply carries its own tone number
+  expectCells({{8, 69, "PL 186.2", 11}});
+  EXPECT_EQ(rig.cx.state.display.currentToneNumber, "30");
+}
+
+TEST_F(StatusDisplay, ReceiveOrTransmit) {
+  IfReply r = vfoA("00014250000", '2');
+  show(r);
+  expectCells({{8, 5, "RCVE", 10}});
+  r.transmit = '1';
+  show(r);
+  expectCells({{8, 5, "XMIT", 12}});
+}
+
+TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
+  ChannelRecord& entry = rig.cx.state.memoryDb.channelTable[5];
+  IfReply r = vfoA("00014195000", '2');
+  r.channel = "05";
+  rig.cx.put(13, 2, 15, 3, "A PROMPT");
+  show(r);  // no notes: the row is cleared
+  expectCells({{13, 2, "        ", 3}});
+  entry.channel = "05";
+  entry.notes = "DX window";
+  r.function = '2';
+  show(r);
+  expectCells({{13, 2, "MCHL 05: DX window", 15}});
+  EXPECT_EQ(rig.bg(13, 2), 3);
+  r.function = '0';
+  show(r);  // on a VFO the notes line stays
+  expectCells({{13, 2, "MCHL 05: DX window", 15}});
+}
+
+TEST_F(StatusDisplay, ShortOrGarbledReplyIsDecodedWithoutHarm) {
+  arrive("IF0001;");
+  EXPECT_EQ(rig.cx.state.display.functionChar, "");
+  EXPECT_EQ(rig.cx.state.display.frequencyDigits, "1");
+  arrive("IF" + std::string(60, '9') + ";");
+  EXPECT_EQ(rig.cx.state.display.functionChar, "9");
+}
+
+TEST(FrequencyText, ShapesByLength) {
+  EXPECT_EQ(frequencyDisplayText(1425000), " 14.250.00");
+  EXPECT_EQ(frequencyDisplayText(9999999), " 99.999.99");
+  EXPECT_EQ(frequencyDisplayText(375000), "  3.750.00");
+  EXPECT_EQ(frequencyDisplayText(50000), "   .500.00");
+  EXPECT_EQ(frequencyDisplayText(0), " 0");
+  EXPECT_EQ(frequencyDisplayText(999), " 999");
+}
+
+}  // namespace
+}  // namespace veltrano::testing

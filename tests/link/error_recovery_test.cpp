@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "link/error_recovery.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+const char* const portErrorLine = " An I/O ERROR was detected in trying to initialize the Comport you selected.";
+
+void expectPortErrorPrompt(const Rig& rig) {
+  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
+  EXPECT_EQ(rig.text(14, 11, 60), " Choose alternate Comport and/or check wiring from IF-232C. ");
+  EXPECT_EQ(rig.text(16, 23, 35), " Press C to continue or Q to quit. ");
+  EXPECT_EQ(rig.fg(12, 3), 15);
+  EXPECT_EQ(rig.bg(12, 3), 0);
+}
+
+TEST(PortErrorPrompt, PortThatCannotBeOpened) {
+  Rig rig;
+  rig.serial.failOpen = errorClass::deviceUnavailable;
+  rig.key("2");
+  rig.runProgram();
+  expectPortErrorPrompt(rig);
+}
+
+TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
+  Rig rig;
+  rig.serial.failWrite = errorClass::deviceTimeout;
+  rig.key("1");
+  rig.runProgram();
+  expectPortErrorPrompt(rig);
+  EXPECT_FALSE(rig.serial.isOpen());
+}
+
+TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
+  {
+    Rig rig;
+    rig.serial.failOpen = errorClass::deviceUnavailable;
+    rig.key("1").key("x").key(extendedKey(scanCode::f1)).key("c");
+    rig.runProgram();
+    EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
+  }
+  {
+    Rig rig;
+    rig.serial.failOpen = errorClass::deviceUnavailable;
+    rig.key("1").key("x").key("Q");
+    EXPECT_EQ(rig.runProgram(), 0);
+    EXPECT_EQ(rig.screen().rowText(12), "");
+    EXPECT_EQ(rig.fg(12, 3), 7);
+    EXPECT_EQ(rig.bg(12, 3), 0);
+  }
+}
+
+TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
+  Rig rig;
+  rig.key("1").radio(IfReply{}.text() + ";").then([&rig] {
+    rig.serial.failWaiting = errorClass::deviceFault;  // the adapter is unplugged
+  });
+  rig.runProgram();
+  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);  // not the file write-error message
+  EXPECT_FALSE(rig.serial.isOpen());
+}
+
+TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
+  Rig rig;
+  rig.key("1").radio(IfReply{}.text() + ";");
+  rig.runProgram();
+  rig.serial.failWrite = errorClass::deviceTimeout;
+  rig.step(Step{{}, "FL002009;"});
+  rig.run([](Context& cx) { cx.writeToRadio("x"); });
+  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
+  EXPECT_TRUE(rig.cx.state.replies.filterReply.empty());
+  EXPECT_EQ(rig.waiter.requests.back().serialFd, -1);  // the prompt does not wake for the radio
+}
+
+TEST(GeneralHandling, FirstReplyNotAStatusReplyAsksForOneAndResumes) {
+  Rig rig;
+  rig.key("1").radio("FL002009;").radio(IfReply{}.text() + ";");
+  rig.runProgram();
+  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
+  EXPECT_EQ(rig.cx.state.replies.replyBuffer, "");
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.250.00");  // filled in once the IF reply came
+}
+
+TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
+  Rig rig;
+  rig.startedOnPort1();
+  rig.cx.state.link.handlingInForce = ErrorHandling::general;
+  rig.cx.put(13, 2, 15, 3, "MESSAGE");
+  bool continued = rig.run([](Context& cx) {
+    raiseRunTimeError(cx, errorClass::badFileName);
+    cx.print("next");
+  });
+  EXPECT_TRUE(continued);
+  EXPECT_EQ(rig.text(13, 1, 7), std::string(1, ' ') + "next  ");
+  EXPECT_EQ(rig.fg(13, 2), 15);
+  EXPECT_EQ(rig.bg(13, 2), 3);
+}
+
+TEST(GeneralHandling, TimeOutWhileAskingForAStatusReplyGoesToThePortPrompt) {
+  Rig rig;
+  rig.key("1").radio("FL002009;");
+  rig.serial.responder = [&rig](std::string_view w) {
+    if (w == "FL;PT;SL; SH;IF;") rig.serial.failWrite = errorClass::deviceTimeout;
+    return std::string();
+  };
+  rig.runProgram();
+  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
+}
+
+}  // namespace
+}  // namespace veltrano::testing

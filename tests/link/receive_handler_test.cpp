@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "link/receive_handler.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+// A rig right after start-up with a status reply already kept, so that
+// other replies refresh the display without the recovery stepping in.
+struct Reception : ::testing::Test {
+  Rig rig;
+  ReplyState& replies = rig.cx.state.replies;
+  void SetUp() override {
+    rig.startedOnPort1();
+    arrive(IfReply{}.text() + ";");
+  }
+  void arrive(const std::string& chars) {
+    rig.serial.input += chars;
+    rig.cx.betweenSteps();
+  }
+};
+
+TEST_F(Reception, TwoRepliesInOneReadEachLandInTheirOwnKeptReply) {
+  rig.clock.sleeps.clear();
+  arrive("PT04;SL07;");
+  EXPECT_EQ(replies.pitchReply, "PT04");
+  EXPECT_EQ(replies.slopeLowReply, "SL07");
+  EXPECT_EQ(replies.replyBuffer, "");
+  EXPECT_EQ(rig.text(8, 20, 7), "CWP-600");  // the first refresh drew the pitch
+}
+
+TEST_F(Reception, BlanksAreStoredAsStars) {
+  EXPECT_EQ(replies.statusReply.substr(13, 5), "*****");
+  EXPECT_EQ(replies.statusReply.size(), 37u);
+}
+
+TEST_F(Reception, KeptReplyGrowsWithEachCharacter) {
+  arrive(IfReply{}.text().substr(0, 6));
+  EXPECT_EQ(replies.statusReply, "IF0001");
+  EXPECT_EQ(replies.replyBuffer, "IF0001");
+}
+
+TEST_F(Reception, UnknownReplyIsNotKeptButStillRefreshes) {
+  rig.cx.put(13, 2, 15, 3, "PROMPT");
+  arrive("?;");
+  EXPECT_EQ(replies.replyBuffer, "");
+  EXPECT_EQ(rig.text(13, 2, 6), "      ");  // the refresh cleared the message row
+  EXPECT_EQ(replies.filterReply, "");
+}
+
+TEST_F(Reception, RepliesAreDroppedWhileTheDatabaseOwnsTheScreen) {
+  replies.databaseScreenActive = true;
+  arrive("FL002009;");
+  EXPECT_EQ(replies.filterReply, "");
+  EXPECT_EQ(rig.serial.input, "");
+  replies.databaseScreenActive = false;
+  arrive("FL002009;");
+  EXPECT_EQ(replies.filterReply, "FL002009");
+}
+
+TEST_F(Reception, ReplyThatNeverEndsIsDroppedPastTheLimit) {
+  arrive(std::string(replyBufferLimit, 'x'));
+  EXPECT_EQ(replies.replyBuffer.size(), replyBufferLimit);
+  arrive("FL002009;");
+  EXPECT_EQ(replies.filterReply, "FL002009");
+  EXPECT_EQ(replies.replyBuffer, "");
+}
+
+TEST_F(Reception, TakingCharactersPutsTheGeneralHandlingInForce) {
+  rig.cx.state.link.handlingInForce = ErrorHandling::portErrorPrompt;
+  arrive("F");
+  EXPECT_EQ(rig.cx.state.link.handlingInForce, ErrorHandling::general);
+}
+
+TEST_F(Reception, InterruptedWorkKeepsItsCursorAndColour) {
+  rig.cx.locate(13, 40);
+  rig.cx.colour(15, 3);
+  rig.serial.input = "FL002009;";
+  rig.cx.print("X");  // the handler runs first, then the X lands where it was meant to
+  EXPECT_EQ(rig.text(13, 40, 1), "X");
+  EXPECT_EQ(rig.fg(13, 40), 15);
+  EXPECT_EQ(rig.bg(13, 40), 3);
+}
+
+TEST_F(Reception, HandlerRunsWhileTheProgramWaitsForAKey) {
+  rig.radio("FL002009;").key("x");
+  std::string key;
+  rig.run([&key](Context& cx) { key = cx.waitKey(); });
+  EXPECT_EQ(key, "x");
+  EXPECT_EQ(replies.filterReply, "FL002009");
+}
+
+}  // namespace
+}  // namespace veltrano::testing
