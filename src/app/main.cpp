@@ -1,6 +1,7 @@
 // veltrano: a terminal front panel for the Kenwood TS-850S.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/posix_waiter.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_keyboard.h"
+#include "sim/embedded_radio.h"
 
 int main(int argc, char** argv) {
   using namespace veltrano;
@@ -33,6 +35,20 @@ int main(int argc, char** argv) {
 
   Settings settings;
   settings.portDevices = options.portDevices;
+
+  // With --simulator a simulated TS-850S runs inside the program on a
+  // pseudo-terminal, and every port choice reaches it.
+  std::unique_ptr<sim::EmbeddedRadio> radio;
+  if (options.simulator) {
+    try {
+      radio = std::make_unique<sim::EmbeddedRadio>();
+      radio->start();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: cannot start the simulated radio: %s\n", e.what());
+      return 1;
+    }
+    settings.portDevices.fill(radio->devicePath());
+  }
 
   posix::installSignalHandlers();
   PosixClock clock;
