@@ -48,11 +48,16 @@ class Loop {
     pollfd probe{master_, POLLIN, 0};
     ::poll(&probe, 1, 0);
     const bool hungUp = (probe.revents & POLLHUP) != 0;
-    if (hungUp && !hungUp_) {
+    const bool justClosed = hungUp && !hungUp_;
+    hungUp_ = hungUp;
+    if (justClosed) {
+      // What the program wrote before it closed the port still reaches the
+      // radio; what the radio had still to send is lost.
+      while (readAvailable()) {
+      }
       pending_.clear();
       ::tcflush(master_, TCIOFLUSH);
     }
-    hungUp_ = hungUp;
   }
 
   void queue(Clock::time_point readyAt, std::string text) {
@@ -137,11 +142,12 @@ class Loop {
     return true;
   }
 
-  void readAvailable() {
+  // Gives false when there was nothing to read.
+  bool readAvailable() {
     std::array<char, 512> buffer{};
     const ssize_t n = ::read(master_, buffer.data(), buffer.size());
     if (n <= 0) {
-      return;
+      return false;
     }
     const std::string_view text(buffer.data(), static_cast<std::size_t>(n));
     if (trace_) {
@@ -149,6 +155,7 @@ class Loop {
     }
     const Clock::time_point now = Clock::now();
     queue(now + settings_.latency, radio_.receive(text, sinceStart(now)));
+    return true;
   }
 
   int master_;

@@ -79,6 +79,18 @@ TEST(EmbeddedRadio, SurvivesTheProgramClosingAndReopeningThePort) {
   }
 }
 
+TEST(EmbeddedRadio, ACommandWrittenJustBeforeClosingStillArrives) {
+  EmbeddedRadio radio(fast());
+  radio.start();
+  {
+    const UniqueFd port = openLikeTheProgram(radio.devicePath());
+    ASSERT_EQ(::write(port.get(), "FA00007000000;", 14), 14);
+  }
+  const UniqueFd port = openLikeTheProgram(radio.devicePath());
+  ASSERT_EQ(::write(port.get(), "FA;", 3), 3);
+  EXPECT_EQ(readReplies(port.get(), 1), "FA00007000000;");
+}
+
 TEST(EmbeddedRadio, StopsAndStartsAgain) {
   EmbeddedRadio radio(fast());
   radio.start();
