@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "command_rig.h"
+
+namespace veltrano::testing {
+namespace {
+
+TEST(ModeSelection, DigitsOneToSixOthersIgnored) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string pending;
+  };
+  const Case cases[] = {
+      {"USB", {fKey(4), "2"}, "md2;IF;"},
+      {"LSB", {fKey(4), "1"}, "md1;IF;"},
+      {"FSK", {fKey(4), "6"}, "md6;IF;"},
+      {"7, 0, Escape and arrows ignored",
+       {fKey(4), "7", "0", escapeKey, extendedKey(scanCode::down), extendedKey(49), "m", "5"},
+       "md5;IF;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRig r;
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.pending(), c.pending);
+    expectPlainMessageRow(r.rig);
+  }
+}
+
+TEST(ModeSelection, QuestionOnTheWholeMessageRow) {
+  CommandRig r;
+  r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // cleared before the question
+  EXPECT_FALSE(r.dispatch({fKey(4), "7"}));
+  expectCells(r.rig,
+              {{13, 1, " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?", 15, 3},
+               {13, 79, "  ", -1, 3}});
+}
+
+TEST(ModeSelection, KeysTypedWithF4AreDiscarded) {
+  CommandRig r;
+  r.rig.step(Step{{fKey(4), "3"}});
+  ASSERT_TRUE(r.dispatch({"4"}));
+  EXPECT_EQ(r.pending(), "md4;IF;");
+}
+
+}  // namespace
+}  // namespace veltrano::testing
