@@ -74,7 +74,8 @@ bool stepUp(RadioState& radio, std::string_view) { return step(radio, +1); }
 bool stepDown(RadioState& radio, std::string_view) { return step(radio, -1); }
 
 // FR chooses the receive source and makes the transmitter follow it, which
-// ends split; FT then moves the transmitter alone.
+// ends split; FT then moves the transmitter alone. Going back to memory mode
+// finds the channel as it was left, mode changes included.
 bool setReceiveSource(RadioState& radio, std::string_view p) {
   const std::optional<Source> source = parseSource(p);
   if (!source) {
@@ -82,9 +83,6 @@ bool setReceiveSource(RadioState& radio, std::string_view p) {
   }
   radio.receive = *source;
   radio.transmit = *source;
-  if (*source == Source::Memory) {
-    recallChannel(radio);
-  }
   return true;
 }
 

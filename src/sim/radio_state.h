@@ -57,8 +57,9 @@ struct RadioState {
 
   std::array<MemoryChannel, kMemoryChannels> memories{};
   int channel = 0;
-  // In memory mode the radio works on a copy of the channel, which MD may
-  // change without rewriting the channel itself.
+  // In memory mode the radio works on a copy of the channel, which MD and TN
+  // may change without rewriting the channel itself. The copy is taken
+  // afresh when another channel is chosen or the channel is written.
   ChannelData memoryWorking;
 
   bool rit = false;

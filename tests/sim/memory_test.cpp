@@ -55,8 +55,10 @@ TEST(Memory, ModeChangesInMemoryModeDoNotRewriteTheChannel) {
   radio.receive("MW0 050001419500020008 ;mc 05;fr2;;md3;", Millis(0));
   EXPECT_EQ(radio.receive("MD;", Millis(0)), "MD3;");
   EXPECT_EQ(radio.receive("MR0 05;", Millis(0)), "MR0 050001419500020008 ;");
+  radio.receive("fr0;fr2;", Millis(0));
+  EXPECT_EQ(radio.receive("MD;", Millis(0)), "MD3;") << "kept while the channel stays";
   radio.receive("mc 05;", Millis(0));
-  EXPECT_EQ(radio.receive("MD;", Millis(0)), "MD2;");
+  EXPECT_EQ(radio.receive("MD;", Millis(0)), "MD2;") << "choosing the channel recalls it";
 }
 
 TEST(Memory, AMemoryScanSkipsEmptyAndLockedOutChannels) {
