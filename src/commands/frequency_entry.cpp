@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dialogs.h"
 #include "commands/dialog_rows.h"
+#include "commands/dialogs.h"
 #include "link/context.h"
 
 namespace veltrano {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "commands/dialog_rows.h"
 #include "commands/dialogs.h"
 #include "commands/frequency_entry.h"
 #include "commands/key_waits.h"
-#include "commands/dialog_rows.h"
 #include "link/context.h"
 
 namespace veltrano {
@@ -35,15 +35,27 @@ std::string storeToneAnswer(Context& cx) {
 ChannelRecord dumpActiveVfo(Context& cx) {
   const std::string toneOn = storeToneAnswer(cx);
   const DisplayState& d = cx.state.display;
-  return ChannelRecord{d.splitChar,    d.memoryChannel, frequencyField(d.frequencyDigits), d.modeChar, "0", toneOn,
-                       d.currentToneNumber, ""};
+  return ChannelRecord{.split = d.splitChar,
+                       .channel = d.memoryChannel,
+                       .frequency = frequencyField(d.frequencyDigits),
+                       .mode = d.modeChar,
+                       .lockout = "0",
+                       .toneOn = toneOn,
+                       .toneNumber = d.currentToneNumber,
+                       .notes = {}};
 }
 
 ChannelRecord keyedInFrequency(Context& cx) {
   const ChannelFrequencyAndMode typed = enterChannelFrequencyAndMode(cx, messageRow);
   const DisplayState& d = cx.state.display;
-  return ChannelRecord{"0", d.memoryChannel, frequencyField(typed.channelFrequencyDigits), typed.mode, "0", "0",
-                       d.currentToneNumber, ""};
+  return ChannelRecord{.split = "0",
+                       .channel = d.memoryChannel,
+                       .frequency = frequencyField(typed.channelFrequencyDigits),
+                       .mode = typed.mode,
+                       .lockout = "0",
+                       .toneOn = "0",
+                       .toneNumber = d.currentToneNumber,
+                       .notes = {}};
 }
 
 // The channel data, from whichever source the operator picks.

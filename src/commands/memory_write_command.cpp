@@ -3,8 +3,7 @@
 namespace veltrano {
 
 std::string memoryWriteCommand(const ChannelRecord& f) {
-  return "MW" + f.split + " " + f.channel + f.frequency + f.mode + f.lockout + f.toneOn + f.toneNumber +
-         " ;";
+  return "MW" + f.split + " " + f.channel + f.frequency + f.mode + f.lockout + f.toneOn + f.toneNumber + " ;";
 }
 
 }  // namespace veltrano

@@ -13,7 +13,7 @@ namespace {
 // Codes for the answers "1", "2", ... of each question.
 constexpr const char* filterCodes883[] = {"002", "007", "009", "010"};  // NONE 2.7K 500 HZ 270 HZ
 constexpr const char* filterCodes455[] = {"002", "005", "007", "009"};  // 12K 6K 2.7K 500 HZ
-constexpr const char* pitchCodes[] = {"02", "04", "06", "08", "12"};     // 500 600 700 800 1000 HZ
+constexpr const char* pitchCodes[] = {"02", "04", "06", "08", "12"};    // 500 600 700 800 1000 HZ
 constexpr const char* passbandPresets[] = {
     "sh00;sl00;",  // WIDE
     "sh07;sl07;",  // MEDIUM
@@ -42,8 +42,8 @@ void filterSelection(Context& cx) {
 
 void cwPitchSelection(Context& cx) {
   clearMessageRow(cx);
-  const std::size_t pitch = askDigit(
-      cx, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?", "12345");
+  const std::size_t pitch =
+      askDigit(cx, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?", "12345");
   clearMessageRow(cx);
   cx.state.link.pendingCommand = std::string("pt") + pitchCodes[pitch] + ";" + "pt;";
 }
@@ -56,8 +56,8 @@ void passbandSelection(Context& cx) {
     clearMessageRow(cx);
     return;
   }
-  const std::size_t preset = askDigit(
-      cx, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?", "12345");
+  const std::size_t preset =
+      askDigit(cx, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?", "12345");
   clearMessageRow(cx);
   cx.state.link.pendingCommand = std::string(passbandPresets[preset]) + "sl;" + "sh;" + ";";
 }

@@ -19,9 +19,8 @@ struct StatusWord {
 // The word each complete toggle command draws or erases; RIT and XIT have
 // none, their markers follow the status reply.
 constexpr StatusWord statusWords[] = {
-    {"mx0;", 8, 13, 0, "   "},  {"mx1;", 8, 13, 12, "AIP"},
-    {"sc0;", 3, 72, 0, "    "}, {"sc1;", 3, 72, 29, "SCAN"},
-    {"lk0;", 3, 52, 0, "      "}, {"lk1;", 3, 52, 12, "F.LOCK"},
+    {"mx0;", 8, 13, 0, "   "},   {"mx1;", 8, 13, 12, "AIP"},   {"sc0;", 3, 72, 0, "    "},
+    {"sc1;", 3, 72, 29, "SCAN"}, {"lk0;", 3, 52, 0, "      "}, {"lk1;", 3, 52, 12, "F.LOCK"},
 };
 
 void showStatusWord(Context& cx, const std::string& command) {

@@ -13,7 +13,7 @@ struct StepText {
   int tuningStep;  // 10-Hz units
   std::string_view text;
 };
-constexpr StepText stepTexts[] = {{1, "10   HZ"},     {10, "100  HZ"},     {100, "1   KHZ"},
+constexpr StepText stepTexts[] = {{1, "10   HZ"},    {10, "100  HZ"},    {100, "1   KHZ"},
                                   {1000, "10  KHZ"}, {10000, "100 KHZ"}, {100000, "1   MHZ"}};
 constexpr int smallestStep = 1;
 constexpr int largestStep = 100000;

@@ -79,6 +79,8 @@ inline void expectCells(const Rig& rig, const std::vector<Cells>& cells) {
 }
 
 // The message row as a plain cyan bar.
-inline void expectPlainMessageRow(const Rig& rig) { expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}}); }
+inline void expectPlainMessageRow(const Rig& rig) {
+  expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
+}
 
 }  // namespace veltrano::testing

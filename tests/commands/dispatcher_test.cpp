@@ -17,14 +17,15 @@ Keys keysNamedBy(std::string_view text) {
     int code;
   };
   constexpr Named extendedNames[] = {
-      {"\x18", scanCode::up},      {"\x19", scanCode::down},    {"\x1A", scanCode::right},
-      {"\x1B", scanCode::left},    {"PAGE DN", scanCode::pageDown}, {"  PAGE UP", scanCode::pageUp},
-      {"ALT-A", scanCode::altA},   {"ALT-D", scanCode::altD},   {"ALT-E", scanCode::altE},
-      {"ALT-S", scanCode::altS},   {"ALT-T", scanCode::altT},   {"ALT-V", scanCode::altV},
+      {"\x18", scanCode::up},    {"\x19", scanCode::down},        {"\x1A", scanCode::right},
+      {"\x1B", scanCode::left},  {"PAGE DN", scanCode::pageDown}, {"  PAGE UP", scanCode::pageUp},
+      {"ALT-A", scanCode::altA}, {"ALT-D", scanCode::altD},       {"ALT-E", scanCode::altE},
+      {"ALT-S", scanCode::altS}, {"ALT-T", scanCode::altT},       {"ALT-V", scanCode::altV},
   };
   for (const Named& n : extendedNames)
     if (text.starts_with(n.start)) return {extendedKey(n.code)};
-  if (text[0] == 'F' && text[1] >= '1' && text[1] <= '9') return {fKey(std::stoi(std::string(text.substr(1, 2))))};
+  if (text[0] == 'F' && text[1] >= '1' && text[1] <= '9')
+    return {fKey(std::stoi(std::string(text.substr(1, 2))))};
   const char k = text[0];
   if (k >= 'A' && k <= 'Z') return {std::string(1, k), std::string(1, static_cast<char>(k - 'A' + 'a'))};
   return {std::string(1, k)};
@@ -156,8 +157,8 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   typeKeys(rig, Keys{"1"});
   typeKeys(rig, keys);
   rig.runProgram();
-  const std::string cycles = std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString +
-                             std::string("\0MIF;", 5) + pollString;
+  const std::string cycles =
+      std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + std::string("\0MIF;", 5) + pollString;
   EXPECT_EQ(rig.serial.wire, startUp + cycles + startUp + cycles);
   expectCells(rig, {{6, 27, "100  HZ", 7}});  // one step up from 10 Hz again
 }

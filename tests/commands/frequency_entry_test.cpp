@@ -1,7 +1,8 @@
+#include "commands/frequency_entry.h"
+
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "commands/frequency_entry.h"
 
 namespace veltrano::testing {
 namespace {
@@ -54,8 +55,9 @@ TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {
     CommandRig r;
     typeKeys(r.rig, {c.key, "1Q4", escapeKey, "./"});
     r.rig.then([&] {
-      expectCells(r.rig, {{13, 2, c.prompt, 15, 3}, {13, 46, " ", -1, 3}, {13, 47, "14./", 15, 3},
-                          {13, 51, " ", -1, 3}});
+      expectCells(
+          r.rig,
+          {{13, 2, c.prompt, 15, 3}, {13, 46, " ", -1, 3}, {13, 47, "14./", 15, 3}, {13, 51, " ", -1, 3}});
     });
     ASSERT_TRUE(r.dispatch({"\r"}));
   }
@@ -66,7 +68,9 @@ TEST(FrequencyEntry, EchoGoesOnAfterAReplyClearedTheRow) {
   typeKeys(r.rig, {"A", "7"});
   r.rig.radio(vfoA().text() + ";");  // no notes: the refresh clears row 13
   typeKeys(r.rig, {".1"});
-  r.rig.then([&r] { expectCells(r.rig, {{13, 2, std::string(45, ' '), -1, 3}, {13, 47, " ", -1, 3}, {13, 48, ".1", 15, 3}}); });
+  r.rig.then([&r] {
+    expectCells(r.rig, {{13, 2, std::string(45, ' '), -1, 3}, {13, 47, " ", -1, 3}, {13, 48, ".1", 15, 3}});
+  });
   ASSERT_TRUE(r.dispatch({"\r"}));
   EXPECT_EQ(r.pending(), "FA00007100000;IF;");
 }

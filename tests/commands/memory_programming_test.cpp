@@ -1,7 +1,8 @@
+#include "commands/memory_programming.h"
+
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "commands/memory_programming.h"
 
 namespace veltrano::testing {
 namespace {
@@ -35,7 +36,10 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
        vfoOn14195('4', '1', "12", "08"),
        {"c", "d", "y"},
        "MW1 120001419500040108 ;IF;"},
-      {"dump, split on, no tone", vfoOn14195('3', '1', "99", "38"), {"C", "D", "n"}, "MW1 990001419500030038 ;IF;"},
+      {"dump, split on, no tone",
+       vfoOn14195('3', '1', "99", "38"),
+       {"C", "D", "n"},
+       "MW1 990001419500030038 ;IF;"},
       {"keyed in",
        vfoOn14195('4', '0', "07", "12"),
        {"C", "K", "7.025\r", "3"},
@@ -90,7 +94,9 @@ TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
   typeKeys(r.rig, {"C"});
   r.rig.then([&r] { expectCells(r.rig, {{13, 2, firstQuestion, 15, 3}, {13, 51, "nn", 15, 3}}); });
   typeKeys(r.rig, {"D"});
-  r.rig.then([&r] { expectCells(r.rig, {{13, 1, " " + toneQuestion, 15, 3}, {13, 42, std::string(39, ' '), 15, 3}}); });
+  r.rig.then([&r] {
+    expectCells(r.rig, {{13, 1, " " + toneQuestion, 15, 3}, {13, 42, std::string(39, ' '), 15, 3}});
+  });
   typeKeys(r.rig, {"K"});  // not an answer to the tone question
   r.rig.then([&r] { expectCells(r.rig, {{13, 2, toneQuestion, 15, 3}}); });
   ASSERT_TRUE(r.dispatch({"n"}));
@@ -139,7 +145,8 @@ TEST(EnterChannelFrequencyAndMode, SevenDigitsWithLeadingZeros) {
     const char* typed;
     const char* digits;
   };
-  const Case cases[] = {{"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"99.99999", "9999999"}};
+  const Case cases[] = {
+      {"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"99.99999", "9999999"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     CommandRig r;

@@ -33,9 +33,9 @@ TEST(Toggles, OneOnOffDigitSharedByAllFiveKeys) {
       {"I then L",
        {{{"I"}, "mx1;IF;", {{8, 13, "AIP", 12}}},
         {{"l"}, "lk0;IF;", {{3, 52, "      ", 0}, {8, 13, "AIP", 12}}}}},
-      {"F9 twice", {{{fKey(9)}, "sc1;IF;", {{3, 72, "SCAN", 29}}}, {{fKey(9)}, "sc0;IF;", {{3, 72, "    ", 0}}}}},
-      {"L then L",
-       {{{"L"}, "lk1;IF;", {{3, 52, "F.LOCK", 12}}}, {{"L"}, "lk0;IF;", {{3, 52, "      ", 0}}}}},
+      {"F9 twice",
+       {{{fKey(9)}, "sc1;IF;", {{3, 72, "SCAN", 29}}}, {{fKey(9)}, "sc0;IF;", {{3, 72, "    ", 0}}}}},
+      {"L then L", {{{"L"}, "lk1;IF;", {{3, 52, "F.LOCK", 12}}}, {{"L"}, "lk0;IF;", {{3, 52, "      ", 0}}}}},
       {"X, then i", {{{"X"}, "xt1;IF;", {}}, {{"i"}, "mx0;IF;", {{8, 13, "   ", 0}}}}},
   };
   for (const Case& c : cases) {

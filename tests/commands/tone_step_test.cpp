@@ -12,10 +12,14 @@ TEST(ToneStep, NeighbourOfTheReportedTone) {
     std::string key, pending;
   };
   const Case cases[] = {
-      {"08 up", "08", "T", "tn09;if;IF;"},   {"08 down", "08", "t", "tn07;if;IF;"},
-      {"38 up wraps", "38", "T", "tn01;if;IF;"}, {"01 down wraps", "01", "t", "tn38;if;IF;"},
-      {"09 up", "09", "T", "tn10;if;IF;"},   {"10 down", "10", "t", "tn09;if;IF;"},
-      {"none yet, up", std::nullopt, "T", "tn01;if;IF;"}, {"none yet, down", std::nullopt, "t", "tn38;if;IF;"},
+      {"08 up", "08", "T", "tn09;if;IF;"},
+      {"08 down", "08", "t", "tn07;if;IF;"},
+      {"38 up wraps", "38", "T", "tn01;if;IF;"},
+      {"01 down wraps", "01", "t", "tn38;if;IF;"},
+      {"09 up", "09", "T", "tn10;if;IF;"},
+      {"10 down", "10", "t", "tn09;if;IF;"},
+      {"none yet, up", std::nullopt, "T", "tn01;if;IF;"},
+      {"none yet, down", std::nullopt, "t", "tn38;if;IF;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

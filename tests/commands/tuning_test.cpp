@@ -74,7 +74,8 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
        "FB00014195000;fr1;md4;fr0;IF;", 0},
       {"memory channel: refused", onLine('2', "00014195000"), 1, "=", "=IF;", 3},
       {"no status reply yet: refused", std::nullopt, 1, "=", "=IF;", 3},
-      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "=IF;", 3},
+      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "=IF;",
+       3},
   });
 }
 
