@@ -74,7 +74,8 @@ bool stepUp(RadioState& radio, std::string_view) { return step(radio, +1); }
 bool stepDown(RadioState& radio, std::string_view) { return step(radio, -1); }
 
 // FR chooses the receive source and makes the transmitter follow it, which
-// ends split; FT then moves the transmitter alone. Going back to memory mode
+// ends split; FT then moves the transmitter alone. Hamlib relies on this: it
+// sends "FR1;" alone to change VFO, and "FR0;FT1;" to work split. Going back to memory mode
 // finds the channel as it was left, mode changes included.
 bool setReceiveSource(RadioState& radio, std::string_view p) {
   const std::optional<Source> source = parseSource(p);

@@ -92,7 +92,9 @@ bool isSplit(const RadioState& radio);
 // transmit source while it transmits.
 Tuning operatingTuning(const RadioState& radio);
 // The frequency in the IF reply: the operating frequency with the RIT offset
-// while receiving or the XIT offset while transmitting.
+// while receiving or the XIT offset while transmitting, as the radio's own
+// display shows it. Software that tunes from the IF reply takes the offset
+// back out; FA and FB report the VFOs unshifted.
 long displayedHz(const RadioState& radio);
 bool toneOnNow(const RadioState& radio);
 int toneNumberNow(const RadioState& radio);
