@@ -1,5 +1,8 @@
 #include "sim/embedded_radio.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <thread>
 #include <utility>
 
@@ -7,6 +10,26 @@
 #include "sim/wake_pipe.h"
 
 namespace veltrano::sim {
+namespace {
+
+// Blocks every signal in the calling thread for its lifetime; threads
+// started meanwhile keep the block.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous_);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+}  // namespace
 
 struct EmbeddedRadio::Impl {
   explicit Impl(SimulatorOptions opts)
@@ -40,6 +63,9 @@ void EmbeddedRadio::start() {
     return;
   }
   Impl& impl = *impl_;
+  // The radio's thread takes no signals, so that they all reach the program's
+  // own threads (a handler that expects its poll to be interrupted, for one).
+  const AllSignalsBlocked blocked;
   impl.thread = std::thread([&impl] {
     runSerialLine(impl.terminal.master(), impl.stopSignal.readEnd(), impl.radio, impl.options.line,
                   impl.options.trace);
