@@ -1,0 +1,96 @@
+// Leaving the program: the quit key on the radio screen, and the port error
+// prompt when the chosen port cannot be opened.
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+
+namespace e2e {
+namespace {
+
+using ProgramEnd = VeltranoTest;
+
+// Nothing of the program's screens may be left once it has ended: it has
+// left the alternate screen and the terminal shows what it showed before.
+::testing::AssertionResult terminalLeftClean(TmuxSession& session) {
+  const ScreenCapture& s = session.lastScreen();
+  for (const char* text : {"KENWOOD", "VFO", "F1:", "Comport", "I/O ERROR"}) {
+    if (s.contains(text)) {
+      return ::testing::AssertionFailure() << "\"" << text << "\" is still on the screen:\n" << s.dump();
+    }
+  }
+  if (const std::string alternate = session.paneFormat("#{alternate_on}"); alternate != "0") {
+    return ::testing::AssertionFailure() << "the pane is still on the alternate screen (" << alternate << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The port error prompt throws away keys typed ahead each time it goes back
+// to waiting, so a key typed right behind an ignored one may be lost: the
+// quit key is typed again until the program has ended.
+::testing::AssertionResult quitAtPortErrorPrompt(TmuxSession& session, const std::string& key, int& status) {
+  ::testing::AssertionResult ended = ::testing::AssertionFailure();
+  for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+    session.type(key);
+    ended = session.waitForExit(status, Millis(2000));
+  }
+  return ended;
+}
+
+TEST_F(ProgramEnd, QuitKeyEndsTheProgramAndLeavesTheTerminalClean) {
+  ASSERT_TRUE(startAtRadioScreen());
+  EXPECT_EQ(screen().paneFormat("#{alternate_on}"), "1");
+  screen().type("Q");
+  int status = -1;
+  ASSERT_TRUE(screen().waitForExit(status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(terminalLeftClean(screen()));
+}
+
+TEST_F(ProgramEnd, LowerCaseQuitKeyEndsTheProgramToo) {
+  ASSERT_TRUE(startAtRadioScreen());
+  screen().type("q");
+  int status = -1;
+  ASSERT_TRUE(screen().waitForExit(status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(terminalLeftClean(screen()));
+}
+
+TEST_F(ProgramEnd, PortThatCannotBeOpenedShowsThePortErrorPromptAndQQuits) {
+  ASSERT_TRUE(startProgram({"--com1", directory() + "/no-such-port"}));
+  screen().type("1");
+  ASSERT_TRUE(screen().waitForTextAt(
+      12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."));
+  ScreenCapture s = screen().lastScreen();
+  EXPECT_EQ(s.text(14, 11, 60), " Choose alternate Comport and/or check wiring from IF-232C. ") << s.dump();
+  EXPECT_EQ(s.text(16, 23, 35), " Press C to continue or Q to quit. ") << s.dump();
+  EXPECT_FALSE(s.contains("Which Comport")) << s.dump();
+  const ScreenCapture styled = screen().captureWithStyles();
+  EXPECT_TRUE(cellIs(styled, 12, 5, "n", 15, 0));
+
+  // Other keys are swallowed.
+  screen().type("x");
+  screen().press("Enter");
+  int status = -1;
+  ASSERT_TRUE(quitAtPortErrorPrompt(screen(), "Q", status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(terminalLeftClean(screen()));
+}
+
+TEST_F(ProgramEnd, PortErrorPromptContinuesToTheTitleScreen) {
+  ASSERT_TRUE(startProgram({"--com1", directory() + "/no-such-port"}));
+  screen().type("1");
+  ASSERT_TRUE(screen().waitForTextAt(16, 23, " Press C to continue or Q to quit. "));
+  screen().type("c");
+  ASSERT_TRUE(screen().waitForText(22, "Which Comport is your IF-232C connected to ?"));
+  EXPECT_FALSE(screen().lastScreen().contains("I/O ERROR")) << screen().lastScreen().dump();
+  // The same port fails again, and this time Q ends the program.
+  screen().type("1");
+  ASSERT_TRUE(screen().waitForTextAt(16, 23, " Press C to continue or Q to quit. "));
+  screen().type("q");
+  int status = -1;
+  ASSERT_TRUE(screen().waitForExit(status));
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,167 @@
+#include "radio_fixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A test's own directory. The tmux socket lives in it, and socket paths are
+// short, so a long $TMPDIR gives way to /tmp.
+std::string makeTestDirectory() {
+  std::string base = fs::temp_directory_path().string();
+  if (base.size() > 60) base = "/tmp";
+  std::string pattern = base + "/veltrano-e2e-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string lastLines(const std::string& text, int count) {
+  std::size_t at = text.size();
+  for (int n = 0; n <= count && at != std::string::npos && at > 0; ++n) {
+    at = text.rfind('\n', at - 1);
+  }
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+}  // namespace
+
+long frequencyFromField(const std::string& field) {
+  std::string digits;
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c != ' ' && c != '.') {
+      return -1;
+    }
+  }
+  if (field.size() != 10 || digits.size() < 5 || field[field.size() - 3] != '.') return -1;
+  return std::stol(digits);
+}
+
+std::string frequencyField(long tenHz) {
+  const std::string s = " " + std::to_string(tenHz);
+  switch (s.size()) {
+    case 8: return s.substr(0, 3) + "." + s.substr(3, 3) + "." + s.substr(6, 2);
+    case 7: return " " + s.substr(0, 2) + "." + s.substr(2, 3) + "." + s.substr(5, 2);
+    case 6: return "   ." + s.substr(1, 3) + "." + s.substr(4, 2);
+    default: return s;
+  }
+}
+
+::testing::AssertionResult cellIs(const ScreenCapture& screen, int row, int column, const std::string& glyph,
+                                  int foreground, int background) {
+  const Cell& cell = screen.at(row, column);
+  const CellStyle wanted{foreground, background};
+  if (cell.glyph == glyph && cell.style.foreground == foreground && cell.style.background == background) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "cell (" << row << ", " << column << ") shows \"" << cell.glyph
+                                       << "\" in " << describe(cell.style) << ", not \"" << glyph << "\" in "
+                                       << describe(wanted) << "; row " << row << ": |" << screen.text(row)
+                                       << "|";
+}
+
+void VeltranoTest::SetUp() {
+  if (!tmuxAvailable()) {
+    GTEST_SKIP() << "tmux (" << tmuxProgram() << ") is not available";
+  }
+  directory_ = makeTestDirectory();
+  ASSERT_FALSE(directory_.empty()) << "cannot make a directory for the test";
+  session_ = std::make_unique<TmuxSession>(directory_);
+}
+
+void VeltranoTest::TearDown() {
+  if (HasFailure() && radioStarted_) {
+    std::cout << "--- the radio's last traffic (ts850sim --trace) ---\n"
+              << lastLines(radioTrace(), 30) << "--- end of traffic ---\n";
+  }
+  if (session_) session_->killServer();
+  radio_.stop();
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+}
+
+std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
+
+::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
+  std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--trace",
+                                "--link", radioLink()};
+  argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
+  if (!radio_.start(argv, directory_ + "/radio.log")) {
+    return ::testing::AssertionFailure() << "cannot start " << VELTRANO_E2E_RADIO;
+  }
+  radioStarted_ = true;
+  // The radio prints its device's path once the link is made and it listens.
+  const auto deadline = Clock::now() + kScreenTimeout;
+  for (;;) {
+    std::error_code ignored;
+    if (fs::exists(radioLink(), ignored) && radioTrace().find('\n') != std::string::npos) {
+      return ::testing::AssertionSuccess();
+    }
+    if (!radio_.running()) {
+      return ::testing::AssertionFailure() << "ts850sim ended at once: " << radioTrace();
+    }
+    if (Clock::now() > deadline) {
+      return ::testing::AssertionFailure() << "ts850sim made no link at " << radioLink() << ": "
+                                           << radioTrace();
+    }
+    std::this_thread::sleep_for(Millis(5));
+  }
+}
+
+::testing::AssertionResult VeltranoTest::startProgram(std::vector<std::string> arguments, int width,
+                                                      int height, const std::string& term) {
+  if (arguments.empty()) arguments = {"--com1", radioLink()};
+  SessionOptions options;
+  options.width = width;
+  options.height = height;
+  options.term = term;
+  options.command = {VELTRANO_E2E_PROGRAM};
+  options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+  if (auto started = session_->start(options); !started) return started;
+  return session_->waitForText(22, "Which Comport is your IF-232C connected to ?");
+}
+
+::testing::AssertionResult VeltranoTest::chooseComPort1() {
+  session_->type("1");
+  return session_->waitUntil("the radio screen with VFO A and its frequency", [](const ScreenCapture& s) {
+    return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0;
+  });
+}
+
+::testing::AssertionResult VeltranoTest::startAtRadioScreen(const std::vector<std::string>& radioOptions) {
+  if (auto r = startRadio(radioOptions); !r) return r;
+  if (auto r = startProgram(); !r) return r;
+  return chooseComPort1();
+}
+
+::testing::AssertionResult VeltranoTest::openDialog(const std::string& key, int column,
+                                                    const std::string& question) {
+  if (key.size() == 1) {
+    session_->type(key);
+  } else {
+    session_->press(key);
+  }
+  return session_->waitForTextAt(13, column, question);
+}
+
+}  // namespace e2e

@@ -1,0 +1,62 @@
+#pragma once
+// The fixture of the end-to-end tests: a directory of the test's own, the
+// simulated TS-850S on a pseudo-terminal linked into it, and veltrano in a
+// tmux pane of its own talking to that radio.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "screen_capture.h"
+#include "tmux_session.h"
+
+namespace e2e {
+
+// The frequency of the radio screen's frequency field (" 14.195.00") in
+// 10-Hz units, and back. -1 if the field does not read as a frequency.
+long frequencyFromField(const std::string& field);
+std::string frequencyField(long tenHz);
+
+// Checks one cell's glyph and colours; the failure says what the cell shows.
+::testing::AssertionResult cellIs(const ScreenCapture& screen, int row, int column, const std::string& glyph,
+                                  int foreground, int background);
+
+class VeltranoTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts ts850sim with --no-pacing --latency 0, a link in the test's
+  // directory and the given further options, and waits until the link is
+  // there.
+  ::testing::AssertionResult startRadio(const std::vector<std::string>& extraOptions = {});
+  // Starts veltrano in tmux with the given arguments (by default the radio's
+  // link as COM1) and waits for the title screen's port question.
+  ::testing::AssertionResult startProgram(std::vector<std::string> arguments = {}, int width = 80,
+                                          int height = 25, const std::string& term = "tmux-256color");
+  // Answers the port question with "1" and waits until the radio screen shows
+  // VFO A with a frequency (the first status reply has been shown).
+  ::testing::AssertionResult chooseComPort1();
+  // Radio, program and port 1: the usual start of a test.
+  ::testing::AssertionResult startAtRadioScreen(const std::vector<std::string>& radioOptions = {});
+
+  // Presses a key that opens a dialog and waits for its question on the
+  // message row (row 13, from the given column).
+  ::testing::AssertionResult openDialog(const std::string& key, int column, const std::string& question);
+
+  TmuxSession& screen() { return *session_; }
+  const std::string& directory() const { return directory_; }
+  std::string radioLink() const { return directory_ + "/radio"; }
+  // What the radio saw and said (ts850sim --trace).
+  std::string radioTrace() const;
+
+ private:
+  std::string directory_;
+  std::unique_ptr<TmuxSession> session_;
+  ChildProcess radio_;
+  bool radioStarted_ = false;
+};
+
+}  // namespace e2e
