@@ -83,4 +83,22 @@ inline void expectPlainMessageRow(const Rig& rig) {
   expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
 }
 
+// Keys in, the command queued for the next cycle out, and the message row a
+// plain cyan bar again afterwards.
+struct QueuedCase {
+  const char* name;
+  Keys keys;
+  std::string pending;
+};
+
+inline void expectQueued(const std::vector<QueuedCase>& cases) {
+  for (const QueuedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRig r;
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.pending(), c.pending);
+    expectPlainMessageRow(r.rig);
+  }
+}
+
 }  // namespace veltrano::testing

@@ -8,12 +8,7 @@ namespace veltrano::testing {
 namespace {
 
 TEST(FrequencyEntry, TypedMegahertzBecomeTheVfoCommand) {
-  struct Case {
-    const char* name;
-    Keys keys;
-    std::string pending;
-  };
-  const Case cases[] = {
+  expectQueued({
       {"A 14.2", {"A", "14.2\r"}, "FA00014200000;IF;"},
       {"B 7", {"B", "7\r"}, "FB00007000000;IF;"},
       {"a 0.5", {"a", "0.5\r"}, "FA00000500000;IF;"},
@@ -34,14 +29,7 @@ TEST(FrequencyEntry, TypedMegahertzBecomeTheVfoCommand) {
       {"ignored keys are not counted",
        {"A", "1x4\b", escapeKey, extendedKey(scanCode::left), "-,:.2", extendedKey(52), "0000\r"},
        "FA00014200000;IF;"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CommandRig r;
-    ASSERT_TRUE(r.dispatch(c.keys));
-    EXPECT_EQ(r.pending(), c.pending);
-    expectPlainMessageRow(r.rig);
-  }
+  });
 }
 
 TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {

@@ -6,26 +6,14 @@ namespace veltrano::testing {
 namespace {
 
 TEST(ModeSelection, DigitsOneToSixOthersIgnored) {
-  struct Case {
-    const char* name;
-    Keys keys;
-    std::string pending;
-  };
-  const Case cases[] = {
+  expectQueued({
       {"USB", {fKey(4), "2"}, "md2;IF;"},
       {"LSB", {fKey(4), "1"}, "md1;IF;"},
       {"FSK", {fKey(4), "6"}, "md6;IF;"},
       {"7, 0, Escape and arrows ignored",
        {fKey(4), "7", "0", escapeKey, extendedKey(scanCode::down), extendedKey(49), "m", "5"},
        "md5;IF;"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CommandRig r;
-    ASSERT_TRUE(r.dispatch(c.keys));
-    EXPECT_EQ(r.pending(), c.pending);
-    expectPlainMessageRow(r.rig);
-  }
+  });
 }
 
 TEST(ModeSelection, QuestionOnTheWholeMessageRow) {

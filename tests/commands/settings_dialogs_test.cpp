@@ -6,12 +6,7 @@ namespace veltrano::testing {
 namespace {
 
 TEST(SettingsDialogs, AnswersGiveTheCommand) {
-  struct Case {
-    const char* name;
-    Keys keys;
-    std::string pending;
-  };
-  const Case cases[] = {
+  expectQueued({
       {"filters 1 and 1", {"F", "1", "1"}, "FL002002;fl;IF;"},
       {"filters 2 and 4", {"f", "2", "4"}, "FL007009;fl;IF;"},
       {"filters 4 and 2", {"F", "4", "2"}, "FL010005;fl;IF;"},
@@ -27,14 +22,7 @@ TEST(SettingsDialogs, AnswersGiveTheCommand) {
       {"passband hi-cut", {"W", "S", "4"}, "sh07;sl00;sl;sh;;IF;"},
       {"passband low-cut", {"W", "x", "S", "6", "d", "5"}, "sh00;sl07;sl;sh;;IF;"},
       {"meter read", {"R"}, "rm;IF;"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CommandRig r;
-    ASSERT_TRUE(r.dispatch(c.keys));
-    EXPECT_EQ(r.pending(), c.pending);
-    expectPlainMessageRow(r.rig);
-  }
+  });
 }
 
 TEST(SettingsDialogs, QuestionsOnTheMessageRow) {
