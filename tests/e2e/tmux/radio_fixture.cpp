@@ -103,8 +103,12 @@ void VeltranoTest::TearDown() {
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
-  std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--trace",
-                                "--link", radioLink()};
+  // The S-meter needle is held still: with auto information on, every move
+  // of it brings an IF reply that nobody asked for, and each reply clears the
+  // message row, so a dialog's question could vanish before the test reads
+  // it. Options given later override this.
+  std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--meter-ms",
+                                "3600000", "--trace", "--link", radioLink()};
   argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
   if (!radio_.start(argv, directory_ + "/radio.log")) {
     return ::testing::AssertionFailure() << "cannot start " << VELTRANO_E2E_RADIO;

@@ -28,9 +28,9 @@ class VeltranoTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts ts850sim with --no-pacing --latency 0, a link in the test's
-  // directory and the given further options, and waits until the link is
-  // there.
+  // Starts ts850sim with --no-pacing --latency 0, a still S-meter, a link in
+  // the test's directory and the given further options, and waits until the
+  // link is there.
   ::testing::AssertionResult startRadio(const std::vector<std::string>& extraOptions = {});
   // Starts veltrano in tmux with the given arguments (by default the radio's
   // link as COM1) and waits for the title screen's port question.

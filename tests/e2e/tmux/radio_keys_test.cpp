@@ -195,8 +195,9 @@ TEST_F(RadioKeys, ModelNameAndSecondHelpPage) {
 // tenth of a second), so the screen is read as often as tmux allows, and M is
 // pressed again if a busy machine let the bar go by unseen.
 TEST_F(RadioKeys, MeterKeyShowsTheSMeterBar) {
-  // The needle stays where it is, so every SM reply carries the same value.
-  ASSERT_TRUE(startAtRadioScreen({"--meter-ms", "3600000"}));
+  // The needle stays where it is (see startRadio), so every SM reply carries
+  // the same value.
+  ASSERT_TRUE(startAtRadioScreen());
   ScreenCapture seen;
   bool caught = false;
   for (int attempt = 0; attempt < 8 && !caught; ++attempt) {

@@ -92,9 +92,17 @@ void TmuxSession::killServer() {
   run({"kill-server"});
 }
 
-void TmuxSession::type(const std::string& text) { run({"send-keys", "-t", target_, "-l", text}); }
+void TmuxSession::type(const std::string& text) {
+  int status = 0;
+  const std::string output = run({"send-keys", "-t", target_, "-l", text}, &status);
+  EXPECT_EQ(status, 0) << "tmux send-keys -l \"" << text << "\": " << output;
+}
 
-void TmuxSession::press(const std::string& keyName) { run({"send-keys", "-t", target_, keyName}); }
+void TmuxSession::press(const std::string& keyName) {
+  int status = 0;
+  const std::string output = run({"send-keys", "-t", target_, keyName}, &status);
+  EXPECT_EQ(status, 0) << "tmux send-keys " << keyName << ": " << output;
+}
 
 ScreenCapture TmuxSession::capture() const {
   return ScreenCapture(run({"capture-pane", "-p", "-N", "-t", target_}), width_, height_);
