@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<sim::EmbeddedRadio> radio;
   if (options.simulator) {
     try {
-      radio = std::make_unique<sim::EmbeddedRadio>();
+      // The needle moves every few seconds: with automatic information on,
+      // each move is an IF report, and each report clears the message row.
+      sim::SimulatorOptions simulated;
+      simulated.radio.meterPeriod = sim::Millis{4000};
+      radio = std::make_unique<sim::EmbeddedRadio>(simulated);
       radio->start();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "veltrano: cannot start the simulated radio: %s\n", e.what());
