@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -98,10 +101,13 @@ bool canRun(const std::string& program) {
 
 ChildProcess::~ChildProcess() { stop(); }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& logPath) {
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& logPath,
+                         const std::vector<std::string>& extraEnvironment) {
   stop();
   std::vector<std::string> args = argv;
+  std::vector<std::string> env = environmentWith(extraEnvironment);
   std::vector<char*> argp = pointers(args);
+  std::vector<char*> envp = pointers(env);
   const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log < 0) return false;
   const pid_t parent = ::getpid();
@@ -117,7 +123,7 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::string
     ::dup2(log, STDERR_FILENO);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-    ::execv(argp[0], argp.data());
+    ::execvpe(argp[0], argp.data(), envp.data());
     ::_exit(127);
   }
   ::close(log);
@@ -152,6 +158,58 @@ void ChildProcess::stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   pid_ = -1;
+}
+
+void adoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+namespace {
+
+// The processes whose parent is this one, from /proc.
+std::vector<pid_t> childProcesses() {
+  std::vector<pid_t> children;
+  const pid_t self = ::getpid();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold spaces and brackets.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    if (rest >> state >> parent && parent == self) children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+void collectEnded() {
+  int status = 0;
+  while (::waitpid(-1, &status, WNOHANG) > 0) {
+  }
+}
+
+}  // namespace
+
+int endAllChildren(std::chrono::milliseconds grace) {
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  for (;;) {
+    collectEnded();
+    if (childProcesses().empty()) return 0;
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::vector<pid_t> left = childProcesses();
+  for (pid_t pid : left) ::kill(pid, SIGKILL);
+  for (pid_t pid : left) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return static_cast<int>(left.size());
 }
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 // output we read (tmux) and one long-running child (the simulated radio).
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ bool canRun(const std::string& program);
 
 // A child process that lives until it is stopped or this object goes away.
 // The child gets SIGTERM if the test process dies first, so that a crashed
-// test leaves no radio behind.
+// test leaves no radio and no tmux server behind.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -31,8 +32,11 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
 
-  // Starts argv with stdout and stderr going to logPath; false on failure.
-  bool start(const std::vector<std::string>& argv, const std::string& logPath);
+  // Starts argv (a path, or a name looked up on PATH) with stdout and stderr
+  // going to logPath and the environment changed as for runCommand; false on
+  // failure.
+  bool start(const std::vector<std::string>& argv, const std::string& logPath,
+             const std::vector<std::string>& extraEnvironment = {});
   bool running();
   // SIGTERM, then SIGKILL if it does not end within a second.
   void stop();
@@ -40,5 +44,15 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
 };
+
+// Makes this process the one that orphaned descendants (the program in a
+// pane, once its tmux server is gone) are handed to, so that none of them
+// can outlive the test unnoticed.
+void adoptOrphans();
+
+// Ends every child process that is still there: gives them `grace` to end by
+// themselves, then kills the rest, and collects them all. Gives how many had
+// to be killed.
+int endAllChildren(std::chrono::milliseconds grace);
 
 }  // namespace e2e

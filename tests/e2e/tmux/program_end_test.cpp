@@ -58,14 +58,14 @@ TEST_F(ProgramEnd, LowerCaseQuitKeyEndsTheProgramToo) {
 TEST_F(ProgramEnd, PortThatCannotBeOpenedShowsThePortErrorPromptAndQQuits) {
   ASSERT_TRUE(startProgram({"--com1", directory() + "/no-such-port"}));
   screen().type("1");
-  ASSERT_TRUE(screen().waitForTextAt(
-      12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."));
-  ScreenCapture s = screen().lastScreen();
-  EXPECT_EQ(s.text(14, 11, 60), " Choose alternate Comport and/or check wiring from IF-232C. ") << s.dump();
-  EXPECT_EQ(s.text(16, 23, 35), " Press C to continue or Q to quit. ") << s.dump();
-  EXPECT_FALSE(s.contains("Which Comport")) << s.dump();
-  const ScreenCapture styled = screen().captureWithStyles();
-  EXPECT_TRUE(cellIs(styled, 12, 5, "n", 15, 0));
+  ASSERT_TRUE(screen().waitForScreen({
+      {12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."},
+      {14, 11, " Choose alternate Comport and/or check wiring from IF-232C. "},
+      {16, 23, " Press C to continue or Q to quit. "},
+      notShown(0, "Which Comport"),
+      notShown(0, "KENWOOD"),
+  }));
+  EXPECT_TRUE(screen().waitForStyles({{12, 5, "n", 15, 0}, {16, 24, "P", 15, 0}}));
 
   // Other keys are swallowed.
   screen().type("x");
@@ -79,13 +79,17 @@ TEST_F(ProgramEnd, PortThatCannotBeOpenedShowsThePortErrorPromptAndQQuits) {
 TEST_F(ProgramEnd, PortErrorPromptContinuesToTheTitleScreen) {
   ASSERT_TRUE(startProgram({"--com1", directory() + "/no-such-port"}));
   screen().type("1");
-  ASSERT_TRUE(screen().waitForTextAt(16, 23, " Press C to continue or Q to quit. "));
+  ASSERT_TRUE(screen().waitForScreen({{16, 23, " Press C to continue or Q to quit. "}}));
   screen().type("c");
-  ASSERT_TRUE(screen().waitForText(22, "Which Comport is your IF-232C connected to ?"));
-  EXPECT_FALSE(screen().lastScreen().contains("I/O ERROR")) << screen().lastScreen().dump();
+  ASSERT_TRUE(screen().waitForScreen({
+      {5, 27, " KENWOOD VELTRANO"},
+      {22, 3, " Which Comport is your IF-232C connected to ?"},
+      {23, 50, "Comport (3)   Comport (4)"},
+      notShown(0, "I/O ERROR"),
+  }));
   // The same port fails again, and this time Q ends the program.
   screen().type("1");
-  ASSERT_TRUE(screen().waitForTextAt(16, 23, " Press C to continue or Q to quit. "));
+  ASSERT_TRUE(screen().waitForScreen({{16, 23, " Press C to continue or Q to quit. "}}));
   screen().type("q");
   int status = -1;
   ASSERT_TRUE(screen().waitForExit(status));

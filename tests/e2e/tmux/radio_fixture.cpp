@@ -65,23 +65,11 @@ std::string frequencyField(long tenHz) {
   }
 }
 
-::testing::AssertionResult cellIs(const ScreenCapture& screen, int row, int column, const std::string& glyph,
-                                  int foreground, int background) {
-  const Cell& cell = screen.at(row, column);
-  const CellStyle wanted{foreground, background};
-  if (cell.glyph == glyph && cell.style.foreground == foreground && cell.style.background == background) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "cell (" << row << ", " << column << ") shows \"" << cell.glyph
-                                       << "\" in " << describe(cell.style) << ", not \"" << glyph << "\" in "
-                                       << describe(wanted) << "; row " << row << ": |" << screen.text(row)
-                                       << "|";
-}
-
 void VeltranoTest::SetUp() {
   if (!tmuxAvailable()) {
     GTEST_SKIP() << "tmux (" << tmuxProgram() << ") is not available";
   }
+  adoptOrphans();
   directory_ = makeTestDirectory();
   ASSERT_FALSE(directory_.empty()) << "cannot make a directory for the test";
   session_ = std::make_unique<TmuxSession>(directory_);
@@ -94,6 +82,10 @@ void VeltranoTest::TearDown() {
   }
   if (session_) session_->killServer();
   radio_.stop();
+  // The program in the pane ends with its terminal; whatever is still there
+  // after a while is stopped by force.
+  const int killed = endAllChildren(Millis(3000));
+  EXPECT_EQ(killed, 0) << "processes had to be killed at the end of the test";
   if (!directory_.empty()) {
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
@@ -142,14 +134,18 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
   options.command = {VELTRANO_E2E_PROGRAM};
   options.command.insert(options.command.end(), arguments.begin(), arguments.end());
   if (auto started = session_->start(options); !started) return started;
-  return session_->waitForText(22, "Which Comport is your IF-232C connected to ?");
+  // The port question is the last thing drawn on the title screen.
+  return session_->waitForScreen({{22, 3, " Which Comport is your IF-232C connected to ?  Comport (1)"},
+                                  {23, 50, "Comport (3)   Comport (4)"}});
 }
 
 ::testing::AssertionResult VeltranoTest::chooseComPort1() {
   session_->type("1");
-  return session_->waitUntil("the radio screen with VFO A and its frequency", [](const ScreenCapture& s) {
-    return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0;
-  });
+  return session_->waitUntil("the radio screen with VFO A, its frequency and its mode",
+                             [](const ScreenCapture& s) {
+                               return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0 &&
+                                      s.text(4, 72, 2) != "  ";
+                             });
 }
 
 ::testing::AssertionResult VeltranoTest::startAtRadioScreen(const std::vector<std::string>& radioOptions) {

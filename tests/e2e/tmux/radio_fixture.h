@@ -19,10 +19,6 @@ namespace e2e {
 long frequencyFromField(const std::string& field);
 std::string frequencyField(long tenHz);
 
-// Checks one cell's glyph and colours; the failure says what the cell shows.
-::testing::AssertionResult cellIs(const ScreenCapture& screen, int row, int column, const std::string& glyph,
-                                  int foreground, int background);
-
 class VeltranoTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -37,7 +33,7 @@ class VeltranoTest : public ::testing::Test {
   ::testing::AssertionResult startProgram(std::vector<std::string> arguments = {}, int width = 80,
                                           int height = 25, const std::string& term = "tmux-256color");
   // Answers the port question with "1" and waits until the radio screen shows
-  // VFO A with a frequency (the first status reply has been shown).
+  // VFO A with a frequency and a mode (the first status reply has been shown).
   ::testing::AssertionResult chooseComPort1();
   // Radio, program and port 1: the usual start of a test.
   ::testing::AssertionResult startAtRadioScreen(const std::vector<std::string>& radioOptions = {});

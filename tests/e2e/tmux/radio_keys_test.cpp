@@ -16,63 +16,57 @@ namespace {
 using RadioKeys = VeltranoTest;
 
 const std::string kBlock = "\u25a0";
-
-// The frequency of the VFO A line.
-long vfoAFrequency(const ScreenCapture& s) { return frequencyFromField(s.text(4, 48, 10)); }
+const std::string kBlankRow(80, ' ');
+const std::string kFrequencyQuestion = "ENTER VFO:A FREQUENCY (use one decimal pt) :";
 
 TEST_F(RadioKeys, TypedFrequencyGoesToVfoA) {
   ASSERT_TRUE(startAtRadioScreen());
-  ASSERT_TRUE(openDialog("A", 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :"));
+  ASSERT_TRUE(openDialog("A", 2, kFrequencyQuestion));
   // Letters are not taken; digits and the point are echoed from column 47.
   screen().type("x");
   screen().type("21.305");
-  ASSERT_TRUE(screen().waitForTextAt(13, 47, "21.305"));
-  EXPECT_EQ(screen().lastScreen().text(13, 53, 3), "   ") << screen().lastScreen().dump();
+  ASSERT_TRUE(screen().waitForScreen({{13, 47, "21.305   "}}));
   screen().press("Enter");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, " 21.305.00"));
-  ASSERT_TRUE(screen().waitUntil("the message row cleared", [](const ScreenCapture& s) {
-    return s.text(13) == std::string(80, ' ');
-  }));
+  ASSERT_TRUE(screen().waitForScreen({{4, 39, "VFO A  -  21.305.00"}, {13, 1, kBlankRow}}));
 
-  ASSERT_TRUE(openDialog("a", 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :"));
+  ASSERT_TRUE(openDialog("a", 2, kFrequencyQuestion));
   screen().type("14.195");
-  ASSERT_TRUE(screen().waitForTextAt(13, 47, "14.195"));
+  ASSERT_TRUE(screen().waitForScreen({{13, 47, "14.195"}}));
   screen().press("Enter");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, " 14.195.00"));
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, " 14.195.00"}, {13, 1, kBlankRow}}));
 
-  // Eight characters end the entry without Enter.
-  ASSERT_TRUE(openDialog("A", 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :"));
+  // The eighth character ends the entry without Enter.
+  ASSERT_TRUE(openDialog("A", 2, kFrequencyQuestion));
   screen().type("28.49450");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, " 28.494.50"));
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, " 28.494.50"}, {13, 1, kBlankRow}}));
 }
 
 TEST_F(RadioKeys, ArrowsTuneByTheStepShownInTheStepBox) {
   ASSERT_TRUE(startAtRadioScreen());
-  const long start = vfoAFrequency(screen().lastScreen());
-  ASSERT_GT(start, 0);
+  const long start = frequencyFromField(screen().lastScreen().text(4, 48, 10));
+  ASSERT_GT(start, 0) << screen().lastScreen().dump();
 
   screen().press("Up");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, frequencyField(start + 1)));
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, frequencyField(start + 1)}}));
 
   screen().press("Right");
-  ASSERT_TRUE(screen().waitForTextAt(6, 26, "[100  HZ]"));
+  ASSERT_TRUE(screen().waitForScreen({{6, 26, "[100  HZ]"}}));
   screen().press("Right");
-  ASSERT_TRUE(screen().waitForTextAt(6, 26, "[1   KHZ]"));
+  ASSERT_TRUE(screen().waitForScreen({{6, 26, "[1   KHZ]"}}));
 
   screen().press("Up");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, frequencyField(start + 1 + 100)));
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, frequencyField(start + 1 + 100)}}));
 
   screen().press("Left");
-  ASSERT_TRUE(screen().waitForTextAt(6, 26, "[100  HZ]"));
+  ASSERT_TRUE(screen().waitForScreen({{6, 26, "[100  HZ]"}}));
   screen().press("Down");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, frequencyField(start + 1 + 100 - 10)));
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, frequencyField(start + 1 + 100 - 10)}}));
 
   screen().press("Left");
-  ASSERT_TRUE(screen().waitForTextAt(6, 26, "[10   HZ]"));
-  screen().press("Left");  // 10 Hz is the smallest step
+  ASSERT_TRUE(screen().waitForScreen({{6, 26, "[10   HZ]"}}));
+  screen().press("Left");  // 10 Hz is the smallest step: nothing to see
   screen().press("Down");
-  ASSERT_TRUE(screen().waitForTextAt(4, 48, frequencyField(start + 1 + 100 - 10 - 1)));
-  EXPECT_EQ(screen().lastScreen().text(6, 26, 9), "[10   HZ]") << screen().lastScreen().dump();
+  ASSERT_TRUE(screen().waitForScreen({{4, 48, frequencyField(start + 1 + 100 - 10 - 1)}, {6, 26, "[10   HZ]"}}));
 }
 
 TEST_F(RadioKeys, ModeKeyF4ChoosesCw) {
@@ -81,20 +75,13 @@ TEST_F(RadioKeys, ModeKeyF4ChoosesCw) {
                          " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?"));
   screen().type("7");  // not offered: the question stays
   screen().type("3");
-  ASSERT_TRUE(screen().waitForTextAt(4, 72, "CW   "));
-  ASSERT_TRUE(screen().waitUntil(
-      "\"CW\" in light magenta and a plain message row",
-      [](const ScreenCapture& s) {
-        return cellIs(s, 4, 72, "C", 13, 0) && s.text(13) == std::string(80, ' ') &&
-               s.at(13, 40).style.background == 3;
-      },
-      kScreenTimeout, true));
+  ASSERT_TRUE(screen().waitForScreen({{4, 72, "CW   "}, {13, 1, kBlankRow}}));
+  EXPECT_TRUE(screen().waitForStyles({{4, 72, "C", 13, 0}, {4, 73, "W", 13, 0}, {13, 40, " ", 3, 3}}));
 
   ASSERT_TRUE(openDialog("F4", 1, " MODE:"));
   screen().type("1");
-  ASSERT_TRUE(screen().waitUntil(
-      "\"LSB\" in yellow", [](const ScreenCapture& s) { return cellIs(s, 4, 72, "L", 14, 0); }, kScreenTimeout,
-      true));
+  ASSERT_TRUE(screen().waitForScreen({{4, 72, "LSB  "}, {13, 1, kBlankRow}}));
+  EXPECT_TRUE(screen().waitForStyles({{4, 72, "L", 14, 0}}));
 }
 
 TEST_F(RadioKeys, MemoryChannelKeyF3SwitchesToTheChannel) {
@@ -102,135 +89,132 @@ TEST_F(RadioKeys, MemoryChannelKeyF3SwitchesToTheChannel) {
   ASSERT_TRUE(openDialog("F3", 2, "MEMORY CHANNEL (Enter 2 Digits) ? :"));
   screen().type("x");  // only digits are taken
   screen().type("0");
-  ASSERT_TRUE(screen().waitForTextAt(13, 37, "0"));
+  ASSERT_TRUE(screen().waitForScreen({{13, 37, "0 "}}));
   screen().type("5");
-  ASSERT_TRUE(screen().waitForTextAt(6, 39, "M.CH 05 -"));
-  ASSERT_TRUE(screen().waitForTextAt(6, 37, "\u25ba"));
-  const ScreenCapture s = screen().lastScreen();
-  EXPECT_EQ(s.text(4, 37, 1), " ") << s.dump();
-  EXPECT_EQ(s.text(5, 37, 1), " ") << s.dump();
-  EXPECT_EQ(s.text(6, 39, 5), "M.CH ") << s.dump();
-  EXPECT_EQ(s.text(6, 44, 2), "05") << s.dump();
-  EXPECT_EQ(s.text(13), std::string(80, ' ')) << s.dump();
+  ASSERT_TRUE(screen().waitForScreen({
+      {6, 39, "M.CH "},
+      {6, 44, "05 -"},
+      {6, 37, "\u25ba"},  // the marker moves to the memory line
+      {4, 37, " "},
+      {5, 37, " "},
+      {13, 1, kBlankRow},
+  }));
 }
 
 TEST_F(RadioKeys, PitchAndNarrowPassband) {
   ASSERT_TRUE(startAtRadioScreen());
-  ASSERT_TRUE(screen().waitForTextAt(8, 20, "CWP-"));
+  ASSERT_TRUE(screen().waitForScreen({{8, 20, "CWP-"}}));
 
   ASSERT_TRUE(openDialog("P", 2,
                          "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?"));
   screen().type("5");
-  ASSERT_TRUE(screen().waitForTextAt(8, 20, "CWP-1000"));
+  ASSERT_TRUE(screen().waitForScreen({{8, 20, "CWP-1000"}, {13, 1, kBlankRow}}));
   ASSERT_TRUE(openDialog("p", 2, "CW PITCH:"));
   screen().type("2");
-  ASSERT_TRUE(screen().waitForTextAt(8, 20, "CWP-600 "));
+  ASSERT_TRUE(screen().waitForScreen({{8, 20, "CWP-600 "}, {13, 1, kBlankRow}}));
 
   ASSERT_TRUE(openDialog("W", 2, " (D)isplay  or  (S)et  Passband ?"));
   screen().type("S");
-  ASSERT_TRUE(screen().waitForTextAt(
-      13, 2, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"));
+  ASSERT_TRUE(screen().waitForScreen(
+      {{13, 2, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"}}));
   screen().type("3");
   // NARROW: six blocks of the left half go black, the right half keeps five
   // white blocks beside the red centre.
-  ASSERT_TRUE(screen().waitUntil(
-      "the narrow slope graph on row 8",
-      [](const ScreenCapture& s) {
-        for (int c = 34; c <= 39; ++c)
-          if (!cellIs(s, 8, c, kBlock, 0, 0)) return false;
-        for (int c = 40; c <= 44; ++c)
-          if (!cellIs(s, 8, c, kBlock, 15, 0)) return false;
-        if (!cellIs(s, 8, 45, kBlock, 12, 0)) return false;
-        for (int c = 46; c <= 50; ++c)
-          if (!cellIs(s, 8, c, kBlock, 15, 0)) return false;
-        return s.text(8, 51, 7) == "       ";
-      },
-      kScreenTimeout, true));
+  std::vector<Styled> narrow;
+  for (int c = 34; c <= 39; ++c) narrow.push_back({8, c, kBlock, 0, 0});
+  for (int c = 40; c <= 44; ++c) narrow.push_back({8, c, kBlock, 15, 0});
+  narrow.push_back({8, 45, kBlock, 12, 0});
+  for (int c = 46; c <= 50; ++c) narrow.push_back({8, c, kBlock, 15, 0});
+  for (int c = 51; c <= 57; ++c) narrow.push_back({8, c, " ", 0, 0});
+  ASSERT_TRUE(screen().waitForStyles(narrow));
 
   ASSERT_TRUE(openDialog("w", 2, " (D)isplay  or  (S)et  Passband ?"));
   screen().type("s");
-  ASSERT_TRUE(screen().waitForTextAt(13, 2, "PB WIDTH:"));
+  ASSERT_TRUE(screen().waitForScreen({{13, 2, "PB WIDTH:"}}));
   screen().type("1");  // WIDE: the full graph again
-  ASSERT_TRUE(screen().waitUntil(
-      "the wide slope graph on row 8",
-      [](const ScreenCapture& s) {
-        for (int c = 34; c <= 56; ++c)
-          if (!cellIs(s, 8, c, kBlock, c == 45 ? 12 : 15, 0)) return false;
-        return true;
-      },
-      kScreenTimeout, true));
+  std::vector<Styled> wide;
+  for (int c = 34; c <= 56; ++c) wide.push_back({8, c, kBlock, c == 45 ? 12 : 15, 0});
+  wide.push_back({8, 57, " ", 0, 0});
+  ASSERT_TRUE(screen().waitForStyles(wide));
 }
 
 TEST_F(RadioKeys, ModelNameAndSecondHelpPage) {
   ASSERT_TRUE(startAtRadioScreen());
   // The frame's label already reads TS-850S in blue; the identified model is
   // written over it in black, with a trailing blank.
-  const ScreenCapture before = screen().captureWithStyles();
-  ASSERT_TRUE(cellIs(before, 10, 49, "T", 1, 7));
+  ASSERT_TRUE(screen().waitForStyles({{10, 49, "T", 1, 7}}));
   screen().type("Z");
-  ASSERT_TRUE(screen().waitUntil(
-      "the model name in black on the label row",
-      [](const ScreenCapture& s) { return cellIs(s, 10, 49, "T", 0, 7) && s.text(10, 49, 8) == "TS-850S "; },
-      kScreenTimeout, true));
-  EXPECT_EQ(screen().lastScreen().text(10, 26, 23), "KENWOOD HF TRANSCEIVER ");
+  ASSERT_TRUE(screen().waitForStyles({{10, 49, "T", 0, 7}, {10, 55, "S", 0, 7}, {10, 56, " ", 0, 7}}));
+  EXPECT_TRUE(screen().waitForScreen({{10, 26, "KENWOOD HF TRANSCEIVER TS-850S "}}));
 
   screen().press("PageDown");
-  ASSERT_TRUE(screen().waitForTextAt(15, 1, "U KEY: DATABASE UTILITIES"));
-  ScreenCapture s = screen().lastScreen();
-  EXPECT_EQ(s.text(15, 55, 25), "ALT-A KEY: APPEND LOGBOOK") << s.dump();
-  EXPECT_EQ(s.text(17, 1, 27), "Z KEY: MODEL IDENTIFICATION") << s.dump();
-  EXPECT_EQ(s.text(21, 55, 23), "  PAGE UP: FIRST SCREEN") << s.dump();
-  EXPECT_FALSE(s.contains("F1:  RCVE SOURCE")) << s.dump();
-  EXPECT_EQ(s.text(22), std::string(80, ' ')) << s.dump();
+  ASSERT_TRUE(screen().waitForScreen({
+      {15, 1, "U KEY: DATABASE UTILITIES"},
+      {15, 55, "ALT-A KEY: APPEND LOGBOOK"},
+      {17, 1, "Z KEY: MODEL IDENTIFICATION"},
+      {18, 1, "! KEY: RESET PROGRAM"},
+      {21, 55, "  PAGE UP: FIRST SCREEN"},
+      {14, 1, kBlankRow},
+      {22, 1, kBlankRow},
+      {24, 1, kBlankRow},
+      notShown(0, "F1:  RCVE SOURCE"),
+  }));
 
   screen().press("PageUp");
-  ASSERT_TRUE(screen().waitForTextAt(15, 2, "F1:  RCVE SOURCE"));
-  s = screen().lastScreen();
-  EXPECT_FALSE(s.contains("U KEY: DATABASE UTILITIES")) << s.dump();
-  EXPECT_EQ(s.text(14), std::string(80, ' ')) << s.dump();
-  EXPECT_EQ(s.text(24, 60, 20), "PAGE DN: NEXT SCREEN") << s.dump();
+  ASSERT_TRUE(screen().waitForScreen({
+      {15, 2, "F1:  RCVE SOURCE"},
+      {24, 60, "PAGE DN: NEXT SCREEN"},
+      {14, 1, kBlankRow},
+      notShown(0, "U KEY: DATABASE UTILITIES"),
+      notShown(0, "ALT-"),
+  }));
 }
 
-// The S-meter bar stands only from the SM reply to the next reply (about a
-// tenth of a second), so the screen is read as often as tmux allows, and M is
+// The S-meter bar stands only from the SM reply to the next reply (a tenth of
+// a second or so), so the screen is read as often as tmux allows, and M is
 // pressed again if a busy machine let the bar go by unseen.
 TEST_F(RadioKeys, MeterKeyShowsTheSMeterBar) {
   // The needle stays where it is (see startRadio), so every SM reply carries
   // the same value.
   ASSERT_TRUE(startAtRadioScreen());
+  const std::regex sMeterReply("SM\\d\\d(\\d\\d);");
+  int value = -1;
+  int blocks = -1;
   ScreenCapture seen;
   bool caught = false;
   for (int attempt = 0; attempt < 8 && !caught; ++attempt) {
     screen().type("M");
     const auto until = Clock::now() + Millis(1500);
-    while (Clock::now() < until) {
-      seen = screen().captureWithStyles();
-      if (seen.at(4, 7).glyph == kBlock) {
-        caught = true;
-        break;
+    while (!caught && Clock::now() < until) {
+      // The radio's answer tells how long the bar must be: one block for
+      // every two steps of the meter.
+      std::smatch match;
+      const std::string trace = radioTrace();
+      if (value < 0 && std::regex_search(trace, match, sMeterReply)) {
+        value = std::stoi(match[1].str());
+        blocks = (value + 1) / 2;
       }
+      seen = screen().captureWithStyles();
+      // A capture may catch the bar half drawn; only the whole bar counts.
+      caught = blocks > 0 && seen.text(4, 7, 16) == [&] {
+        std::string bar;
+        for (int k = 0; k < 16; ++k) bar += k < blocks ? kBlock : " ";
+        return bar;
+      }();
     }
   }
-  ASSERT_TRUE(caught) << "no S-meter bar on row 4 after pressing M; the screen shows:\n" << seen.dump();
-
-  // The radio's answer tells how long the bar must be: one block for every
-  // two steps of the meter, the first seven white, from the eighth red.
-  std::smatch match;
-  const std::string trace = radioTrace();
-  ASSERT_TRUE(std::regex_search(trace, match, std::regex("SM\\d\\d(\\d\\d);"))) << trace;
-  const int value = std::stoi(match[1].str());
-  const int blocks = (value + 1) / 2;
-  ASSERT_GT(blocks, 0) << "the radio's S-meter reads " << value;
+  ASSERT_GT(value, 0) << "the radio sent no S-meter reading:\n" << radioTrace();
+  ASSERT_TRUE(caught) << "no bar of " << blocks << " blocks on row 4 for S-meter " << value
+                      << " after pressing M; the screen shows:\n"
+                      << seen.dump();
+  // The first seven blocks are white, from the eighth on they are red.
   for (int k = 1; k <= blocks; ++k) {
-    EXPECT_TRUE(cellIs(seen, 4, 6 + k, kBlock, k <= 7 ? 15 : 12, 0)) << "block " << k << " of " << blocks;
+    const Styled block{4, 6 + k, kBlock, k <= 7 ? 15 : 12, 0};
+    EXPECT_TRUE(holds(seen, block)) << describe(block, seen) << " (block " << k << " of " << blocks << ")";
   }
-  EXPECT_EQ(seen.text(4, 7 + blocks, 15 - blocks + 1), std::string(static_cast<std::size_t>(16 - blocks), ' '))
-      << "the bar is " << blocks << " blocks long for S-meter " << value << "\n"
-      << seen.dump();
 
   // The next reply takes the bar away again.
-  ASSERT_TRUE(screen().waitUntil("the S-meter bar gone",
-                                 [](const ScreenCapture& s) { return s.text(4, 7, 16) == std::string(16, ' '); }));
+  EXPECT_TRUE(screen().waitForScreen({{4, 7, std::string(16, ' ')}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,6 +16,9 @@ namespace {
 // Time between two looks at the screen while waiting.
 constexpr Millis kPollInterval{5};
 
+// A UTF-8 locale for tmux, and no $TMUX of a tmux the tests run in.
+const std::vector<std::string> kTmuxEnvironment{"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TMUX"};
+
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();
@@ -23,6 +27,57 @@ std::string trimmed(std::string text) {
 }
 
 }  // namespace
+
+namespace {
+
+int cellsOf(const std::string& text) {
+  int cells = 0;
+  for (unsigned char c : text) cells += (c & 0xC0) != 0x80 ? 1 : 0;
+  return cells;
+}
+
+}  // namespace
+
+bool holds(const ScreenCapture& screen, const Shown& shown) {
+  bool there = false;
+  if (shown.row == 0) {
+    there = screen.contains(shown.text);
+  } else if (shown.column == 0) {
+    there = screen.rowContains(shown.row, shown.text);
+  } else {
+    there = screen.text(shown.row, shown.column, cellsOf(shown.text)) == shown.text;
+  }
+  return there != shown.absent;
+}
+
+bool holds(const ScreenCapture& screen, const Styled& styled) {
+  const Cell& cell = screen.at(styled.row, styled.column);
+  return cell.glyph == styled.glyph && cell.style.foreground == styled.foreground &&
+         cell.style.background == styled.background && cell.style.blink == styled.blink;
+}
+
+std::string describe(const Shown& shown) {
+  std::ostringstream out;
+  out << (shown.absent ? "no \"" : "\"") << shown.text << "\"";
+  if (shown.row == 0) {
+    out << " on the screen";
+  } else if (shown.column == 0) {
+    out << " on row " << shown.row;
+  } else {
+    out << " at row " << shown.row << ", column " << shown.column;
+  }
+  return out.str();
+}
+
+std::string describe(const Styled& styled, const ScreenCapture& screen) {
+  const Cell& cell = screen.at(styled.row, styled.column);
+  CellStyle wanted{styled.foreground, styled.background};
+  wanted.blink = styled.blink;
+  std::ostringstream out;
+  out << "cell (" << styled.row << ", " << styled.column << ") should show \"" << styled.glyph << "\" in "
+      << describe(wanted) << " but shows \"" << cell.glyph << "\" in " << describe(cell.style);
+  return out.str();
+}
 
 std::string tmuxProgram() {
   const char* configured = std::getenv("VELTRANO_E2E_TMUX");
@@ -43,9 +98,7 @@ std::vector<std::string> TmuxSession::tmux(std::vector<std::string> arguments) c
 }
 
 std::string TmuxSession::run(const std::vector<std::string>& arguments, int* status) const {
-  // The server takes its locale from the client that starts it; a nested
-  // $TMUX must not steer the client to some other server.
-  const CommandResult r = runCommand(tmux(arguments), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TMUX"});
+  const CommandResult r = runCommand(tmux(arguments), kTmuxEnvironment);
   if (status != nullptr) *status = r.exitStatus;
   return r.output;
 }
@@ -65,6 +118,26 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   // tmux 3.3 now and then never collects a pane's process and so never learns
   // its status (the pane is dead, #{pane_dead_status} stays empty).
   std::remove(exitStatusFile().c_str());
+  // The server first, and only once its socket is there: a client that
+  // finds no server would start one of its own in the background.
+  if (!server_.start(tmux({"-D"}), directory_ + "/tmux-server.log", kTmuxEnvironment)) {
+    return ::testing::AssertionFailure() << "cannot start " << tmuxProgram();
+  }
+  started_ = true;
+  const auto deadline = Clock::now() + kScreenTimeout;
+  for (;;) {
+    std::error_code ignored;
+    if (std::filesystem::exists(socket_, ignored)) break;
+    if (!server_.running() || Clock::now() > deadline) {
+      std::ifstream log(directory_ + "/tmux-server.log");
+      std::ostringstream text;
+      text << log.rdbuf();
+      return ::testing::AssertionFailure() << "the tmux server made no socket at " << socket_ << ": "
+                                           << text.str();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+
   std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e",
                                      "-x", std::to_string(width_), "-y", std::to_string(height_),
                                      "env", "TERM=" + options.term, "LANG=" + options.locale,
@@ -77,7 +150,6 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   if (status != 0) {
     return ::testing::AssertionFailure() << "tmux new-session failed (" << status << "): " << output;
   }
-  started_ = true;
   const std::string size = paneFormat("#{pane_width}x#{pane_height}");
   const std::string wanted = std::to_string(width_) + "x" + std::to_string(height_);
   if (size != wanted) {
@@ -89,7 +161,8 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
 void TmuxSession::killServer() {
   if (!started_) return;
   started_ = false;
-  run({"kill-server"});
+  run({"kill-server"});  // ends the program in the pane too
+  server_.stop();
 }
 
 void TmuxSession::type(const std::string& text) {
@@ -134,9 +207,7 @@ std::string TmuxSession::paneFormat(const std::string& format) const {
 
 ::testing::AssertionResult TmuxSession::waitForTextAt(int row, int column, const std::string& text,
                                                       Millis timeout) {
-  // The text's length in cells: UTF-8 continuation bytes do not count.
-  int cells = 0;
-  for (unsigned char c : text) cells += (c & 0xC0) != 0x80 ? 1 : 0;
+  const int cells = cellsOf(text);
   std::ostringstream what;
   what << "\"" << text << "\" at row " << row << ", column " << column;
   return waitUntil(what.str(), [&](const ScreenCapture& s) { return s.text(row, column, cells) == text; },
@@ -149,6 +220,40 @@ std::string TmuxSession::paneFormat(const std::string& format) const {
   return waitUntil(what.str(),
                    [&](const ScreenCapture& s) { return row == 0 ? s.contains(text) : s.rowContains(row, text); },
                    timeout);
+}
+
+::testing::AssertionResult TmuxSession::waitForScreen(const std::vector<Shown>& expected, Millis timeout) {
+  auto result = waitUntil(
+      "the screen", [&](const ScreenCapture& s) {
+        for (const Shown& e : expected)
+          if (!holds(s, e)) return false;
+        return true;
+      },
+      timeout);
+  if (result) return result;
+  std::ostringstream missing;
+  for (const Shown& e : expected)
+    if (!holds(last_, e)) missing << "  " << describe(e) << "\n";
+  return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms; still not so:\n"
+                                       << missing.str() << "the screen shows:\n"
+                                       << last_.dump();
+}
+
+::testing::AssertionResult TmuxSession::waitForStyles(const std::vector<Styled>& expected, Millis timeout) {
+  auto result = waitUntil(
+      "the colours", [&](const ScreenCapture& s) {
+        for (const Styled& e : expected)
+          if (!holds(s, e)) return false;
+        return true;
+      },
+      timeout, true);
+  if (result) return result;
+  std::ostringstream missing;
+  for (const Styled& e : expected)
+    if (!holds(last_, e)) missing << "  " << describe(e, last_) << "\n";
+  return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms; still not so:\n"
+                                       << missing.str() << "the screen shows:\n"
+                                       << last_.dump();
 }
 
 ::testing::AssertionResult TmuxSession::waitForExit(int& exitStatus, Millis timeout) {

@@ -2,7 +2,9 @@
 // One program in one tmux pane, driven like a user at a terminal: keys go in
 // with send-keys, the screen comes back with capture-pane. Every session has
 // its own tmux server on a socket in a directory of the test's own, so tests
-// running side by side never see each other.
+// running side by side never see each other. The server runs in the
+// foreground as a child of the test (tmux -D), so it goes when the test goes,
+// however the test ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
 #include "screen_capture.h"
 
 namespace e2e {
@@ -25,6 +28,32 @@ inline constexpr Millis kScreenTimeout{10000};
 // The tmux program the tests use: $VELTRANO_E2E_TMUX, else "tmux" on PATH.
 std::string tmuxProgram();
 bool tmuxAvailable();
+
+// Something the screen must show: text at (row, column); column 0 means
+// anywhere on the row, row 0 anywhere on the screen. With absent set, the
+// text must not be there.
+struct Shown {
+  int row = 0;
+  int column = 0;
+  std::string text;
+  bool absent = false;
+};
+inline Shown notShown(int row, std::string text) { return Shown{row, 0, std::move(text), true}; }
+
+// One cell's glyph and colours (the PC colour numbers of screen_capture.h).
+struct Styled {
+  int row = 0;
+  int column = 0;
+  std::string glyph;
+  int foreground = 0;
+  int background = 0;
+  bool blink = false;
+};
+
+bool holds(const ScreenCapture& screen, const Shown& shown);
+bool holds(const ScreenCapture& screen, const Styled& styled);
+std::string describe(const Shown& shown);
+std::string describe(const Styled& styled, const ScreenCapture& screen);
 
 struct SessionOptions {
   int width = 80;
@@ -72,6 +101,14 @@ class TmuxSession {
   ::testing::AssertionResult waitForText(int row, const std::string& text,
                                          Millis timeout = kScreenTimeout);
 
+  // Waits until everything listed is on the screen at once. The program
+  // draws a screen in pieces and tmux may be half-way through one, so every
+  // check of a test is made this way rather than on a single capture.
+  ::testing::AssertionResult waitForScreen(const std::vector<Shown>& expected,
+                                           Millis timeout = kScreenTimeout);
+  ::testing::AssertionResult waitForStyles(const std::vector<Styled>& expected,
+                                           Millis timeout = kScreenTimeout);
+
   // Waits for the program in the pane to end; gives its exit status.
   ::testing::AssertionResult waitForExit(int& exitStatus, Millis timeout = kScreenTimeout);
 
@@ -88,6 +125,7 @@ class TmuxSession {
 
   std::string directory_;
   std::string socket_;
+  ChildProcess server_;
   std::string target_ = "e2e:0.0";
   int width_ = 80;
   int height_ = 25;
