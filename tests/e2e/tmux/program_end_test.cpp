@@ -24,10 +24,11 @@ using ProgramEnd = VeltranoTest;
   return ::testing::AssertionSuccess();
 }
 
-// The port error prompt throws away keys typed ahead each time it goes back
-// to waiting, so a key typed right behind an ignored one may be lost: the
-// quit key is typed again until the program has ended.
-::testing::AssertionResult quitAtPortErrorPrompt(TmuxSession& session, const std::string& key, int& status) {
+// Types a quit key and waits for the program to end. The program throws
+// away keys typed ahead each time it goes back to waiting (the port error
+// prompt after every key it ignores), so a key typed right behind another may
+// be lost: the quit key is typed again until the program has ended.
+::testing::AssertionResult quitWith(TmuxSession& session, const std::string& key, int& status) {
   ::testing::AssertionResult ended = ::testing::AssertionFailure();
   for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
     session.type(key);
@@ -39,18 +40,16 @@ using ProgramEnd = VeltranoTest;
 TEST_F(ProgramEnd, QuitKeyEndsTheProgramAndLeavesTheTerminalClean) {
   ASSERT_TRUE(startAtRadioScreen());
   EXPECT_EQ(screen().paneFormat("#{alternate_on}"), "1");
-  screen().type("Q");
   int status = -1;
-  ASSERT_TRUE(screen().waitForExit(status));
+  ASSERT_TRUE(quitWith(screen(), "Q", status));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(terminalLeftClean(screen()));
 }
 
 TEST_F(ProgramEnd, LowerCaseQuitKeyEndsTheProgramToo) {
   ASSERT_TRUE(startAtRadioScreen());
-  screen().type("q");
   int status = -1;
-  ASSERT_TRUE(screen().waitForExit(status));
+  ASSERT_TRUE(quitWith(screen(), "q", status));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(terminalLeftClean(screen()));
 }
@@ -71,7 +70,7 @@ TEST_F(ProgramEnd, PortThatCannotBeOpenedShowsThePortErrorPromptAndQQuits) {
   screen().type("x");
   screen().press("Enter");
   int status = -1;
-  ASSERT_TRUE(quitAtPortErrorPrompt(screen(), "Q", status));
+  ASSERT_TRUE(quitWith(screen(), "Q", status));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(terminalLeftClean(screen()));
 }
@@ -90,9 +89,8 @@ TEST_F(ProgramEnd, PortErrorPromptContinuesToTheTitleScreen) {
   // The same port fails again, and this time Q ends the program.
   screen().type("1");
   ASSERT_TRUE(screen().waitForScreen({{16, 23, " Press C to continue or Q to quit. "}}));
-  screen().type("q");
   int status = -1;
-  ASSERT_TRUE(screen().waitForExit(status));
+  ASSERT_TRUE(quitWith(screen(), "q", status));
   EXPECT_EQ(status, 0);
 }
 

@@ -156,12 +156,7 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
 
 ::testing::AssertionResult VeltranoTest::openDialog(const std::string& key, int column,
                                                     const std::string& question) {
-  if (key.size() == 1) {
-    session_->type(key);
-  } else {
-    session_->press(key);
-  }
-  return session_->waitForTextAt(13, column, question);
+  return session_->sendUntil(key, {{13, column, question}});
 }
 
 }  // namespace e2e

@@ -39,7 +39,8 @@ class VeltranoTest : public ::testing::Test {
   ::testing::AssertionResult startAtRadioScreen(const std::vector<std::string>& radioOptions = {});
 
   // Presses a key that opens a dialog and waits for its question on the
-  // message row (row 13, from the given column).
+  // message row (row 13, from the given column). The key is sent again if the
+  // question does not come: every dialog used here ignores its own key.
   ::testing::AssertionResult openDialog(const std::string& key, int column, const std::string& question);
 
   TmuxSession& screen() { return *session_; }

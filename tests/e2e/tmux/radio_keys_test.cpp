@@ -64,7 +64,11 @@ TEST_F(RadioKeys, ArrowsTuneByTheStepShownInTheStepBox) {
 
   screen().press("Left");
   ASSERT_TRUE(screen().waitForScreen({{6, 26, "[10   HZ]"}}));
-  screen().press("Left");  // 10 Hz is the smallest step: nothing to see
+  // 10 Hz is the smallest step: Left changes nothing, so the help pages,
+  // which can be asked for twice, show when the program has dealt with it.
+  screen().press("Left");
+  ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}}));
+  ASSERT_TRUE(screen().sendUntil("PageUp", {{15, 2, "F1:  RCVE SOURCE"}}));
   screen().press("Down");
   ASSERT_TRUE(screen().waitForScreen({{4, 48, frequencyField(start + 1 + 100 - 10 - 1)}, {6, 26, "[10   HZ]"}}));
 }
@@ -73,9 +77,11 @@ TEST_F(RadioKeys, ModeKeyF4ChoosesCw) {
   ASSERT_TRUE(startAtRadioScreen());
   ASSERT_TRUE(openDialog("F4", 1,
                          " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?"));
-  screen().type("7");  // not offered: the question stays
-  screen().type("3");
-  ASSERT_TRUE(screen().waitForScreen({{4, 72, "CW   "}, {13, 1, kBlankRow}}));
+  // "7" is not offered: the question stays, and the dialog throws away what
+  // was typed behind it, so the "3" may have to come again. (A second "3"
+  // reaching the radio screen is a key without a meaning there.)
+  screen().type("7");
+  ASSERT_TRUE(screen().sendUntil("3", {{4, 72, "CW   "}, {13, 1, kBlankRow}}));
   EXPECT_TRUE(screen().waitForStyles({{4, 72, "C", 13, 0}, {4, 73, "W", 13, 0}, {13, 40, " ", 3, 3}}));
 
   ASSERT_TRUE(openDialog("F4", 1, " MODE:"));
@@ -147,8 +153,7 @@ TEST_F(RadioKeys, ModelNameAndSecondHelpPage) {
   ASSERT_TRUE(screen().waitForStyles({{10, 49, "T", 0, 7}, {10, 55, "S", 0, 7}, {10, 56, " ", 0, 7}}));
   EXPECT_TRUE(screen().waitForScreen({{10, 26, "KENWOOD HF TRANSCEIVER TS-850S "}}));
 
-  screen().press("PageDown");
-  ASSERT_TRUE(screen().waitForScreen({
+  ASSERT_TRUE(screen().sendUntil("PageDown", {
       {15, 1, "U KEY: DATABASE UTILITIES"},
       {15, 55, "ALT-A KEY: APPEND LOGBOOK"},
       {17, 1, "Z KEY: MODEL IDENTIFICATION"},
@@ -160,8 +165,7 @@ TEST_F(RadioKeys, ModelNameAndSecondHelpPage) {
       notShown(0, "F1:  RCVE SOURCE"),
   }));
 
-  screen().press("PageUp");
-  ASSERT_TRUE(screen().waitForScreen({
+  ASSERT_TRUE(screen().sendUntil("PageUp", {
       {15, 2, "F1:  RCVE SOURCE"},
       {24, 60, "PAGE DN: NEXT SCREEN"},
       {14, 1, kBlankRow},

@@ -177,6 +177,25 @@ void TmuxSession::press(const std::string& keyName) {
   EXPECT_EQ(status, 0) << "tmux send-keys " << keyName << ": " << output;
 }
 
+void TmuxSession::send(const std::string& key) {
+  if (key.size() == 1) {
+    type(key);
+  } else {
+    press(key);
+  }
+}
+
+::testing::AssertionResult TmuxSession::sendUntil(const std::string& key, const std::vector<Shown>& expected,
+                                                  int attempts, Millis perAttempt) {
+  ::testing::AssertionResult shown = ::testing::AssertionFailure();
+  for (int attempt = 0; attempt < attempts && !shown; ++attempt) {
+    send(key);
+    shown = waitForScreen(expected, perAttempt);
+  }
+  if (shown) return shown;
+  return ::testing::AssertionFailure() << "sent " << key << " " << attempts << " times; " << shown.message();
+}
+
 ScreenCapture TmuxSession::capture() const {
   return ScreenCapture(run({"capture-pane", "-p", "-N", "-t", target_}), width_, height_);
 }

@@ -86,6 +86,17 @@ class TmuxSession {
   // Keys by tmux's names: "Enter", "Escape", "F4", "Up", "PageDown", "M-e".
   void press(const std::string& keyName);
 
+  // One key: a single character is typed as it is, anything longer is a
+  // key name for press().
+  void send(const std::string& key);
+  // Sends a key and waits for the screen to show what is expected; sends it
+  // again (up to `attempts` times in all) if it does not. The program throws
+  // away keys typed while it is busy with the previous one, and some keys
+  // change nothing that could be waited for first, so a key may be lost;
+  // only for keys that do no harm when they arrive twice.
+  ::testing::AssertionResult sendUntil(const std::string& key, const std::vector<Shown>& expected,
+                                       int attempts = 5, Millis perAttempt = Millis(2000));
+
   ScreenCapture capture() const;             // text only
   ScreenCapture captureWithStyles() const;   // text with colours (capture-pane -e)
 
