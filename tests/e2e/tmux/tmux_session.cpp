@@ -109,14 +109,11 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   {
     std::ofstream conf(directory_ + "/tmux.conf");
     conf << "set -g status off\n"                  // all rows belong to the pane
-         << "set -g remain-on-exit on\n"           // keep the pane to read its exit status
+         << "set -g remain-on-exit on\n"           // keep the pane's last screen
          << "set -g default-terminal " << options.term << "\n"
          << "set -g history-limit 0\n"
          << "set -g escape-time 0\n";
   }
-  // The program runs under a small shell that writes down its exit status:
-  // tmux 3.3 now and then never collects a pane's process and so never learns
-  // its status (the pane is dead, #{pane_dead_status} stays empty).
   std::remove(exitStatusFile().c_str());
   // The server first, and only once its socket is there: a client that
   // finds no server would start one of its own in the background.
@@ -138,6 +135,9 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
     std::this_thread::sleep_for(kPollInterval);
   }
 
+  // The program runs under a small shell that writes down its exit status:
+  // tmux 3.3 now and then never collects a pane's process and so never learns
+  // its status (the pane is dead, #{pane_dead_status} stays empty).
   std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e",
                                      "-x", std::to_string(width_), "-y", std::to_string(height_),
                                      "env", "TERM=" + options.term, "LANG=" + options.locale,
