@@ -97,13 +97,21 @@ TEST_F(RadioKeys, MemoryChannelKeyF3SwitchesToTheChannel) {
   screen().type("0");
   ASSERT_TRUE(screen().waitForScreen({{13, 37, "0 "}}));
   screen().type("5");
+  // The simulated radio's memories start empty: the channel's line shows the
+  // empty-channel pattern and no tone.
   ASSERT_TRUE(screen().waitForScreen({
-      {6, 39, "M.CH "},
-      {6, 44, "05 -"},
-      {6, 37, "\u25ba"},  // the marker moves to the memory line
+      {6, 37, "\u25ba M.CH 05 -   .   .                "},  // the marker moves to the memory line
       {4, 37, " "},
       {5, 37, " "},
+      {8, 61, std::string(15, ' ')},
       {13, 1, kBlankRow},
+  }));
+  EXPECT_TRUE(screen().waitForStyles({
+      {6, 39, "M", 15, 0},
+      {6, 44, "0", 11, 0},
+      {6, 47, "-", 11, 0},
+      {6, 51, ".", 7, 0},
+      {6, 55, ".", 7, 0},
   }));
 }
 

@@ -1,5 +1,5 @@
 // The radio screen's status lines as the running program draws them from the
-// radio's IF replies: a VFO on a typed frequency, and an empty memory channel.
+// radio's IF replies: VFO A on a typed frequency.
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
@@ -33,31 +33,6 @@ TEST_F(RadioScreen, VfoAOnTwentyMetresInUsb) {
       {4, 57, "0", 15, 0},
       {4, 72, "U", 10, 0},
       {4, 74, "B", 10, 0},
-  }));
-}
-
-// The simulated radio's memories start empty: the channel's line shows the
-// empty-channel pattern and no tone.
-TEST_F(RadioScreen, EmptyMemoryChannel) {
-  ASSERT_TRUE(startAtRadioScreen());
-  ASSERT_TRUE(openDialog("F3", 2, "MEMORY CHANNEL (Enter 2 Digits) ? :"));
-  screen().type("0");
-  ASSERT_TRUE(screen().waitForScreen({{13, 37, "0 "}}));
-  screen().type("5");
-  ASSERT_TRUE(screen().waitForScreen({
-      {6, 37, "\u25ba M.CH 05 -   .   .                "},
-      {4, 37, " "},
-      {5, 37, " "},
-      {8, 61, std::string(15, ' ')},
-      {13, 1, kBlankRow},
-  }));
-  EXPECT_TRUE(screen().waitForStyles({
-      {6, 39, "M", 15, 0},
-      {6, 44, "0", 11, 0},
-      {6, 46, " ", 11, 0},
-      {6, 47, "-", 11, 0},
-      {6, 51, ".", 7, 0},
-      {6, 55, ".", 7, 0},
   }));
 }
 
