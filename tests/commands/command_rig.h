@@ -30,14 +30,6 @@ inline void typeKeys(Rig& rig, const Keys& keys) {
   }
 }
 
-// A VFO A status reply with the given frequency and mode.
-inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
-  IfReply r;
-  r.frequencyHz = frequencyHz;
-  r.mode = mode;
-  return r;
-}
-
 struct CommandRig {
   Rig rig;
   CommandRig() {

@@ -35,13 +35,6 @@ struct StatusDisplay : ::testing::Test {
   }
 };
 
-IfReply vfoA(const std::string& hz, char mode) {
-  IfReply r;
-  r.frequencyHz = hz;
-  r.mode = mode;
-  return r;
-}
-
 TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
   struct Case {
     const char* name;

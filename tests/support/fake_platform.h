@@ -155,4 +155,12 @@ struct IfReply {
   std::string text() const;  // without the ";"
 };
 
+// A VFO A status reply with the given frequency and mode.
+inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
+  IfReply r;
+  r.frequencyHz = frequencyHz;
+  r.mode = mode;
+  return r;
+}
+
 }  // namespace veltrano::testing
