@@ -3,9 +3,7 @@
 
 #include <signal.h>
 
-#include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <variant>
