@@ -26,10 +26,6 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 int cellsOf(const std::string& text) {
   int cells = 0;
   for (unsigned char c : text) cells += (c & 0xC0) != 0x80 ? 1 : 0;
@@ -224,55 +220,36 @@ std::string TmuxSession::paneFormat(const std::string& format) const {
   }
 }
 
-::testing::AssertionResult TmuxSession::waitForTextAt(int row, int column, const std::string& text,
-                                                      Millis timeout) {
-  const int cells = cellsOf(text);
-  std::ostringstream what;
-  what << "\"" << text << "\" at row " << row << ", column " << column;
-  return waitUntil(what.str(), [&](const ScreenCapture& s) { return s.text(row, column, cells) == text; },
-                   timeout);
-}
+namespace {
+std::string describe(const Shown& shown, const ScreenCapture&) { return describe(shown); }
+}  // namespace
 
-::testing::AssertionResult TmuxSession::waitForText(int row, const std::string& text, Millis timeout) {
-  std::ostringstream what;
-  what << "\"" << text << "\" " << (row == 0 ? std::string("on the screen") : "on row " + std::to_string(row));
-  return waitUntil(what.str(),
-                   [&](const ScreenCapture& s) { return row == 0 ? s.contains(text) : s.rowContains(row, text); },
-                   timeout);
-}
-
-::testing::AssertionResult TmuxSession::waitForScreen(const std::vector<Shown>& expected, Millis timeout) {
+template <typename Item>
+::testing::AssertionResult TmuxSession::waitForAll(const std::vector<Item>& expected, Millis timeout,
+                                                   bool withStyles) {
   auto result = waitUntil(
-      "the screen", [&](const ScreenCapture& s) {
-        for (const Shown& e : expected)
+      withStyles ? "the colours" : "the screen",
+      [&](const ScreenCapture& s) {
+        for (const Item& e : expected)
           if (!holds(s, e)) return false;
         return true;
       },
-      timeout);
+      timeout, withStyles);
   if (result) return result;
   std::ostringstream missing;
-  for (const Shown& e : expected)
-    if (!holds(last_, e)) missing << "  " << describe(e) << "\n";
-  return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms; still not so:\n"
-                                       << missing.str() << "the screen shows:\n"
-                                       << last_.dump();
-}
-
-::testing::AssertionResult TmuxSession::waitForStyles(const std::vector<Styled>& expected, Millis timeout) {
-  auto result = waitUntil(
-      "the colours", [&](const ScreenCapture& s) {
-        for (const Styled& e : expected)
-          if (!holds(s, e)) return false;
-        return true;
-      },
-      timeout, true);
-  if (result) return result;
-  std::ostringstream missing;
-  for (const Styled& e : expected)
+  for (const Item& e : expected)
     if (!holds(last_, e)) missing << "  " << describe(e, last_) << "\n";
   return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms; still not so:\n"
                                        << missing.str() << "the screen shows:\n"
                                        << last_.dump();
+}
+
+::testing::AssertionResult TmuxSession::waitForScreen(const std::vector<Shown>& expected, Millis timeout) {
+  return waitForAll(expected, timeout, false);
+}
+
+::testing::AssertionResult TmuxSession::waitForStyles(const std::vector<Styled>& expected, Millis timeout) {
+  return waitForAll(expected, timeout, true);
 }
 
 ::testing::AssertionResult TmuxSession::waitForExit(int& exitStatus, Millis timeout) {

@@ -105,12 +105,6 @@ class TmuxSession {
   ::testing::AssertionResult waitUntil(const std::string& what,
                                        const std::function<bool(const ScreenCapture&)>& holds,
                                        Millis timeout = kScreenTimeout, bool withStyles = false);
-  // Waits for text to stand at (row, column).
-  ::testing::AssertionResult waitForTextAt(int row, int column, const std::string& text,
-                                           Millis timeout = kScreenTimeout);
-  // Waits for text to stand anywhere on a row (row 0: anywhere on the screen).
-  ::testing::AssertionResult waitForText(int row, const std::string& text,
-                                         Millis timeout = kScreenTimeout);
 
   // Waits until everything listed is on the screen at once. The program
   // draws a screen in pieces and tmux may be half-way through one, so every
@@ -133,6 +127,10 @@ class TmuxSession {
   std::vector<std::string> tmux(std::vector<std::string> arguments) const;
   std::string run(const std::vector<std::string>& arguments, int* status = nullptr) const;
   std::string exitStatusFile() const;
+  // Waits until every item holds on one capture; on time-out lists those
+  // that do not.
+  template <typename Item>
+  ::testing::AssertionResult waitForAll(const std::vector<Item>& expected, Millis timeout, bool withStyles);
 
   std::string directory_;
   std::string socket_;
