@@ -8,8 +8,4 @@ void clearMessageRow(Context& cx) { cx.put(messageRow, 1, 3, 3, cx.state.display
 
 void clearPromptRow(Context& cx) { cx.put(promptRow, 1, 3, 3, cx.state.display.blankLine); }
 
-void blankRows(Context& cx, int first, int last, int foreground, int background) {
-  for (int row = first; row <= last; ++row) cx.put(row, 1, foreground, background, cx.state.display.blankLine);
-}
-
 }  // namespace veltrano

@@ -1,6 +1,6 @@
 #pragma once
 // The shared pieces of the radio screen: the message row (13), the prompt
-// row (2), and blank rows.
+// row (2).
 namespace veltrano {
 
 class Context;
@@ -10,7 +10,5 @@ inline constexpr int promptRow = 2;
 
 void clearMessageRow(Context& cx);  // leaves colour 3 on 3 in force
 void clearPromptRow(Context& cx);   // leaves colour 3 on 3 in force
-// Rows first to last blanked with blankLine in the given colour.
-void blankRows(Context& cx, int first, int last, int foreground, int background);
 
 }  // namespace veltrano

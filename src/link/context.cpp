@@ -78,16 +78,6 @@ void Context::pauseInHandler(int ms) {
   io.clock.sleepMs(ms);
 }
 
-void Context::waitKeepingReception(int ms) {
-  const std::int64_t end = io.clock.monotonicMs() + ms;
-  for (;;) {
-    betweenSteps();
-    const std::int64_t left = end - io.clock.monotonicMs();
-    if (left <= 0) return;
-    waitForActivity(static_cast<int>(left));
-  }
-}
-
 void Context::waitForActivity(int timeoutMs) {
   io.console.present();
   WaitRequest request;

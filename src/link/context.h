@@ -44,10 +44,8 @@ class Context {
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
 
-  // Time: a pause inside the receive handler (the screen is shown, everything
-  // else waits), and a wait in the main flow during which reception goes on.
+  // A pause inside the receive handler: the screen is shown, everything else waits.
   void pauseInHandler(int ms);
-  void waitKeepingReception(int ms);
 
   // The radio's port.
   void openRadioPort();
