@@ -3,11 +3,15 @@
 
 namespace veltrano {
 
+namespace posix {
+std::int64_t monotonicMs();
+void sleepMs(int ms);
+}  // namespace posix
+
 class PosixClock : public Clock {
  public:
-  DateTime now() override;
-  std::int64_t monotonicMs() override;
-  void sleepMs(int ms) override;
+  std::int64_t monotonicMs() override { return posix::monotonicMs(); }
+  void sleepMs(int ms) override { posix::sleepMs(ms); }
 };
 
 }  // namespace veltrano

@@ -5,23 +5,17 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/platform_error.h"
+#include "platform/posix_clock.h"
 
 namespace veltrano {
 
 namespace {
-
-std::int64_t nowMs() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 int openErrorClass(int err) {
   switch (err) {
@@ -96,21 +90,22 @@ void PosixSerialPort::linkFailed(const char* what) {
 }
 
 void PosixSerialPort::waitForClearToSend() {
-  std::int64_t deadline = nowMs() + ctsTimeoutMs;
+  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
   for (;;) {
     int lines = 0;
     // Where the device has no modem lines (a pseudo-terminal), CTS counts as raised.
     if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
-    if (nowMs() >= deadline) throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send");
-    timespec tick{0, 10 * 1000000L};
-    ::nanosleep(&tick, nullptr);
+    if (posix::monotonicMs() >= deadline) {
+      throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send");
+    }
+    posix::sleepMs(10);
   }
 }
 
 void PosixSerialPort::write(std::string_view text) {
   if (fd_ < 0) throw PlatformError(errorClass::deviceFault, "the radio's port is not open");
   waitForClearToSend();
-  std::int64_t deadline = nowMs() + ctsTimeoutMs;
+  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
   while (!text.empty()) {
     ssize_t n = ::write(fd_, text.data(), text.size());
     if (n > 0) {
@@ -119,7 +114,7 @@ void PosixSerialPort::write(std::string_view text) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) linkFailed("write");
-    std::int64_t left = deadline - nowMs();
+    std::int64_t left = deadline - posix::monotonicMs();
     if (left <= 0) throw PlatformError(errorClass::deviceTimeout, device_ + ": the radio takes no more characters");
     pollfd p{fd_, POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(left));

@@ -79,13 +79,11 @@ class FakeSerial : public SerialPort {
 
 class FakeClock : public Clock {
  public:
-  DateTime now() override { return dateTime; }
   std::int64_t monotonicMs() override { return ms; }
   void sleepMs(int n) override {
     ms += n;
     sleeps.push_back(n);
   }
-  DateTime dateTime{2026, 12, 20, 19, 5, 7};
   std::int64_t ms = 0;
   std::vector<int> sleeps;
 };
