@@ -10,7 +10,9 @@
 #include "link/program.h"
 #include "link/transfers.h"
 #include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
 #include "platform/posix_serial_port.h"
+#include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
 #include "platform/posix_waiter.h"
 #include "platform/terminal_console.h"
@@ -58,10 +60,12 @@ int main(int argc, char** argv) {
   PosixClock clock;
   PosixSerialPort serial;
   PosixWaiter waiter;
+  PosixFileSystem files;
+  PosixShell shell;
   try {
     TerminalConsole console;
     TerminalKeyboard keyboard(clock);
-    Platform platform{console, keyboard, serial, clock, waiter};
+    Platform platform{console, keyboard, serial, clock, waiter, files, shell};
     Context cx(platform, settings);
     startProgram(cx);
   } catch (const ProgramEnd& end) {
