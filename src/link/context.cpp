@@ -79,12 +79,18 @@ void Context::pauseInHandler(int ms) {
 }
 
 void Context::waitForActivity(int timeoutMs) {
-  io.console.present();
-  WaitRequest request;
-  request.keyboardFd = io.keyboard.fd();
-  request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
   int keyDue = io.keyboard.msUntilKeyDue();
   if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
+  block(io.keyboard.fd(), timeoutMs);
+}
+
+void Context::waitForRadio(int timeoutMs) { block(-1, timeoutMs); }
+
+void Context::block(int keyboardFd, int timeoutMs) {
+  io.console.present();
+  WaitRequest request;
+  request.keyboardFd = keyboardFd;
+  request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
   if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};
@@ -104,6 +110,22 @@ void Context::closeRadioPort() { io.serial.close(); }
 
 void Context::writeToRadio(std::string_view text) {
   guarded([&] { io.serial.write(text); });
+}
+
+void Context::waitUntilSent() {
+  auto pending = [&] { return guarded([&] { return io.serial.outputPending(); }, std::size_t{0}); };
+  std::size_t left = pending();
+  // The line's own time for what is queued, and the handshake's second on top.
+  const std::int64_t giveUp =
+      io.clock.monotonicMs() + static_cast<std::int64_t>(left) * characterMicros / 1000 + 1000;
+  while (left > 0) {
+    const std::int64_t now = io.clock.monotonicMs();
+    if (now >= giveUp) return;
+    const std::int64_t lineTime = (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
+    waitForRadio(static_cast<int>(std::min(lineTime, giveUp - now)));
+    betweenSteps();
+    left = pending();
+  }
 }
 
 Context::FileHandle Context::openForReading(const std::string& path) {

@@ -54,6 +54,13 @@ class Context {
   void openRadioPort();
   void closeRadioPort();
   void writeToRadio(std::string_view text);
+  // Waits until the characters written have left the port for the line (as
+  // long as they need there, and a second more at most). The receive handler
+  // runs meanwhile; typed keys stay waiting.
+  void waitUntilSent();
+  // Waits at most timeoutMs for the radio's characters (or a signal); typed
+  // keys stay waiting.
+  void waitForRadio(int timeoutMs);
 
   // File steps. Each lets reception run first; a failure goes to the error
   // handling in force, and where that carries on the step yields nothing
@@ -112,6 +119,7 @@ class Context {
 
  private:
   void waitForActivity(int timeoutMs);
+  void block(int keyboardFd, int timeoutMs);
   void runReceiveHandler();
   TextScreen& screenModel() { return io.console.screen(); }
 

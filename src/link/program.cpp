@@ -4,6 +4,7 @@
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "link/context.h"
+#include "link/cycle_exchange.h"
 #include "link/title_screen.h"
 #include "link/transfers.h"
 
@@ -39,10 +40,11 @@ void startUpSequence(Context& cx) {
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);
 }
 
-// Step 15: the pending command and the poll, then one key.
+// Step 15: the pending command and the poll, the radio's answer, then one key.
 [[noreturn]] void mainCycle(Context& cx) {
   for (;;) {
-    cx.writeToRadio(cx.state.link.pendingCommand + pollString);
+    sendPendingCommandAndPoll(cx);
+    awaitPollAnswer(cx);
     dispatchKey(cx);
   }
 }

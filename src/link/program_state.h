@@ -16,11 +16,16 @@ namespace veltrano {
 // Which error handling is in force.
 enum class ErrorHandling { portErrorPrompt, general };
 
+// How far the radio has answered the poll of the last main cycle: the answer
+// is in once the IF reply that follows the SH reply has come.
+enum class PollAnswer { in, awaitingSlopeHigh, awaitingStatus };
+
 struct LinkState {
   std::string comPortChoice;   // "1" to "4"
   std::string pendingCommand;  // what the next cycle sends before the poll
   std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
+  PollAnswer pollAnswer = PollAnswer::in;
 };
 
 // The latest reply of each kind, without its ";".

@@ -2,6 +2,7 @@
 
 #include "display/status_display.h"
 #include "link/context.h"
+#include "link/cycle_exchange.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
 
@@ -27,9 +28,8 @@ std::string* keptReplyFor(ReplyState& r) {
 }  // namespace
 
 void receiveHandler(Context& cx) {
-  const std::string taken = cx.guarded([&] {
-    return cx.io.serial.waiting() == 0 ? std::string() : cx.io.serial.takeAll();
-  });
+  // The context runs the handler when it has counted characters waiting.
+  const std::string taken = cx.guarded([&] { return cx.io.serial.takeAll(); });
   if (taken.empty()) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
   ReplyState& r = cx.state.replies;
@@ -37,6 +37,7 @@ void receiveHandler(Context& cx) {
   for (char c : taken) {
     if (c == ';') {
       refreshRadioDisplay(cx);
+      notePollAnswer(cx.state.link, r.replyBuffer);
       r.replyBuffer.clear();
       continue;
     }

@@ -138,19 +138,23 @@ std::size_t PosixSerialPort::waiting() {
   return 0;
 }
 
+std::size_t PosixSerialPort::outputPending() {
+  if (fd_ < 0) return 0;
+  int count = 0;
+  if (::ioctl(fd_, TIOCOUTQ, &count) != 0) linkFailed("write");
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
 std::string PosixSerialPort::takeAll() {
-  std::string out;
-  if (fd_ < 0) return out;
-  char buf[512];
+  if (fd_ < 0) return {};
+  // The line discipline holds at most 4096 characters; one read takes them all.
+  char buf[4096];
   for (;;) {
     ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-      continue;
-    }
+    if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) linkFailed("read");
-    return out;
+    return {};
   }
 }
 

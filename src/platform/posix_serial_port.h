@@ -19,6 +19,7 @@ class PosixSerialPort : public SerialPort {
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   void write(std::string_view text) override;
+  std::size_t outputPending() override;
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return fd_; }

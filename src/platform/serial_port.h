@@ -8,6 +8,9 @@
 
 namespace veltrano {
 
+// One character on the line: start bit, 8 data bits, 2 stop bits at 4800 baud.
+inline constexpr int characterMicros = 11 * 1'000'000 / 4800 + 1;  // 2292 us
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
@@ -18,8 +21,12 @@ class SerialPort {
   // Writes the bytes unchanged; waits at most 1000 ms for clear-to-send
   // (device time-out, class 24); a failing device is class 25.
   virtual void write(std::string_view text) = 0;
+  // Characters written and still in the port, not yet on the line; 0 where
+  // the device cannot tell (a pseudo-terminal passes them on at once).
+  virtual std::size_t outputPending() = 0;
   virtual std::size_t waiting() = 0;  // characters received and not yet taken
-  virtual std::string takeAll() = 0;  // every waiting character, in arrival order
+  // Every waiting character, in arrival order, taken in one read; "" if none.
+  virtual std::string takeAll() = 0;
   virtual int fd() const = 0;         // to wait on, -1 when closed
 };
 

@@ -18,7 +18,30 @@ void FakeSerial::write(std::string_view text) {
   if (failWrite) throw PlatformError(failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
+  if (paced) {
+    unsent += text.size();
+    if (responder) answerOnItsWay_ += responder(text);
+    return;
+  }
   if (responder) input += responder(text);
+}
+
+void FakeSerial::linePasses(int ms) {
+  lineMicros_ += std::int64_t{ms} * 1000;
+  const auto sent = std::min<std::int64_t>(static_cast<std::int64_t>(unsent), lineMicros_ / characterMicros);
+  unsent -= static_cast<std::size_t>(sent);
+  lineMicros_ = unsent == 0 ? 0 : lineMicros_ - sent * characterMicros;
+  if (unsent == 0 && !answerOnItsWay_.empty()) {
+    input += answerOnItsWay_;
+    answerOnItsWay_.clear();
+    if (onArrival) onArrival();
+  }
+}
+
+int FakeSerial::msUntilAnswer() const {
+  if (answerOnItsWay_.empty()) return -1;
+  const std::int64_t micros = static_cast<std::int64_t>(unsent) * characterMicros - lineMicros_;
+  return static_cast<int>((micros + 999) / 1000);
 }
 
 std::size_t FakeSerial::waiting() {
@@ -34,8 +57,16 @@ std::string FakeSerial::takeAll() {
 
 void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
+  // The radio's answer on its way ends a wait that listens for it.
+  const int answerDue = request.serialFd >= 0 ? serial_.msUntilAnswer() : -1;
+  if (answerDue >= 0 && (request.timeoutMs < 0 || answerDue <= request.timeoutMs)) {
+    clock_.ms += answerDue;
+    serial_.linePasses(answerDue);
+    return;
+  }
   if (request.timeoutMs >= 0) {  // a timed wait just lets the time pass
     clock_.ms += request.timeoutMs;
+    serial_.linePasses(request.timeoutMs);
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
@@ -45,6 +76,7 @@ void FakeWaiter::wait(const WaitRequest& request) {
   serial_.input += s.radio;
   if (s.action) s.action();
   clock_.ms += 10;
+  serial_.linePasses(10);
 }
 
 FileSystem::Handle FakeFileSystem::add(const std::string& name) {

@@ -58,6 +58,7 @@ class FakeSerial : public SerialPort {
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   void write(std::string_view text) override;
+  std::size_t outputPending() override { return unsent; }
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
@@ -75,8 +76,20 @@ class FakeSerial : public SerialPort {
   // Answers the radio gives to what is written, at once.
   std::function<std::string(std::string_view)> responder;
 
+  // The line at 4800 baud: with paced set, what is written stays in the port
+  // and leaves one character per character time as the clock advances, and
+  // the responder's answer arrives once everything written has left.
+  bool paced = false;
+  std::size_t unsent = 0;
+  std::function<void()> onArrival;  // runs as an answer arrives (a key typed meanwhile, say)
+  void linePasses(int ms);
+  // How long until the answer on its way arrives; -1 if none is.
+  int msUntilAnswer() const;
+
  private:
   bool open_ = false;
+  std::string answerOnItsWay_;
+  std::int64_t lineMicros_ = 0;  // time already spent on the next character
 };
 
 class FakeClock : public Clock {

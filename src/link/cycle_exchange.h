@@ -1,0 +1,31 @@
+#pragma once
+// The radio exchange of one main cycle: the pending command and the poll go
+// out, and the cycle waits until the characters have left the port and the
+// radio's answer to the poll is in. Only then does the key dispatcher throw
+// away the keys typed meanwhile and wait for the next one, so a held key
+// takes one step per answered exchange, builds each command from the
+// frequency the radio has just reported, and never piles up commands that
+// the line cannot carry.
+#include <string_view>
+
+#include "link/program_state.h"
+
+namespace veltrano {
+
+class Context;
+
+// How long the cycle waits for the poll's answer once the poll has left the
+// port; a radio that stays silent longer is not waited for.
+inline constexpr int pollAnswerTimeoutMs = 1000;
+
+// Writes the pending command and the poll as one text.
+void sendPendingCommandAndPoll(Context& cx);
+
+// Waits, with the receive handler running, until the poll is answered or
+// the time-out has passed.
+void awaitPollAnswer(Context& cx);
+
+// Called by the receive handler for every completed reply (without ";").
+void notePollAnswer(LinkState& link, std::string_view reply);
+
+}  // namespace veltrano

@@ -1,0 +1,123 @@
+// One main cycle's radio exchange: the key wait begins only once the
+// pending command and the poll have left the port and the radio has answered.
+#include <gtest/gtest.h>
+
+#include "commands/dispatcher.h"
+#include "link/cycle_exchange.h"
+#include "link/program.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+const std::string reported = vfoA("00007050000").text() + ";";
+const std::string pollAnswer = "FL002009;PT04;SL07;SH07;" + reported;
+
+std::string radioAnswer(std::string_view text) { return text.ends_with(pollString) ? pollAnswer : ""; }
+
+// The main cycle on the radio screen, a status reply already kept.
+struct CycleRig {
+  Rig rig;
+  CycleRig() {
+    rig.startedOnPort1();
+    rig.serial.input = vfoA().text() + ";";
+    rig.cx.betweenSteps();
+    rig.serial.paced = true;
+  }
+  void runCycles() {
+    rig.run([](Context& cx) {
+      for (;;) {
+        sendPendingCommandAndPoll(cx);
+        awaitPollAnswer(cx);
+        dispatchKey(cx);
+      }
+    });
+  }
+};
+
+constexpr int pollLineMs = (16 * characterMicros + 999) / 1000;
+
+struct ExchangeCase {
+  const char* name;
+  bool radioAnswers;
+  std::int64_t keyWaitAtMs;           // when the key wait begins
+  std::string frequencyDigits;        // what the display has decoded by then
+};
+
+TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
+  const ExchangeCase cases[] = {
+      {"the radio answers", true, pollLineMs, "0705000"},
+      {"the radio stays silent", false, pollLineMs + pollAnswerTimeoutMs, "1419500"},
+  };
+  for (const ExchangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CycleRig r;
+    if (c.radioAnswers) r.rig.serial.responder = radioAnswer;
+    std::size_t unsent = 99, requests = 0;
+    std::int64_t at = -1;
+    std::string digits;
+    r.rig.then([&] {
+      unsent = r.rig.serial.outputPending();
+      at = r.rig.clock.ms;
+      digits = r.rig.cx.state.display.frequencyDigits;
+      requests = r.rig.waiter.requests.size();
+    });
+    r.runCycles();
+    EXPECT_EQ(unsent, 0u);
+    EXPECT_EQ(at, c.keyWaitAtMs);
+    EXPECT_EQ(digits, c.frequencyDigits);
+    // Until the key wait the program waited for the radio alone: keys typed
+    // meanwhile stay waiting, and the key wait throws them away.
+    ASSERT_GE(requests, 2u);
+    for (std::size_t i = 0; i + 1 < requests; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(r.rig.waiter.requests[i].keyboardFd, -1);
+      EXPECT_GE(r.rig.waiter.requests[i].timeoutMs, 0);
+    }
+    EXPECT_EQ(r.rig.waiter.requests[requests - 1].timeoutMs, -1);
+  }
+}
+
+TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
+  CycleRig r;
+  r.rig.serial.responder = radioAnswer;
+  // A repeat of the held key comes in with the first two answers, after the
+  // poll has left.
+  int repeats = 2;
+  r.rig.serial.onArrival = [&] {
+    if (repeats-- > 0) r.rig.keyboard.typed.push_back("m");
+  };
+  r.rig.key("z");
+  r.runCycles();
+  EXPECT_EQ(r.rig.serial.wire, "FL;PT;SL; SH;IF;id;IF;FL;PT;SL; SH;IF;");
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string replies;
+  PollAnswer after;
+};
+
+TEST(CycleExchange, ThePollIsAnsweredByTheIfReplyAfterTheShReply) {
+  const AnswerCase cases[] = {
+      {"the whole answer", pollAnswer, PollAnswer::in},
+      {"the whole answer after a report of the radio's own", reported + pollAnswer, PollAnswer::in},
+      {"a report alone", reported, PollAnswer::awaitingSlopeHigh},
+      {"up to the SH reply", "FL002009;PT04;SL07;SH07;", PollAnswer::awaitingStatus},
+      {"an error answer between SH and IF", "SH07;?;" + reported, PollAnswer::in},
+      {"the IF reply still arriving", "SH07;" + reported.substr(0, 20), PollAnswer::awaitingStatus},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CycleRig r;
+    r.rig.serial.paced = false;
+    sendPendingCommandAndPoll(r.rig.cx);
+    EXPECT_EQ(r.rig.cx.state.link.pollAnswer, PollAnswer::awaitingSlopeHigh);
+    r.rig.serial.input = c.replies;
+    r.rig.cx.betweenSteps();
+    EXPECT_EQ(r.rig.cx.state.link.pollAnswer, c.after);
+  }
+}
+
+}  // namespace
+}  // namespace veltrano::testing
