@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -14,8 +18,8 @@ namespace {
 
 [[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-void makeRaw(const std::string& path) {
-  const UniqueFd slave(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+UniqueFd openRawSlave(const std::string& path) {
+  UniqueFd slave(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!slave.valid()) {
     fail("open pseudo-terminal slave");
   }
@@ -30,13 +34,13 @@ void makeRaw(const std::string& path) {
   if (::tcsetattr(slave.get(), TCSANOW, &settings) != 0) {
     fail("tcsetattr");
   }
-  // The settings stay with the pair after this descriptor closes.
+  return slave;
 }
 
 }  // namespace
 
-PseudoTerminal::PseudoTerminal(UniqueFd master, std::string slavePath)
-    : master_(std::move(master)), slavePath_(std::move(slavePath)) {}
+PseudoTerminal::PseudoTerminal(UniqueFd master, UniqueFd slave, UniqueFd watch, std::string slavePath)
+    : master_(std::move(master)), slave_(std::move(slave)), watch_(std::move(watch)), slavePath_(std::move(slavePath)) {}
 
 PseudoTerminal PseudoTerminal::open() {
   UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
@@ -55,8 +59,47 @@ PseudoTerminal PseudoTerminal::open() {
     fail("fcntl");
   }
   std::string path(name.data());
-  makeRaw(path);
-  return PseudoTerminal(std::move(master), std::move(path));
+  UniqueFd slave = openRawSlave(path);
+  // Watched from now on: the radio's own opening above is not counted.
+  UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!watch.valid() || ::inotify_add_watch(watch.get(), path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+    fail("inotify");
+  }
+  return PseudoTerminal(std::move(master), std::move(slave), std::move(watch), std::move(path));
 }
+
+PseudoTerminal::Openings PseudoTerminal::takeOpenings() {
+  Openings result;
+  alignas(inotify_event) std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(watch_.get(), buffer.data(), buffer.size());
+    if (n <= 0) {
+      break;
+    }
+    for (ssize_t at = 0; at < n;) {
+      inotify_event event{};
+      std::memcpy(&event, buffer.data() + at, sizeof event);
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      if ((event.mask & IN_Q_OVERFLOW) != 0) {
+        programs_ = 1;  // the count is lost: better answer nobody than miss a program
+      }
+      if ((event.mask & IN_OPEN) != 0) {
+        ++programs_;
+      }
+      if ((event.mask & IN_CLOSE) != 0 && programs_ > 0 && --programs_ == 0) {
+        result.closed = true;
+      }
+    }
+  }
+  result.programThere = programs_ > 0;
+  return result;
+}
+
+void PseudoTerminal::discardUnread() {
+  ::tcflush(master_.get(), TCOFLUSH);
+  ::tcflush(slave_.get(), TCIFLUSH);
+}
+
+void PseudoTerminal::releaseExclusiveUse() { ::ioctl(slave_.get(), TIOCNXCL); }
 
 }  // namespace veltrano::sim

@@ -15,10 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While nobody has the slave open the master reports a hangup at once on
-// every poll; the loop then looks again this often for a program to open it.
-constexpr auto kReopenCheck = std::chrono::milliseconds(10);
-
 struct Outgoing {
   Clock::time_point readyAt;
   std::string text;
@@ -26,13 +22,13 @@ struct Outgoing {
 
 class Loop {
  public:
-  Loop(int masterFd, int stopFd, Transceiver& radio, const LineSettings& settings, const TraceSink& trace)
-      : master_(masterFd), stop_(stopFd), radio_(radio), settings_(settings), trace_(trace) {}
+  Loop(PseudoTerminal& line, int stopFd, Transceiver& radio, const LineSettings& settings, const TraceSink& trace)
+      : line_(line), master_(line.master()), stop_(stopFd), radio_(radio), settings_(settings), trace_(trace) {}
 
   void run() {
+    lookForPrograms();
     while (true) {
       const Clock::time_point now = Clock::now();
-      checkHangup();
       queue(now, radio_.advance(sinceStart(now)));
       writeDue(now);
       if (!wait(now)) {
@@ -44,24 +40,26 @@ class Loop {
  private:
   Millis sinceStart(Clock::time_point t) const { return std::chrono::duration_cast<Millis>(t - start_); }
 
-  void checkHangup() {
-    pollfd probe{master_, POLLIN, 0};
-    ::poll(&probe, 1, 0);
-    const bool hungUp = (probe.revents & POLLHUP) != 0;
-    const bool justClosed = hungUp && !hungUp_;
-    hungUp_ = hungUp;
-    if (justClosed) {
+  // Follows the programs opening and closing the port.
+  void lookForPrograms() {
+    const PseudoTerminal::Openings openings = line_.takeOpenings();
+    if (openings.closed) {
       // What the program wrote before it closed the port still reaches the
-      // radio; what the radio had still to send is lost.
-      while (readAvailable()) {
+      // radio (unless the next program is there already: then whatever is
+      // waiting is read as usual); what the radio had still to send is lost.
+      if (!openings.programThere) {
+        while (readAvailable()) {
+        }
+        line_.releaseExclusiveUse();
       }
       pending_.clear();
-      ::tcflush(master_, TCIOFLUSH);
+      line_.discardUnread();
     }
+    programThere_ = openings.programThere;
   }
 
   void queue(Clock::time_point readyAt, std::string text) {
-    if (!text.empty() && !hungUp_) {
+    if (!text.empty() && programThere_) {
       pending_.push_back({readyAt, std::move(text)});
     }
   }
@@ -116,9 +114,6 @@ class Loop {
       const Clock::time_point ready = pending_.front().readyAt;
       next = std::min(next, settings_.pacing ? std::max(ready, nextCharacter_) : ready);
     }
-    if (hungUp_) {
-      next = std::min(next, now + kReopenCheck);
-    }
     return std::max(next, now);
   }
 
@@ -128,16 +123,23 @@ class Loop {
     const auto timeout = deadline(now) - now;
     const timespec ts{static_cast<time_t>(timeout / std::chrono::seconds(1)),
                       static_cast<long>((timeout % std::chrono::seconds(1)) / std::chrono::nanoseconds(1))};
-    std::array<pollfd, 2> fds{pollfd{stop_, POLLIN, 0}, pollfd{master_, POLLIN, 0}};
-    const nfds_t count = hungUp_ ? 1 : 2;
-    if (::ppoll(fds.data(), count, &ts, nullptr) < 0) {
+    std::array<pollfd, 3> fds{pollfd{stop_, POLLIN, 0}, pollfd{line_.openingsFd(), POLLIN, 0},
+                              pollfd{master_, POLLIN, 0}};
+    if (::ppoll(fds.data(), fds.size(), &ts, nullptr) < 0) {
       return errno == EINTR;
     }
     if ((fds[0].revents & POLLIN) != 0) {
       return false;
     }
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) {
-      readAvailable();
+    if ((fds[1].revents & POLLIN) != 0) {
+      lookForPrograms();
+    }
+    if ((fds[2].revents & POLLIN) != 0) {
+      const bool wasThere = programThere_;
+      programThere_ = true;  // whoever writes is there, notified or not
+      if (!readAvailable()) {
+        programThere_ = wasThere;
+      }
     }
     return true;
   }
@@ -158,6 +160,7 @@ class Loop {
     return true;
   }
 
+  PseudoTerminal& line_;
   int master_;
   int stop_;
   Transceiver& radio_;
@@ -166,14 +169,14 @@ class Loop {
   Clock::time_point start_ = Clock::now();
   Clock::time_point nextCharacter_ = start_;
   std::deque<Outgoing> pending_;
-  bool hungUp_ = false;
+  bool programThere_ = false;
 };
 
 }  // namespace
 
-void runSerialLine(int masterFd, int stopFd, Transceiver& radio, const LineSettings& settings,
+void runSerialLine(PseudoTerminal& line, int stopFd, Transceiver& radio, const LineSettings& settings,
                    const TraceSink& trace) {
-  Loop(masterFd, stopFd, radio, settings, trace).run();
+  Loop(line, stopFd, radio, settings, trace).run();
 }
 
 }  // namespace veltrano::sim

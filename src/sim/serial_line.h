@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "sim/pseudo_terminal.h"
 #include "sim/transceiver.h"
 
 namespace veltrano::sim {
@@ -23,9 +24,10 @@ using TraceSink = std::function<void(Direction, std::string_view)>;
 constexpr std::chrono::nanoseconds kCharacterTime{11'000'000'000 / 4800};
 
 // Runs the radio on the master side of a pseudo-terminal until stopFd
-// becomes readable. While no program has the slave open, whatever the radio
-// sends is lost, as on a serial cable with nobody at the other end.
-void runSerialLine(int masterFd, int stopFd, Transceiver& radio, const LineSettings& settings,
+// becomes readable, asleep while nothing happens. While no program has the
+// slave open, whatever the radio sends is lost, as on a serial cable with
+// nobody at the other end.
+void runSerialLine(PseudoTerminal& line, int stopFd, Transceiver& radio, const LineSettings& settings,
                    const TraceSink& trace);
 
 }  // namespace veltrano::sim

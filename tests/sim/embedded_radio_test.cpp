@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "sim/unique_fd.h"
 
@@ -89,6 +90,20 @@ TEST(EmbeddedRadio, ACommandWrittenJustBeforeClosingStillArrives) {
   const UniqueFd port = openLikeTheProgram(radio.devicePath());
   ASSERT_EQ(::write(port.get(), "FA;", 3), 3);
   EXPECT_EQ(readReplies(port.get(), 1), "FA00007000000;");
+}
+
+TEST(EmbeddedRadio, WhatTheRadioHadStillToSendIsLostWhenTheProgramCloses) {
+  EmbeddedRadio radio(fast());
+  radio.start();
+  {
+    const UniqueFd port = openLikeTheProgram(radio.devicePath());
+    ASSERT_EQ(::write(port.get(), "ID;", 3), 3);
+  }
+  // The next program comes a moment later, as a person starts it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const UniqueFd port = openLikeTheProgram(radio.devicePath());
+  ASSERT_EQ(::write(port.get(), "FA;", 3), 3);
+  EXPECT_EQ(readReplies(port.get(), 1), "FA00014195000;");
 }
 
 TEST(EmbeddedRadio, StopsAndStartsAgain) {
