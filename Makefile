@@ -4,6 +4,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 BENCHDIR ?= build-bench
 CMAKE_FLAGS ?=
+BENCH_ARGS ?=
 
 .PHONY: all deps build run test test-unit test-asan bench clean
 
@@ -32,10 +33,12 @@ test: build $(ASAN)/CMakeCache.txt
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) -L unit
 
+# One table of every figure (a few minutes) from a Release build, the
+# micro-benchmarks included; BENCH_ARGS=--quick for a short trial run.
 bench: deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCHDIR) -j $(JOBS)
-	$(BENCHDIR)/bench/veltrano_bench
+	$(BENCHDIR)/bench/system/veltrano_system_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCHDIR)

@@ -91,6 +91,13 @@ void Context::block(int keyboardFd, int timeoutMs) {
   WaitRequest request;
   request.keyboardFd = keyboardFd;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
+  if (request.serialFd >= 0 && portQuietUntilMs_ > 0) {
+    const std::int64_t quiet = portQuietUntilMs_ - io.clock.monotonicMs();
+    if (quiet > 0) {
+      request.serialFd = -1;
+      if (timeoutMs < 0 || quiet < timeoutMs) timeoutMs = static_cast<int>(quiet);
+    }
+  }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
   if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};
@@ -175,8 +182,27 @@ bool Context::receptionMayRun() const {
 
 void Context::betweenSteps() {
   if (!receptionMayRun()) return;
-  if (guarded([&] { return io.serial.waiting(); }, std::size_t{0}) == 0) return;
+  const std::size_t waiting = guarded([&] { return io.serial.waiting(); }, std::size_t{0});
+  if (waiting == 0) return;
   runReceiveHandler();
+  noteReplyUnderWay(waiting);
+}
+
+void Context::noteReplyUnderWay(std::size_t taken) {
+  // A status reply that comes character by character comes at the line's
+  // pace, and nothing of it shows before its ";": until the rest can be
+  // there, a wait need not wake for each character (a key still ends it at
+  // once, and every step takes what has come first). Characters that come in
+  // bunches say nothing about the pace, and are not waited for like this.
+  portQuietUntilMs_ = 0;
+  const ReplyState& r = state.replies;
+  if (taken != 1 || r.databaseScreenActive || !r.replyBuffer.starts_with("IF") ||
+      r.replyBuffer.size() >= statusReplyLength) {
+    return;
+  }
+  const auto toCome = static_cast<std::int64_t>(statusReplyLength + 1 - r.replyBuffer.size());
+  const std::int64_t quietMs = (toCome - 1) * characterMicros / 1000;
+  if (quietMs > 0) portQuietUntilMs_ = io.clock.monotonicMs() + quietMs;
 }
 
 void Context::runReceiveHandler() {

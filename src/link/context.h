@@ -120,9 +120,13 @@ class Context {
  private:
   void waitForActivity(int timeoutMs);
   void block(int keyboardFd, int timeoutMs);
+  void noteReplyUnderWay(std::size_t taken);
   void runReceiveHandler();
   TextScreen& screenModel() { return io.console.screen(); }
 
+  // Until when a wait need not listen to the port: the status reply under way
+  // cannot be complete before, and nothing shows until it is.
+  std::int64_t portQuietUntilMs_ = 0;
   bool armed_ = false;
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;

@@ -1,0 +1,72 @@
+// veltrano's bench: every figure in one table, from a Release build.
+//
+//   veltrano_system_bench [--quick] [--only SCENARIO]...
+//
+// --quick shortens every window and runs each scenario once, for trying the
+// bench; --only runs the named scenarios alone. The figures of record come
+// from a full run.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "scenarios.h"
+
+namespace {
+
+std::string cpuModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Setup setup{VELTRANO_BENCH_PROGRAM, VELTRANO_BENCH_RADIO, VELTRANO_BENCH_MICRO, VELTRANO_BENCH_COPIER};
+  using Scenario = std::vector<bench::Row> (*)(const bench::Setup&);
+  const std::pair<const char*, Scenario> scenarios[] = {
+      {"idle", bench::idleRows},           {"flood", bench::floodRows},
+      {"terminal", bench::terminalBytesRows}, {"key", bench::keyToWireRows},
+      {"confirm", bench::confirmedDisplayRows}, {"held", bench::heldKeyRows},
+      {"start", bench::startUpRows},       {"channels", bench::channelLoadingRows},
+      {"micro", bench::microBenchmarkRows}};
+  std::set<std::string> only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      setup.quick = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only.insert(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--quick] [--only SCENARIO]...\nscenarios:", argv[0]);
+      for (const auto& [name, run] : scenarios) std::fprintf(stderr, " %s", name);
+      std::fprintf(stderr, "\n");
+      return 2;
+    }
+  }
+  utsname system{};
+  ::uname(&system);
+  std::printf("Machine: %ld CPUs (nproc), %s, Linux %s%s\n\n", ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(),
+              system.release, setup.quick ? "; QUICK RUN: short windows, one run each" : "");
+  std::fflush(stdout);
+
+  std::vector<bench::Row> rows;
+  for (const auto& [name, run] : scenarios) {
+    if (!only.empty() && !only.contains(name)) continue;
+    for (bench::Row& r : run(setup)) {
+      std::fprintf(stderr, "  %s: %s\n", r.figure.c_str(), r.value.c_str());
+      rows.push_back(std::move(r));
+    }
+  }
+  bench::printTable(rows);
+  bool allChecked = true;
+  for (const bench::Row& r : rows) allChecked = allChecked && r.checked;
+  return allChecked ? 0 : 1;
+}

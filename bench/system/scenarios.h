@@ -1,0 +1,68 @@
+#pragma once
+// The bench's scenarios, one family per file, and what they share: the
+// programs it runs and the program under test driven on its own terminal.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "event_loop.h"
+#include "processes.h"
+#include "table.h"
+#include "terminal_view.h"
+
+namespace bench {
+
+struct Setup {
+  std::string program;     // veltrano
+  std::string radio;       // ts850sim
+  std::string microBench;  // the Google Benchmark micro-benchmarks
+  std::string copier;      // the minimal key copier
+  bool quick = false;      // short windows and one run, for trying the bench
+  int runs() const { return quick ? 1 : 3; }
+  Ns window(Ns full) const { return quick ? full / 6 : full; }
+};
+
+// veltrano on a terminal of the bench's, its screen followed in an event loop.
+class ProgramOnTerminal {
+ public:
+  ProgramOnTerminal(EventLoop& loop, const std::vector<std::string>& argv);
+  ~ProgramOnTerminal();
+  ProgramOnTerminal(const ProgramOnTerminal&) = delete;
+  ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
+
+  bool titleShown() const;
+  bool waitForTitle(Ns timeout);
+  // Answers the port question with "1" and waits for VFO A's frequency.
+  bool chooseCom1(Ns timeout);
+  bool radioScreenShown() const;
+  // Waits until the program has written nothing to its terminal for `quiet`.
+  void settle(Ns quiet, Ns timeout);
+  void quit();  // the Q key, and waits for the end
+
+  Child child;
+  TerminalView view;
+
+ private:
+  EventLoop& loop_;
+};
+
+// ts850sim started with the given options; its device path, or "" if it
+// did not come up.
+struct SimulatedRadio {
+  Child child;
+  std::string device;
+  explicit SimulatedRadio(const Setup& setup, const std::vector<std::string>& options = {});
+  ~SimulatedRadio() { stop(child); }
+};
+
+std::vector<Row> idleRows(const Setup& setup);
+std::vector<Row> floodRows(const Setup& setup);
+std::vector<Row> terminalBytesRows(const Setup& setup);
+std::vector<Row> keyToWireRows(const Setup& setup);
+std::vector<Row> confirmedDisplayRows(const Setup& setup);
+std::vector<Row> heldKeyRows(const Setup& setup);
+std::vector<Row> startUpRows(const Setup& setup);
+std::vector<Row> channelLoadingRows(const Setup& setup);
+std::vector<Row> microBenchmarkRows(const Setup& setup);
+
+}  // namespace bench
