@@ -51,8 +51,9 @@ std::vector<Row> floodRows(const Setup& setup) {
     std::vector<std::unique_ptr<FloodRig>> rigs;
     for (int i = 0; i < runs; ++i) rigs.push_back(std::make_unique<FloodRig>(setup, loop));
     bool checked = true;
-    std::vector<double> percent, microsPerCharacter;
+    std::vector<double> percent, microsPerCharacter, wakesPerReply;
     std::vector<CpuTime> before(runs);
+    std::vector<long long> sleepsBefore(runs);
     std::vector<IoCounts> ioBefore(runs);
     for (int i = 0; i < runs; ++i) {
       checked = checked && rigs[i]->ready;
@@ -65,6 +66,7 @@ std::vector<Row> floodRows(const Setup& setup) {
     for (int i = 0; i < runs; ++i) {
       before[i] = cpuTime(rigs[i]->program->child.pid);
       ioBefore[i] = ioCounts(rigs[i]->program->child.pid);
+      sleepsBefore[i] = sleeps(rigs[i]->program->child.pid);
     }
     const Ns openedAt = nowNs();
     runAll(window);
@@ -75,6 +77,7 @@ std::vector<Row> floodRows(const Setup& setup) {
       const double characters = static_cast<double>(rigs[i]->radio.floodCharacters() - charactersBefore);
       percent.push_back(100.0 * static_cast<double>(after.ns - before[i].ns) / static_cast<double>(length));
       microsPerCharacter.push_back(static_cast<double>(after.ns - before[i].ns) / 1000.0 / characters);
+      wakesPerReply.push_back(static_cast<double>(sleeps(rigs[i]->program->child.pid) - sleepsBefore[i]) * 38 / characters);
       // Every character was taken: the program read at least what was sent.
       checked = checked && static_cast<double>(io.readBytes - ioBefore[i].readBytes) >= characters - 38;
     }
@@ -83,7 +86,9 @@ std::vector<Row> floodRows(const Setup& setup) {
       checked = checked && r->showsLastReply(3 * kSecond);
     }
     const double cpu = median(percent);
-    rows.push_back({"line-rate flood", fixed(cpu, 2) + " % (" + fixed(median(microsPerCharacter), 1) + " µs a character)",
+    rows.push_back({"line-rate flood",
+                    fixed(cpu, 2) + " % (" + fixed(median(microsPerCharacter), 1) + " µs a character, " +
+                        fixed(median(wakesPerReply), 1) + " wake-ups a reply)",
                     "below 0.3 %",
                     "IF replies back to back at 4800 baud for " + fixed(toMs(length) / 1000, 0) +
                         " s, the program on the radio screen; median of " + std::to_string(runs),

@@ -1,10 +1,10 @@
 // veltrano's bench: every figure in one table, from a Release build.
 //
-//   veltrano_system_bench [--quick] [--only SCENARIO]...
+//   veltrano_system_bench [--quick] [--only SCENARIO]... [--program PATH]
 //
 // --quick shortens every window and runs each scenario once, for trying the
-// bench; --only runs the named scenarios alone. The figures of record come
-// from a full run.
+// bench; --only runs the named scenarios alone; --program measures another
+// build of veltrano. The figures of record come from a full run.
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -27,6 +27,14 @@ std::string cpuModel() {
   return "unknown";
 }
 
+// The first of /proc/loadavg's figures: how busy the machine was at the start.
+std::string loadAverage() {
+  std::ifstream loadavg("/proc/loadavg");
+  std::string oneMinute;
+  loadavg >> oneMinute;
+  return oneMinute;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +52,10 @@ int main(int argc, char** argv) {
       setup.quick = true;
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only.insert(argv[++i]);
+    } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+      setup.program = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--quick] [--only SCENARIO]...\nscenarios:", argv[0]);
+      std::fprintf(stderr, "usage: %s [--quick] [--only SCENARIO]... [--program PATH]\nscenarios:", argv[0]);
       for (const auto& [name, run] : scenarios) std::fprintf(stderr, " %s", name);
       std::fprintf(stderr, "\n");
       return 2;
@@ -53,8 +63,9 @@ int main(int argc, char** argv) {
   }
   utsname system{};
   ::uname(&system);
-  std::printf("Machine: %ld CPUs (nproc), %s, Linux %s%s\n\n", ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(),
-              system.release, setup.quick ? "; QUICK RUN: short windows, one run each" : "");
+  std::printf("Machine: %ld CPUs (nproc), %s, Linux %s, load average %s%s\n\n", ::sysconf(_SC_NPROCESSORS_ONLN),
+              cpuModel().c_str(), system.release, loadAverage().c_str(),
+              setup.quick ? "; QUICK RUN: short windows, one run each" : "");
   std::fflush(stdout);
 
   std::vector<bench::Row> rows;
@@ -66,6 +77,7 @@ int main(int argc, char** argv) {
     }
   }
   bench::printTable(rows);
+  std::printf("\nLoad average at the end: %s\n", loadAverage().c_str());
   bool allChecked = true;
   for (const bench::Row& r : rows) allChecked = allChecked && r.checked;
   return allChecked ? 0 : 1;

@@ -139,6 +139,15 @@ long peakRssKb(pid_t pid) {
   return -1;
 }
 
+long long sleeps(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+  }
+  return -1;
+}
+
 IoCounts ioCounts(pid_t pid) {
   IoCounts io;
   std::ifstream file("/proc/" + std::to_string(pid) + "/io");

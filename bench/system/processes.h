@@ -39,6 +39,8 @@ CpuTime cpuTime(pid_t pid);
 long ticksPerSecond();
 
 long peakRssKb(pid_t pid);  // VmHWM
+// Times its main thread went to sleep waiting (voluntary context switches).
+long long sleeps(pid_t pid);
 
 struct IoCounts {
   long long readBytes = 0, reads = 0, writes = 0;  // rchar, syscr, syscw

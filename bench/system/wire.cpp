@@ -34,10 +34,14 @@ void Wire::take(Direction& d, Ns now) {
   if (d.freeAt > now) return;
   if (d.toRadio) mostQueued_ = std::max(mostQueued_, port_.unread());
   char c;
-  if (::read(d.from, &c, 1) != 1) return;
-  // A character that waited for the line starts when the line is free; one
-  // that just came starts now.
-  const Ns start = std::max(d.freeAt, now - kCharacterNs / 4);
+  if (::read(d.from, &c, 1) != 1) {
+    d.idle = true;
+    return;
+  }
+  // A character that waited for the line starts the moment the line was
+  // free; one that finds the line idle starts now.
+  const Ns start = d.idle ? now : d.freeAt;
+  d.idle = false;
   d.freeAt = start + kCharacterNs;
   d.inFlight.emplace_back(d.freeAt, c);
 }

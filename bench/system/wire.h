@@ -39,7 +39,8 @@ class Wire : public Part {
   struct Direction {
     int from = -1, to = -1;
     bool toRadio = false;
-    Ns freeAt = 0;  // when the line can take the next character
+    Ns freeAt = 0;      // when the line can take the next character
+    bool idle = true;   // nothing was waiting when the line last became free
     std::deque<std::pair<Ns, char>> inFlight;
   };
   void take(Direction& d, Ns now);
@@ -47,8 +48,8 @@ class Wire : public Part {
 
   RadioPty& port_;
   int radioFd_;
-  Direction toRadio_{port_.master(), radioFd_, true, 0, {}};
-  Direction toProgram_{radioFd_, port_.master(), false, 0, {}};
+  Direction toRadio_{port_.master(), radioFd_, true, 0, true, {}};
+  Direction toProgram_{radioFd_, port_.master(), false, 0, true, {}};
   std::vector<Carried> carried_;
   int mostQueued_ = 0;
 };
