@@ -113,7 +113,10 @@ void Context::openRadioPort() {
   guarded([&] { io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]); });
 }
 
-void Context::closeRadioPort() { io.serial.close(); }
+void Context::closeRadioPort() {
+  io.serial.close();
+  portQuietUntilMs_ = 0;
+}
 
 void Context::writeToRadio(std::string_view text) {
   guarded([&] { io.serial.write(text); });
