@@ -58,8 +58,8 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
     CommandRig r;
     IfReply fm = c.status;  // the tone number is decoded from a VFO in FM
     fm.mode = '4';
-    r.report(fm);
-    r.report(c.status);
+    r.rig.report(fm);
+    r.rig.report(c.status);
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
     expectPlainMessageRow(r.rig);
@@ -68,7 +68,7 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
 
 TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "05", "08"));
+  r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.then([&r] {
     EXPECT_EQ(r.rig.console.bells, 2);
@@ -80,7 +80,7 @@ TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
 
 TEST(MemoryChannelProgramming, ToneAcceptedOnceTheRadioReportsSplitOn) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "05", "08"));
+  r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.radio(vfoOn14195('4', '1', "05", "08").text() + ";");
   ASSERT_TRUE(r.dispatch({"Y"}));
@@ -104,7 +104,7 @@ TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
 
 TEST(MemoryChannelProgramming, KeyedInFrequencyOutOfRangeIsAskedAgain) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "07", "08"));
+  r.rig.report(vfoOn14195('4', '0', "07", "08"));
   typeKeys(r.rig, {"C", "K", "0.05\r"});
   r.rig.then([&r] {
     EXPECT_EQ(r.rig.console.bells, 1 + 3 + 1);  // prompt, refusal, prompt again

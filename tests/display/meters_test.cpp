@@ -31,14 +31,14 @@ TEST_F(Meters, SMeterBarHasOneBlockForTwoSteps) {
   for (const Case& c : {Case{"SM0000;", 0}, Case{"SM0015;", 8}, Case{"SM0030;", 15}, Case{"SM0001;", 1}}) {
     SCOPED_TRACE(c.reply);
     rig.clock.sleeps.clear();
-    arrive(c.reply);
+    rig.arrive(c.reply);
     EXPECT_EQ(at(4, 7, 16), blocks(c.blocks) + std::string(16 - c.blocks, ' '));
     EXPECT_EQ(rig.clock.sleeps, std::vector<int>{sMeterPauseMs});  // the bar stands for its pause
   }
-  arrive("SM0015;");
+  rig.arrive("SM0015;");
   EXPECT_EQ(rig.fg(4, 13), 15);  // block 7 white
   EXPECT_EQ(rig.fg(4, 14), 12);  // block 8 light red
-  arrive("FL002009;");           // the next reply of any kind erases the bar
+  rig.arrive("FL002009;");           // the next reply of any kind erases the bar
   EXPECT_EQ(at(4, 7, 15), std::string(15, ' '));
 }
 
@@ -50,7 +50,7 @@ TEST_F(Meters, MeterReadingStandsForItsPauseThenVanishes) {
   for (const Case& c : {Case{"RM10003;", 6, 10}, Case{"RM20005;", 6, 11}, Case{"RM30001;", 7, 6}}) {
     SCOPED_TRACE(c.reply);
     const int before = static_cast<int>(rig.clock.sleeps.size());
-    arrive(c.reply);
+    rig.arrive(c.reply);
     ASSERT_EQ(static_cast<int>(rig.clock.sleeps.size()), before + 1);
     EXPECT_EQ(rig.clock.sleeps.back(), meterReadingPauseMs);
     EXPECT_EQ(at(c.row, c.column, 3), "   ");  // erased after the pause
@@ -89,7 +89,7 @@ TEST(MeterReading, DashesAreOnTheScreenDuringThePause) {
 
 TEST_F(Meters, ReadingOfUnknownKindDrawsAtTheCursorAndErasesNothing) {
   rig.cx.put(6, 9, 15, 0, "XXXXXXXXXXXXXXX");
-  arrive("RM90004;");
+  rig.arrive("RM90004;");
   EXPECT_EQ(at(6, 9, 15), "XXXXXXXXXXXXXXX");
 }
 

@@ -137,6 +137,13 @@ Rig& Rig::radio(const std::string& chars) { return step(Step{{}, chars}); }
 
 Rig& Rig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
 
+void Rig::arrive(const std::string& chars) {
+  serial.input += chars;
+  cx.betweenSteps();
+}
+
+void Rig::report(const IfReply& status) { arrive(status.text() + ";"); }
+
 Rig& Rig::step(Step s) {
   waiter.script.push_back(std::move(s));
   return *this;
