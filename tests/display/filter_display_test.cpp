@@ -98,5 +98,41 @@ TEST_F(FilterDisplay, SlopeGraph) {
   EXPECT_EQ(rig.fg(7, 43), 12);
 }
 
+TEST_F(FilterDisplay, SlopeBarsStayInTheirHalves) {
+  struct Case {
+    const char* replies;
+    std::string left, right;  // columns 34-44 and 46-57 as they look
+  };
+  const Case cases[] = {
+      {"SL00;SH99;", blocks(11), blocks(11) + " "},
+      {"SL99;SH00;", std::string(11, ' '), blocks(11) + " "},
+      {"SL-9;SH-9;", blocks(11), blocks(11) + " "},  // no setting: as for 00 and 22 off centre
+      {"SLab;SHab;", blocks(11), blocks(11) + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replies);
+    rig.arrive("SL00;SH00;");
+    const TextScreen before = rig.screen();
+    rig.arrive(c.replies);
+    EXPECT_EQ(visible(8, 34, 11), c.left);
+    EXPECT_EQ(at(8, 45, 1), block);
+    EXPECT_EQ(rig.fg(8, 45), 12);
+    EXPECT_EQ(visible(8, 46, 12), c.right);
+    for (const auto& [row, column] : changedCells(before, rig.screen())) {
+      SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
+      EXPECT_EQ(row, 8);
+      EXPECT_GE(column, 34);
+      EXPECT_LE(column, 57);
+    }
+  }
+}
+
+TEST_F(FilterDisplay, ShortFilterReplyWritesTheWholeCode) {
+  rig.arrive("FL007007;");
+  rig.arrive("FL00;");  // a reply broken off: the code is written three wide
+  EXPECT_EQ(at(4, 25, 5), "00 7K");
+  EXPECT_EQ(at(4, 31, 5), " 2.7K");  // no code for the second box: nothing written
+}
+
 }  // namespace
 }  // namespace veltrano::testing

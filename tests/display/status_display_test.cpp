@@ -184,6 +184,49 @@ TEST_F(StatusDisplay, ShortOrGarbledReplyIsDecodedWithoutHarm) {
   EXPECT_EQ(rig.cx.state.display.functionChar, "9");
 }
 
+TEST_F(StatusDisplay, ChannelFieldThatIsNoChannelNumberHasNoNotes) {
+  for (std::size_t entry : {0u, 1u, 9u, 100u}) {
+    rig.cx.state.memoryDb.channelTable[entry].channel = "xx";
+    rig.cx.state.memoryDb.channelTable[entry].notes = "not this one";
+  }
+  for (const char* channel : {"-9", "-1", "ab", ".5", "**"}) {
+    SCOPED_TRACE(channel);
+    IfReply r = vfoA();
+    r.function = '2';
+    r.channel = channel;
+    rig.cx.put(13, 2, 15, 3, "A PROMPT");
+    show(r);
+    expectPlainMessageRow(rig);
+  }
+}
+
+TEST_F(StatusDisplay, ShortOrGarbledReplyWritesEveryFieldAtItsFullWidth) {
+  struct Case {
+    const char* name;
+    IfReply before;
+    std::string garbled;  // without its ";"
+    Cells cells;
+  };
+  IfReply memory = vfoA("00007050000", '3');
+  memory.function = '2';
+  memory.channel = "12";
+  IfReply rit = vfoA();
+  rit.rit = '1';
+  rit.offset = "-0350";
+  const Case cases[] = {
+      {"frequency of two digits", vfoA("00014250000"), vfoA("00000000990").text(), {4, 48, " 99       ", 15}},
+      {"frequency below zero", vfoA("00014250000"), vfoA("000-0000010").text(), {4, 48, "-1        ", 15}},
+      {"channel cut off", memory, "IF02000000", {6, 44, "   -", 11}},
+      {"offset cut off", rit, "IF10" + std::string(12, '0'), {5, 61, ". KHZ    ", 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.before);
+    rig.arrive(c.garbled + ";");
+    expectCells({c.cells});
+  }
+}
+
 TEST(FrequencyText, ShapesByLength) {
   EXPECT_EQ(frequencyDisplayText(1425000), " 14.250.00");
   EXPECT_EQ(frequencyDisplayText(9999999), " 99.999.99");

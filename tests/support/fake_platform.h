@@ -85,10 +85,12 @@ class FakeClock : public Clock {
   void sleepMs(int n) override {
     ms += n;
     sleeps.push_back(n);
+    if (whileAsleep) whileAsleep();
   }
   LocalDateTime localNow() override { return now; }
   std::int64_t ms = 0;
   std::vector<int> sleeps;
+  std::function<void()> whileAsleep;  // runs in each pause, say to copy the screen
   LocalDateTime now{2026, 12, 20, 21, 5, 9};
 };
 

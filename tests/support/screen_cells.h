@@ -2,7 +2,9 @@
 // Screen checks: a range of cells with its text, foreground and background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fake_platform.h"
@@ -34,6 +36,20 @@ inline void expectCells(const Rig& rig, const std::vector<Cells>& cells) {
 // The message row as a plain cyan bar.
 inline void expectPlainMessageRow(const Rig& rig) {
   expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
+}
+
+// Where two screens differ: (row, column) of every cell whose character or
+// colours changed, row by row.
+inline std::vector<std::pair<int, int>> changedCells(const TextScreen& before, const TextScreen& after) {
+  std::vector<std::pair<int, int>> changed;
+  for (int row = 1; row <= screenRows; ++row) {
+    const auto was = before.cellsOfRow(row);
+    const auto is = after.cellsOfRow(row);
+    if (std::equal(was.begin(), was.end(), is.begin())) continue;
+    for (int column = 1; column <= screenColumns; ++column)
+      if (!(was[column - 1] == is[column - 1])) changed.emplace_back(row, column);
+  }
+  return changed;
 }
 
 }  // namespace veltrano::testing
