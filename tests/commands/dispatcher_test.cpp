@@ -137,6 +137,34 @@ TEST(Dispatcher, NextCycleWritesTheCommandThenThePoll) {
   }
 }
 
+TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwice) {
+  // The radio's "?;" completes a reply while nothing is known of its status:
+  // "if;" asks for one, and the cycle starts again with the poll alone, since
+  // the key wait had emptied the pending command.
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string wire;  // after the start-up
+  };
+  const std::string again = std::string("if;") + pollString;
+  const Case cases[] = {
+      {"at the first wait", {}, again},
+      {"after F7", {fKey(7)}, std::string("ru;") + pollString + again},
+      {"after M", {"M"}, std::string("sm;") + pollString + again},
+      {"after F4 and 2", {fKey(4), "2"}, std::string("md2;IF;") + pollString + again},
+      {"after an unassigned key", {"G"}, std::string("GIF;") + pollString + again},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    typeKeys(rig, Keys{"1"});
+    typeKeys(rig, c.keys);
+    rig.radio("?;");
+    rig.runProgram();
+    EXPECT_EQ(rig.serial.wire, startUp + c.wire);
+  }
+}
+
 TEST(Dispatcher, QuitSendsNothingMoreAndLeavesABlackScreen) {
   Rig rig;
   rig.keys("1q");
