@@ -171,10 +171,7 @@ bool Rig::run(const std::function<void(Context&)>& routine) {
 void Rig::startedOnPort1() {
   cx.state = ProgramState{};
   cx.state.link.comPortChoice = "1";
-  cx.state.commands.toggleState = 1;
-  cx.state.display.blankLine = std::string(80, ' ');
-  cx.state.commands.tuningStep = 1;
-  loadToneTable(cx);
+  setStartValues(cx.state);
   cx.openRadioPort();
   cx.armReception();
 }
