@@ -13,7 +13,9 @@
 #include "link/program.h"
 #include "link/transfers.h"
 #include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
 #include "platform/posix_serial_port.h"
+#include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
 #include "platform/posix_trace_file.h"
 #include "platform/posix_waiter.h"
@@ -42,10 +44,12 @@ int runProgram(Settings settings, SerialPort& serial) {
   posix::installSignalHandlers();
   PosixClock clock;
   PosixWaiter waiter;
+  PosixFileSystem files;
+  PosixShell shell;
   try {
     TerminalConsole console;
     TerminalKeyboard keyboard(clock);
-    Platform platform{console, keyboard, serial, clock, waiter};
+    Platform platform{console, keyboard, serial, clock, waiter, files, shell};
     Context cx(platform, std::move(settings));
     startProgram(cx);
   } catch (const ProgramEnd& end) {

@@ -24,7 +24,7 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   Rig rig;
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
-  Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter};
+  Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
   Context cx(platform, Settings{});
   const std::string reply = vfoA().text() + ";";
   rig.key("1").radio(reply).key("Q");

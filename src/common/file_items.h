@@ -1,0 +1,42 @@
+#pragma once
+// Reading the comma-separated text files (memory files, the logbook) as a
+// stream of items, the way both have always been read back:
+//  1. blanks, tabs and line feeds before an item are skipped;
+//  2. an item that does not begin with a double quote runs up to the next
+//     comma or carriage return, without its trailing blanks; the comma, or the
+//     carriage return with a line feed after it, is consumed;
+//  3. an item that begins with a double quote runs up to the closing quote,
+//     which may lie on a later line; two quotes in a row inside it stand for
+//     one quote. Whatever follows the closing quote up to the next comma or
+//     carriage return is passed over.
+#include <string>
+
+#include "link/context.h"
+
+namespace veltrano {
+
+// The characters of an open file, read in chunks through the context so that
+// reception runs between the steps.
+class FileCharacters {
+ public:
+  FileCharacters(Context& cx, Context::FileHandle file) : cx_(cx), file_(file) {}
+  bool atEnd();
+  int peek();  // -1 at the end
+  int get();   // -1 at the end
+
+ private:
+  bool fill();
+  Context& cx_;
+  Context::FileHandle file_;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+std::string readItem(FileCharacters& in);
+
+// The written form of a text item that must read back unchanged: as it is,
+// unless it would begin with a quote, then quoted with its quotes doubled.
+std::string itemText(const std::string& text);
+
+}  // namespace veltrano
