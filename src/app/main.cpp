@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_tools.h"
 #include "app/options.h"
 #include "app/port_permission.h"
 #include "app/serial_port_list.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPorts) return listPorts();
+  if (options.exportAdif) return exportAdif(options.adifLogbook, options.utcOffset);
+  if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
+  if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
 
   // The trace is opened before the screen takes the terminal, so that a
   // trace that cannot be written is said plainly here.

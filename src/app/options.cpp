@@ -15,8 +15,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       name = a.substr(0, a.find('='));
       value = a.substr(a.find('=') + 1);
     }
-    const bool takesValue =
-        name == "--com1" || name == "--com2" || name == "--com3" || name == "--com4" || name == "--trace";
+    const bool takesValue = name == "--com1" || name == "--com2" || name == "--com3" || name == "--com4" ||
+                            name == "--trace" || name == "--utc-offset" || name == "--export-csv" ||
+                            name == "--import-csv";
     if (takesValue) {
       if (!joined) {
         if (i + 1 >= arguments.size()) {
@@ -31,6 +32,17 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       }
       if (name == "--trace") {
         o.traceFile = value;
+      } else if (name == "--utc-offset") {
+        o.utcOffset = value;
+      } else if (name == "--export-csv") {
+        o.exportCsv = value;
+      } else if (name == "--import-csv") {
+        if (i + 1 >= arguments.size()) {
+          o.error = "option '--import-csv' requires a CSV file and a memory file";
+          return o;
+        }
+        o.importCsv = value;
+        o.importTarget = arguments[++i];
       } else {
         o.portDevices[static_cast<std::size_t>(name[5] - '1')] = value;
       }
@@ -38,6 +50,13 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       o.simulator = true;
     } else if (a == "--list-ports") {
       o.listPorts = true;
+    } else if (name == "--export-adif") {
+      o.exportAdif = true;
+      if (joined) {
+        o.adifLogbook = value;
+      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        o.adifLogbook = arguments[++i];
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -68,6 +87,14 @@ std::string helpText() {
          "      --trace FILE    append every byte sent to and received from the radio\n"
          "                        to FILE, with the time (UTC) and the direction\n"
          "      --list-ports    list the serial ports of this computer and exit\n"
+         "      --export-adif [FILE]  write the logbook FILE (default logbook.lgb) as\n"
+         "                        ADIF 3.1 to standard output and exit\n"
+         "      --utc-offset OFFSET  the logbook's local time is UTC+OFFSET (+02:00,\n"
+         "                        -5); by default the computer's time zone (TZ)\n"
+         "      --export-csv NAME.str  write the memory file as CSV in CHIRP's columns\n"
+         "                        to standard output and exit\n"
+         "      --import-csv FILE.csv NAME.str  write the channels of a CHIRP CSV file\n"
+         "                        to the memory file NAME.str and exit\n"
          "  -h, --help          display this help and exit\n"
          "      --version       output version information and exit\n"
          "\n"
@@ -76,7 +103,9 @@ std::string helpText() {
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
          "Exit status: 0 after the quit key, 1 if the program could not start,\n"
-         "2 for a wrong command line, 128+N after signal N.\n"
+         "2 for a wrong command line, 128+N after signal N. The file tools exit\n"
+         "with 0 when every line was taken, 3 when some were reported and left out,\n"
+         "1 when nothing could be done.\n"
          "See veltrano(1) for the keys.\n";
 }
 

@@ -22,6 +22,20 @@ TEST(Options, PortDevicesAndFlags) {
   EXPECT_EQ(parseOptions({}).traceFile, "");  // no trace unless asked for
 }
 
+TEST(Options, FileTools) {
+  const Options adif = parseOptions({"--export-adif", "--utc-offset", "+02:00"});
+  EXPECT_TRUE(adif.exportAdif);
+  EXPECT_EQ(adif.adifLogbook, "logbook.lgb");
+  EXPECT_EQ(adif.utcOffset, "+02:00");
+  EXPECT_EQ(parseOptions({"--export-adif", "old.lgb"}).adifLogbook, "old.lgb");
+  EXPECT_EQ(parseOptions({"--export-adif=x.lgb"}).adifLogbook, "x.lgb");
+  EXPECT_EQ(parseOptions({"--export-csv", "a.str"}).exportCsv, "a.str");
+  const Options import = parseOptions({"--import-csv", "list.csv", "a.str"});
+  EXPECT_EQ(import.importCsv, "list.csv");
+  EXPECT_EQ(import.importTarget, "a.str");
+  EXPECT_FALSE(parseOptions({"--import-csv", "list.csv"}).error.empty());
+}
+
 TEST(Options, BadCommandLinesAreErrors) {
   struct Case {
     std::vector<std::string> arguments;
