@@ -6,8 +6,10 @@ CLANG_ASAN ?= build-clang-asan
 CLANGXX  ?= $(shell command -v clang++ 2>/dev/null)
 BENCHDIR ?= build-bench
 CMAKE_FLAGS ?=
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan test-clang-asan bench clean
+.PHONY: all deps build run test test-unit test-asan test-clang-asan bench install clean
 
 all: build
 
@@ -52,6 +54,10 @@ bench: deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/veltrano_bench
+
+# bin/veltrano, bin/ts850sim and their manual pages under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(CLANG_ASAN) $(BENCHDIR)
