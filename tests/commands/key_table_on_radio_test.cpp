@@ -150,7 +150,8 @@ TEST(KeyTableOnTheRadio, EveryRowHasItsCasesOrIsNamedAsNotRunHere) {
 TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
   for (const KeyCase& c : keyCases) {
     std::string trace = c.row;
-    for (const std::string& k : c.keys) trace += " [" + (k[0] == '\0' ? "scan " + std::to_string(int(k[1])) : k) + "]";
+    for (const std::string& k : c.keys)
+      trace += " [" + (k[0] == '\0' ? "scan code " + std::to_string(static_cast<unsigned char>(k[1])) : k) + "]";
     SCOPED_TRACE(trace);
     Rig rig;
     SimulatedRadio radio(rig);
