@@ -67,6 +67,7 @@ void startProgram(Context& cx) {
           cx.armReception();
           mainCycle(cx);
         } catch (const ResumeMainCycle&) {
+          cx.mainCycleResumed();
         }
       }
     } catch (const RestartProgram&) {
