@@ -177,5 +177,26 @@ TEST_F(TerminalConsoleTest, SuspendGivesTheTerminalBackAndResumeRepaintsEverythi
   EXPECT_EQ(pty.modes().c_lflag & (ICANON | ECHO), 0u);
 }
 
+TEST_F(TerminalConsoleTest, ResumeWithoutSuspendTakesTheTerminalAnew) {
+  // Continued after a stop the program did not see coming (SIGSTOP): the
+  // modes may have been changed meanwhile.
+  PseudoTerminal pty(25, 80);
+  ASSERT_TRUE(pty.ok());
+  TerminalConsole console(pty.terminal(), pty.terminal(), "xterm-256color");
+  console.screen().write("KENWOOD");
+  console.present();
+  pty.written();
+  termios changed = pty.modes();
+  changed.c_lflag |= ICANON | ECHO;
+  ::tcsetattr(pty.terminal(), TCSANOW, &changed);
+
+  console.resume();
+  console.present();
+  const std::string back = pty.written();
+  EXPECT_TRUE(contains(back, "\x1b[?1049h"));
+  EXPECT_TRUE(contains(back, "KENWOOD"));
+  EXPECT_EQ(pty.modes().c_lflag & (ICANON | ECHO), 0u);
+}
+
 }  // namespace
 }  // namespace veltrano
