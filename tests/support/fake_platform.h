@@ -66,6 +66,7 @@ class FakeKeyboard : public Keyboard {
     typed.pop_front();
     return k;
   }
+  int fd() const override { return 99; }
   std::deque<std::string> typed;
 };
 
