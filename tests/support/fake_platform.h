@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/context.h"
+#include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 
@@ -99,6 +100,15 @@ class FakeSerial : public SerialPort {
 
  private:
   bool open_ = false;
+};
+
+// The CAT trace: each line as "> FA;" (mark, blank, text), without the time.
+class FakeTrace : public CatTrace {
+ public:
+  void record(TraceMark mark, std::string_view text) override {
+    lines.push_back(std::string(1, static_cast<char>(mark)) + " " + std::string(text));
+  }
+  std::vector<std::string> lines;
 };
 
 // Time passes in the waiter's timed waits, each recorded in sleeps.

@@ -135,8 +135,9 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   // tmux 3.3 now and then never collects a pane's process and so never learns
   // its status (the pane is dead, #{pane_dead_status} stays empty). The
   // shell outlives Ctrl-C and Ctrl-\ typed at the program (its traps leave
-  // the program the keyboard signals' usual effect).
-  std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e",
+  // the program the keyboard signals' usual effect). It runs in the test's
+  // own directory, where its files land.
+  std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e", "-c", directory_,
                                      "-x", std::to_string(width_), "-y", std::to_string(height_),
                                      "env", "TERM=" + options.term, "LANG=" + options.locale,
                                      "LC_ALL=" + options.locale,
