@@ -9,35 +9,22 @@
 #include <sstream>
 
 #include "memory_db/memory_file.h"
+#include "support/temp_directory.h"
 
 namespace veltrano {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct FileTools : ::testing::Test {
-  fs::path dir;
+  testing::TempDirectory dir;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrano-tools-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-  }
   void TearDown() override {
     std::fclose(out);
     std::fclose(err);
-    fs::remove_all(dir);
   }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string path(const std::string& name) const { return dir / name; }
+  void write(const std::string& name, const std::string& text) const { dir.write(name, text); }
+  std::string read(const std::string& name) const { return dir.read(name); }
   static std::string contents(std::FILE* f) {
     std::fflush(f);
     std::rewind(f);
