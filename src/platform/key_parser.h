@@ -25,7 +25,8 @@ class KeyParser {
   std::optional<std::string> next(std::int64_t nowMs);
   // The next key whose bytes have all come; never a key made by the time-out.
   std::optional<std::string> nextWhole() { return take(false); }
-  // Milliseconds until a pending Esc times out, or -1 when none is pending.
+  // Milliseconds until the bytes left over time out (a lone Esc, a sequence
+  // cut short), or -1 when none are left.
   int msUntilDue(std::int64_t nowMs) const;
 
  private:
