@@ -6,8 +6,10 @@ BENCHDIR ?= build-bench
 FUZZDIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan bench fuzz clean
+.PHONY: all deps build run test test-unit test-asan bench fuzz install clean
 
 all: build
 
@@ -46,6 +48,10 @@ fuzz:
 		-DVELTRANO_FUZZ=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZDIR) -j $(JOBS) --target veltrano_fuzzers
 	scripts/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
+
+# bin/veltrano, bin/ts850sim and their manual pages under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCHDIR) $(FUZZDIR)

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "commands/dialog_rows.h"
+#include "display/screen_routines.h"
 #include "commands/dialogs.h"
-#include "commands/frequency_entry.h"
-#include "commands/key_waits.h"
+#include "common/frequency_questions.h"
+#include "common/key_waits.h"
 #include "link/context.h"
 
 namespace veltrano {
@@ -68,37 +68,7 @@ ChannelRecord askChannelData(Context& cx) {
   }
 }
 
-// A frequency a memory channel can hold, typed behind the prompt.
-std::string askChannelFrequency(Context& cx, int row) {
-  for (;;) {
-    clearDialogRow(cx, row);
-    cx.locate(row, 2);
-    cx.colour(15, 3);
-    cx.beep(1);
-    cx.put(row, 2, 15, 3, "ENTER FREQUENCY (use one decimal pt) :");
-    const TenHz frequency = readTypedFrequency(cx, row);
-    if (inFrequencyRange(frequency)) {
-      std::string digits = tenHzDigits(frequency);
-      return std::string(7 - digits.size(), '0') + digits;
-    }
-    cx.beep(3);
-  }
-}
-
 }  // namespace
-
-ChannelFrequencyAndMode enterChannelFrequencyAndMode(Context& cx, int row) {
-  ChannelFrequencyAndMode answer;
-  answer.channelFrequencyDigits = askChannelFrequency(cx, row);
-  clearDialogRow(cx, row);
-  cx.locate(row, 2);
-  cx.colour(15, 3);
-  cx.beep(2);
-  cx.put(row, 2, 15, 3, "MODE:  (1) LSB   (2) USB   (3) CW   (4) FM   (5) AM   (6) FSK  ?");
-  answer.mode = waitForOfferedKey(cx, "123456");
-  clearDialogRow(cx, row);
-  return answer;
-}
 
 void memoryChannelProgramming(Context& cx) {
   const ChannelRecord channel = askChannelData(cx);

@@ -1,6 +1,6 @@
 // F4: the operating mode by its digit.
 #include "commands/dialogs.h"
-#include "commands/key_waits.h"
+#include "common/key_waits.h"
 #include "display/screen_routines.h"
 #include "link/context.h"
 

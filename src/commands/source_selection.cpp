@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "commands/key_waits.h"
+#include "common/key_waits.h"
 #include "display/screen_routines.h"
 #include "link/context.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
-#include "display/number_text.h"
+#include "common/text.h"
 #include "link/context.h"
 
 namespace veltrano {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "commands/frequency_units.h"
-#include "display/number_text.h"
+#include "common/frequency_units.h"
+#include "common/text.h"
 #include "link/context.h"
 
 namespace veltrano {

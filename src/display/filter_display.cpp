@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "display/number_text.h"
+#include "common/text.h"
 #include "link/context.h"
 
 namespace veltrano {

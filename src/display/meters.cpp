@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/number_text.h"
+#include "common/text.h"
 #include "link/context.h"
 
 namespace veltrano {

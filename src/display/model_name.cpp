@@ -1,6 +1,6 @@
 #include "display/model_name.h"
 
-#include "display/number_text.h"
+#include "common/text.h"
 #include "link/context.h"
 
 namespace veltrano {

@@ -8,4 +8,11 @@ void clearMessageRow(Context& cx) { cx.put(messageRow, 1, 3, 3, cx.state.display
 
 void clearPromptRow(Context& cx) { cx.put(promptRow, 1, 3, 3, cx.state.display.blankLine); }
 
+void clearDialogRow(Context& cx, int row) {
+  if (row == promptRow)
+    clearPromptRow(cx);
+  else
+    clearMessageRow(cx);
+}
+
 }  // namespace veltrano

@@ -10,5 +10,7 @@ inline constexpr int promptRow = 2;
 
 void clearMessageRow(Context& cx);  // leaves colour 3 on 3 in force
 void clearPromptRow(Context& cx);   // leaves colour 3 on 3 in force
+// The row a dialog asks on: the prompt row, or else the message row.
+void clearDialogRow(Context& cx, int row);
 
 }  // namespace veltrano

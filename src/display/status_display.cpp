@@ -3,7 +3,7 @@
 #include "display/filter_display.h"
 #include "display/meters.h"
 #include "display/model_name.h"
-#include "display/number_text.h"
+#include "common/text.h"
 #include "display/screen_routines.h"
 #include "link/context.h"
 #include "link/error_recovery.h"

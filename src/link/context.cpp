@@ -97,21 +97,54 @@ void Context::openRadioPort() {
     raiseRunTimeError(*this, errorClass::badFileName);
     return;
   }
-  try {
-    io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]);
-  } catch (const PlatformError& e) {
-    raiseRunTimeError(*this, e.errorClass());
-  }
+  guarded([&] { io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]); });
 }
 
 void Context::closeRadioPort() { io.serial.close(); }
 
 void Context::writeToRadio(std::string_view text) {
-  try {
-    io.serial.write(text);
-  } catch (const PlatformError& e) {
-    raiseRunTimeError(*this, e.errorClass());
-  }
+  guarded([&] { io.serial.write(text); });
+}
+
+Context::FileHandle Context::openForReading(const std::string& path) {
+  betweenSteps();
+  return guarded([&] { return io.files.openForReading(path); }, noFile);
+}
+
+Context::FileHandle Context::openForAppending(const std::string& path) {
+  betweenSteps();
+  return guarded([&] { return io.files.openForAppending(path); }, noFile);
+}
+
+Context::FileHandle Context::createBeside(const std::string& beside, std::string& tempPath) {
+  betweenSteps();
+  return guarded([&] { return io.files.createBeside(beside, tempPath); }, noFile);
+}
+
+std::size_t Context::readFile(FileHandle file, char* buffer, std::size_t size) {
+  betweenSteps();
+  if (file == noFile) return 0;
+  return guarded([&] { return io.files.read(file, buffer, size); }, std::size_t{0});
+}
+
+void Context::writeFile(FileHandle file, std::string_view bytes) {
+  betweenSteps();
+  if (file != noFile) guarded([&] { io.files.write(file, bytes); });
+}
+
+void Context::flushFile(FileHandle file) {
+  betweenSteps();
+  if (file != noFile) guarded([&] { io.files.flushToDisk(file); });
+}
+
+void Context::closeFile(FileHandle file) {
+  betweenSteps();
+  if (file != noFile) guarded([&] { io.files.close(file); });
+}
+
+void Context::replaceFile(const std::string& from, const std::string& to) {
+  betweenSteps();
+  guarded([&] { io.files.replace(from, to); });
 }
 
 bool Context::receptionMayRun() const {
@@ -120,12 +153,7 @@ bool Context::receptionMayRun() const {
 
 void Context::betweenSteps() {
   if (!receptionMayRun()) return;
-  try {
-    if (io.serial.waiting() == 0) return;
-  } catch (const PlatformError& e) {
-    raiseRunTimeError(*this, e.errorClass());
-    return;
-  }
+  if (guarded([&] { return io.serial.waiting(); }, std::size_t{0}) == 0) return;
   runReceiveHandler();
 }
 

@@ -6,9 +6,12 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "link/error_recovery.h"
 #include "link/program_state.h"
 #include "platform/platform.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 
@@ -51,6 +54,42 @@ class Context {
   void openRadioPort();
   void closeRadioPort();
   void writeToRadio(std::string_view text);
+
+  // File steps. Each lets reception run first; a failure goes to the error
+  // handling in force, and where that carries on the step yields nothing
+  // (no file, no bytes).
+  using FileHandle = FileSystem::Handle;
+  static constexpr FileHandle noFile = -1;
+  FileHandle openForReading(const std::string& path);
+  FileHandle openForAppending(const std::string& path);
+  FileHandle createBeside(const std::string& beside, std::string& tempPath);
+  std::size_t readFile(FileHandle file, char* buffer, std::size_t size);
+  void writeFile(FileHandle file, std::string_view bytes);
+  void flushFile(FileHandle file);
+  void closeFile(FileHandle file);
+  void replaceFile(const std::string& from, const std::string& to);
+
+  // Runs one platform step. A failure goes to the error handling in force;
+  // where that handling carries on after the failing operation, the step
+  // yields the fallback.
+  template <class Step, class Result = std::invoke_result_t<Step&>>
+  Result guarded(Step&& step, Result fallback = Result{}) {
+    try {
+      return step();
+    } catch (const PlatformError& e) {
+      raiseRunTimeError(*this, e.errorClass());
+      return fallback;
+    }
+  }
+  template <class Step>
+    requires std::is_void_v<std::invoke_result_t<Step&>>
+  void guarded(Step&& step) {
+    try {
+      step();
+    } catch (const PlatformError& e) {
+      raiseRunTimeError(*this, e.errorClass());
+    }
+  }
 
   // Reception.
   void armReception() { armed_ = true; }

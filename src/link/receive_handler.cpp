@@ -27,14 +27,10 @@ std::string* keptReplyFor(ReplyState& r) {
 }  // namespace
 
 void receiveHandler(Context& cx) {
-  std::string taken;
-  try {
-    if (cx.io.serial.waiting() == 0) return;
-    taken = cx.io.serial.takeAll();
-  } catch (const PlatformError& e) {
-    raiseRunTimeError(cx, e.errorClass());
-    return;
-  }
+  const std::string taken = cx.guarded([&] {
+    return cx.io.serial.waiting() == 0 ? std::string() : cx.io.serial.takeAll();
+  });
+  if (taken.empty()) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
   ReplyState& r = cx.state.replies;
   if (r.databaseScreenActive) return;

@@ -2,8 +2,10 @@
 // The platform facilities the program runs on, handed to it as one bundle.
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
+#include "platform/shell.h"
 #include "platform/waiter.h"
 
 namespace veltrano {
@@ -14,6 +16,8 @@ struct Platform {
   SerialPort& serial;
   Clock& clock;
   Waiter& waiter;
+  FileSystem& files;
+  Shell& shell;
 };
 
 }  // namespace veltrano

@@ -17,4 +17,12 @@ void sleepMs(int ms) {
   }
 }
 
+LocalDateTime localNow() {
+  const time_t now = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&now, &local);
+  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 }  // namespace veltrano::posix

@@ -6,12 +6,14 @@ namespace veltrano {
 namespace posix {
 std::int64_t monotonicMs();
 void sleepMs(int ms);
+LocalDateTime localNow();
 }  // namespace posix
 
 class PosixClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return posix::monotonicMs(); }
   void sleepMs(int ms) override { posix::sleepMs(ms); }
+  LocalDateTime localNow() override { return posix::localNow(); }
 };
 
 }  // namespace veltrano

@@ -38,6 +38,8 @@ void installSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) ::sigaction(sig, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit makes a write fail (a full disk to the program), not the program end.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int signalWakeFd() { return wakePipe[0]; }

@@ -78,8 +78,8 @@ TEST(Dispatcher, KeysWithReadyCommandsAndUnassignedKeys) {
       {"unassigned G", {"G"}, "GIF;"},
       {"unassigned g", {"g"}, "gIF;"},
       {"Home: code 0 and its scan code", {extendedKey(scanCode::home)}, std::string("\0GIF;", 5)},
-      {"D keeps its text after the database menu", {"D"}, "DIF;"},
-      {"U queues only the status request", {"U"}, "IF;"},
+      {"D keeps its text after the database menu", {"D", "4"}, "DIF;"},
+      {"U queues only the status request", {"U", "4"}, "IF;"},
       {"Page Down keeps its text", {extendedKey(scanCode::pageDown)}, std::string("\0QIF;", 5)},
       {"Page Up keeps its text", {extendedKey(scanCode::pageUp)}, std::string("\0IIF;", 5)},
   };

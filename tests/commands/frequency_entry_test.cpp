@@ -1,4 +1,4 @@
-#include "commands/frequency_entry.h"
+#include "common/frequency_questions.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,15 @@ void expectPortErrorPrompt(const Rig& rig) {
 }
 
 TEST(PortErrorPrompt, PortThatCannotBeOpened) {
-  Rig rig;
-  rig.serial.failOpen = errorClass::deviceUnavailable;
-  rig.key("2");
-  rig.runProgram();
-  expectPortErrorPrompt(rig);
+  // A missing device, and one this user has no permission for, alike.
+  for (int failure : {errorClass::deviceUnavailable, errorClass::permissionDenied}) {
+    SCOPED_TRACE(failure);
+    Rig rig;
+    rig.serial.failOpen = failure;
+    rig.key("2");
+    rig.runProgram();
+    expectPortErrorPrompt(rig);
+  }
 }
 
 TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {

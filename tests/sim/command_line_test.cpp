@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace veltrano::sim {
 namespace {
 
@@ -45,6 +47,18 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     EXPECT_TRUE(std::get<Usage>(parsed).error);
   }
   EXPECT_FALSE(std::get<Usage>(parseCommandLine({"--help"})).error);
+  EXPECT_EQ(std::get<Usage>(parseCommandLine({"--bogus"})).text,
+            "ts850sim: unknown option or missing value: --bogus\nTry 'ts850sim --help' for more information.\n");
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  const Usage help = std::get<Usage>(parseCommandLine({"--seed", "3", "--help"}));
+  EXPECT_FALSE(help.error);
+  EXPECT_TRUE(help.text.starts_with("Usage: ts850sim [OPTION]...\n")) << help.text;
+  const Usage version = std::get<Usage>(parseCommandLine({"--version"}));
+  EXPECT_FALSE(version.error);
+  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\n[^\n]+\n$")))
+      << version.text;
 }
 
 }  // namespace

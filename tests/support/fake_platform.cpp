@@ -1,5 +1,7 @@
 #include "support/fake_platform.h"
 
+#include <algorithm>
+
 #include "link/program.h"
 #include "link/transfers.h"
 
@@ -43,6 +45,83 @@ void FakeWaiter::wait(const WaitRequest& request) {
   serial_.input += s.radio;
   if (s.action) s.action();
   clock_.ms += 10;
+}
+
+FileSystem::Handle FakeFileSystem::add(const std::string& name) {
+  const Handle h = next_++;
+  open_[h] = OpenFile{name, 0};
+  return h;
+}
+
+FakeFileSystem::OpenFile& FakeFileSystem::find(Handle file) {
+  auto it = open_.find(file);
+  if (it == open_.end()) throw PlatformError(errorClass::badFileName, "bad handle");
+  return it->second;
+}
+
+FileSystem::Handle FakeFileSystem::openForReading(const std::string& path) {
+  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
+  if (!files.contains(path)) throw PlatformError(errorClass::fileNotFound, path + ": not found");
+  return add(path);
+}
+
+FileSystem::Handle FakeFileSystem::openForAppending(const std::string& path) {
+  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
+  files[path];
+  return add(path);
+}
+
+FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::string& tempPath) {
+  if (failOpen) throw PlatformError(failOpen, beside + ": cannot create");
+  tempPath = "." + beside + ".tmp" + std::to_string(++temporaries_);
+  files[tempPath].clear();
+  return add(tempPath);
+}
+
+std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
+  OpenFile& f = find(file);
+  const std::string& content = files[f.name];
+  const std::size_t n = std::min({size, readChunk, content.size() - std::min(f.position, content.size())});
+  content.copy(buffer, n, f.position);
+  f.position += n;
+  return n;
+}
+
+void FakeFileSystem::write(Handle file, std::string_view bytes) {
+  OpenFile& f = find(file);
+  if (failWrite && bytes.size() > writeBudget) {
+    files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
+    writeBudget = 0;
+    throw PlatformError(failWrite, f.name + ": write failed");
+  }
+  if (failWrite) writeBudget -= bytes.size();
+  files[f.name].append(bytes);
+}
+
+void FakeFileSystem::flushToDisk(Handle file) {
+  OpenFile& f = find(file);
+  if (failFlush) throw PlatformError(failFlush, f.name + ": flush failed");
+  flushed.push_back(f.name);
+}
+
+void FakeFileSystem::close(Handle file) {
+  find(file);
+  open_.erase(file);
+  if (failClose) throw PlatformError(failClose, "close failed");
+}
+
+void FakeFileSystem::replace(const std::string& from, const std::string& to) {
+  if (failReplace) throw PlatformError(failReplace, to + ": rename failed");
+  files[to] = files[from];
+  files.erase(from);
+}
+
+void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
+
+void FakeShell::runInteractive() {
+  if (failStart) throw PlatformError(failStart, "cannot start a shell");
+  ++runs;
+  if (whileRunning) whileRunning();
 }
 
 Rig::Rig() = default;

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "link/context.h"
+#include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 
@@ -77,6 +80,15 @@ class FakeSerial : public SerialPort {
   bool open_ = false;
 };
 
+// The CAT trace: each line as "> FA;" (mark, blank, text), without the time.
+class FakeTrace : public CatTrace {
+ public:
+  void record(TraceMark mark, std::string_view text) override {
+    lines.push_back(std::string(1, static_cast<char>(mark)) + " " + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
 class FakeClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return ms; }
@@ -84,8 +96,57 @@ class FakeClock : public Clock {
     ms += n;
     sleeps.push_back(n);
   }
+  LocalDateTime localNow() override { return now; }
   std::int64_t ms = 0;
   std::vector<int> sleeps;
+  LocalDateTime now{2026, 12, 20, 21, 5, 9};
+};
+
+// Files in memory, with faults on demand.
+class FakeFileSystem : public FileSystem {
+ public:
+  Handle openForReading(const std::string& path) override;
+  Handle openForAppending(const std::string& path) override;
+  Handle createBeside(const std::string& beside, std::string& tempPath) override;
+  std::size_t read(Handle file, char* buffer, std::size_t size) override;
+  void write(Handle file, std::string_view bytes) override;
+  void flushToDisk(Handle file) override;
+  void close(Handle file) override;
+  void replace(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) noexcept override;
+
+  std::map<std::string, std::string> files;  // name -> content
+  std::size_t openFiles() const { return open_.size(); }
+  std::vector<std::string> flushed;  // names flushed to disk, in order
+
+  // Faults on demand: an error class, 0 for none.
+  int failOpen = 0;
+  int failWrite = 0;  // strikes once writeBudget bytes have been written
+  std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
+  int failFlush = 0;
+  int failClose = 0;
+  int failReplace = 0;
+  std::size_t readChunk = 4096;  // the most one read yields
+
+ private:
+  struct OpenFile {
+    std::string name;
+    std::size_t position = 0;
+  };
+  Handle add(const std::string& name);
+  OpenFile& find(Handle file);
+  std::map<Handle, OpenFile> open_;
+  Handle next_ = 3;
+  int temporaries_ = 0;
+};
+
+// The shell: counts its runs, or fails to start.
+class FakeShell : public Shell {
+ public:
+  void runInteractive() override;
+  int runs = 0;
+  int failStart = 0;  // an error class, 0 for none
+  std::function<void()> whileRunning;
 };
 
 class FakeWaiter : public Waiter {
@@ -114,7 +175,9 @@ class Rig {
   FakeSerial serial;
   FakeClock clock;
   FakeWaiter waiter{keyboard, serial, clock};
-  Platform platform{console, keyboard, serial, clock, waiter};
+  FakeFileSystem files;
+  FakeShell shell;
+  Platform platform{console, keyboard, serial, clock, waiter, files, shell};
   Context cx{platform, Settings{}};
 
   // Script steps.

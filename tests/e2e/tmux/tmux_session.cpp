@@ -134,7 +134,8 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   // The program runs under a small shell that writes down its exit status:
   // tmux 3.3 now and then never collects a pane's process and so never learns
   // its status (the pane is dead, #{pane_dead_status} stays empty).
-  std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e",
+  // It runs in the test's own directory, where its files land.
+  std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e", "-c", directory_,
                                      "-x", std::to_string(width_), "-y", std::to_string(height_),
                                      "env", "TERM=" + options.term, "LANG=" + options.locale,
                                      "LC_ALL=" + options.locale,

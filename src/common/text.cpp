@@ -1,4 +1,4 @@
-#include "display/number_text.h"
+#include "common/text.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "commands/memory_programming.h"
+#include "common/memory_write_command.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "commands/key_waits.h"
+#include "common/key_waits.h"
 
 #include "link/context.h"
 

@@ -1,4 +1,4 @@
-#include "commands/frequency_units.h"
+#include "common/frequency_units.h"
 
 namespace veltrano {
 

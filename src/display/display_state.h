@@ -1,0 +1,27 @@
+#pragma once
+// What the radio display decoded from the latest replies; the command dialogs
+// read it when they build their commands.
+#include <string>
+
+namespace veltrano {
+
+// Values decoded from the latest status reply, read by the command dialogs.
+struct DisplayState {
+  std::string blankLine;  // 80 blanks
+  std::string functionChar;  // "0" VFO A, "1" VFO B, "2" memory channel
+  std::string memoryChannel;
+  std::string modeChar;
+  std::string splitChar;
+  std::string ritChar;
+  std::string xitChar;
+  std::string frequencyDigits;  // seven digits, 10-Hz units
+  float frequencyValue = 0;
+  std::string frequencyText;  // the 10-character display form
+  std::string offsetText;     // e.g. "+0.12 KHZ"
+  std::string currentToneNumber;
+  std::string meterReadingReply;
+  std::string idReply;
+  std::string modelName;
+};
+
+}  // namespace veltrano

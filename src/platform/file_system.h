@@ -1,0 +1,34 @@
+#pragma once
+// Files in the current directory (or where a typed path points): plain byte
+// files read in chunks, written, made durable and renamed. Every failure throws
+// PlatformError with the error class the program routes on: a missing file 53,
+// a device error 57, a full disk or a file-size limit 61, a device that is not
+// ready 71, anything else another class.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+class FileSystem {
+ public:
+  using Handle = int;
+
+  virtual ~FileSystem() = default;
+  virtual Handle openForReading(const std::string& path) = 0;
+  // Created when missing; every write lands at the end.
+  virtual Handle openForAppending(const std::string& path) = 0;
+  // A new, empty file in the directory of `beside`, for a save that replaces
+  // `beside` by a rename once it is complete; its name is returned in tempPath.
+  virtual Handle createBeside(const std::string& beside, std::string& tempPath) = 0;
+  // Up to `size` bytes; 0 at the end of the file.
+  virtual std::size_t read(Handle file, char* buffer, std::size_t size) = 0;
+  virtual void write(Handle file, std::string_view bytes) = 0;  // all of them, or a failure
+  virtual void flushToDisk(Handle file) = 0;
+  virtual void close(Handle file) = 0;
+  // Puts `from` in place of `to` in one step, and makes the change durable.
+  virtual void replace(const std::string& from, const std::string& to) = 0;
+  virtual void remove(const std::string& path) noexcept = 0;  // a cleanup: never fails
+};
+
+}  // namespace veltrano

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/file_system.h"
+
+namespace veltrano {
+
+namespace posix {
+// The error class of a failed file operation's errno.
+int fileErrorClass(int errnoValue);
+}  // namespace posix
+
+class PosixFileSystem : public FileSystem {
+ public:
+  Handle openForReading(const std::string& path) override;
+  Handle openForAppending(const std::string& path) override;
+  Handle createBeside(const std::string& beside, std::string& tempPath) override;
+  std::size_t read(Handle file, char* buffer, std::size_t size) override;
+  void write(Handle file, std::string_view bytes) override;
+  void flushToDisk(Handle file) override;
+  void close(Handle file) override;
+  void replace(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) noexcept override;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/shell.h"
+
+namespace veltrano {
+
+// $SHELL, or /bin/sh when it is not set. While it runs, Ctrl-C and Ctrl-Backslash
+// belong to it: the program itself ignores them until it is back.
+class PosixShell : public Shell {
+ public:
+  void runInteractive() override;
+};
+
+}  // namespace veltrano
