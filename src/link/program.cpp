@@ -63,6 +63,7 @@ void startProgram(Context& cx) {
           cx.armReception();
           mainCycle(cx);
         } catch (const ResumeMainCycle&) {
+          cx.mainCycleResumed();
         }
       }
     } catch (const RestartProgram&) {

@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "      --drop-every N      lose every Nth character sent\n"
     "      --silent-every N    ignore every Nth command and go silent ...\n"
     "      --silent-ms MS      ... for this long (default 2000)\n"
+    "      --repeat-replies N  send every answer to a command N times\n"
     "  -h, --help              display this help and exit\n"
     "      --version           output version information and exit\n"
     "\n"
@@ -68,6 +69,8 @@ bool applyNumber(CommandLine& line, const std::string& name, long value) {
     o.radio.faults.silentEvery = count;
   } else if (name == "--silent-ms") {
     o.radio.faults.silentFor = Millis(value);
+  } else if (name == "--repeat-replies") {
+    o.radio.faults.repeatReplies = count;
   } else {
     return false;
   }

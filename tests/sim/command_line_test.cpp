@@ -11,7 +11,7 @@ TEST(CommandLine, TakesEveryOption) {
   const auto parsed = parseCommandLine({"--link", "/tmp/ts850", "--trace", "--seed", "9", "--no-pacing",
                                         "--latency", "1200", "--error-every", "5", "--busy-every", "6",
                                         "--drop-every", "7", "--silent-every", "8", "--silent-ms", "300",
-                                        "--meter-ms", "250", "--scan-ms", "100"});
+                                        "--meter-ms", "250", "--scan-ms", "100", "--repeat-replies", "40"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const CommandLine& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.linkPath, "/tmp/ts850");
@@ -25,6 +25,7 @@ TEST(CommandLine, TakesEveryOption) {
   EXPECT_EQ(faults.dropEvery, 7);
   EXPECT_EQ(faults.silentEvery, 8);
   EXPECT_EQ(faults.silentFor, Millis(300));
+  EXPECT_EQ(faults.repeatReplies, 40);
   EXPECT_EQ(line.options.radio.meterPeriod, Millis(250));
   EXPECT_EQ(line.options.radio.scanPeriod, Millis(100));
 }

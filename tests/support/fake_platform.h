@@ -33,10 +33,27 @@ class FakeConsole : public Console {
  public:
   TextScreen& screen() override { return screen_; }
   const TextScreen& view() const { return screen_; }
-  void present() override { ++presents; }
+  void present() override {
+    ++presents;
+    if (suspended) ++presentsWhileSuspended;
+  }
   void bell() override { ++bells; }
+  bool usable() const override { return fits; }
+  void suspend() override {
+    ++suspends;
+    suspended = true;
+  }
+  void resume() override {
+    ++resumes;
+    suspended = false;
+  }
   int bells = 0;
   int presents = 0;
+  bool fits = true;  // false: the terminal is too small and asks to be enlarged
+  bool suspended = false;
+  int suspends = 0;
+  int resumes = 0;
+  int presentsWhileSuspended = 0;
 
  private:
   TextScreen screen_;
@@ -50,6 +67,7 @@ class FakeKeyboard : public Keyboard {
     typed.pop_front();
     return k;
   }
+  int fd() const override { return 99; }
   std::deque<std::string> typed;
 };
 
@@ -73,8 +91,12 @@ class FakeSerial : public SerialPort {
   int failOpen = 0;
   int failWrite = 0;       // every write fails
   int failWaiting = 0;     // the device disappears
-  // Answers the radio gives to what is written, at once.
+  // Answers the radio gives to what is written: at once, or, with
+  // answersAtNextWait, while the program next waits (as a real radio's
+  // answers take their time).
   std::function<std::string(std::string_view)> responder;
+  bool answersAtNextWait = false;
+  std::string inFlight;  // answered and not yet arrived
 
  private:
   bool open_ = false;
@@ -89,10 +111,11 @@ class FakeTrace : public CatTrace {
   std::vector<std::string> lines;
 };
 
+// Time passes in the waiter's timed waits, each recorded in sleeps.
 class FakeClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return ms; }
-  void sleepMs(int n) override {
+  virtual void sleepMs(int n) {
     ms += n;
     sleeps.push_back(n);
   }
@@ -155,15 +178,29 @@ class FakeWaiter : public Waiter {
       : keyboard_(keyboard), serial_(serial), clock_(clock) {}
   void wait(const WaitRequest& request) override;
   int terminationSignal() const override { return signal; }
+  JobControl takeJobControl() override;
+  void stopUntilContinued() override;
+
+  // A termination signal that comes when the clock reaches a time: a wait
+  // that would last past it ends then.
+  void signalAt(std::int64_t ms, int sig) {
+    signalAtMs_ = ms;
+    signalLater_ = sig;
+  }
 
   std::deque<Step> script;
   int signal = 0;
+  JobControl jobControl = JobControl::none;  // taken by the program after a wait
   std::vector<WaitRequest> requests;
+  int stops = 0;
+  std::function<void()> whileStopped;
 
  private:
   FakeKeyboard& keyboard_;
   FakeSerial& serial_;
   FakeClock& clock_;
+  std::int64_t signalAtMs_ = 0;
+  int signalLater_ = 0;
 };
 
 // The program on fakes.
