@@ -28,7 +28,20 @@ struct KeyCase {
   // The key's own text goes to the radio in front of "IF;": no handler
   // replaces it. The radio refuses that one command; nothing else.
   bool keyTextGoesOut = false;
+  std::string memoryFile{};  // "c.str" in the current directory, when not empty
 };
+
+// A memory file as the record dialogs write it: channels 05 and 45, 98 empty lines.
+std::string twoChannelFile() {
+  std::string text;
+  for (int i = 0; i < 100; ++i) {
+    if (i == 5) text += "0, ,05,00014195000,2,0,0,01, ,DX window\r\n";
+    else if (i == 45) text += "0, ,45,00000500000,1,1,0,01, ,\r\n";
+    else text += ", ,,,,,,, ,\r\n";
+  }
+  return text;
+}
+const std::string altS = extendedKey(scanCode::altS);
 
 // The keys and answers each row needs.
 const KeyCase keyCases[] = {
@@ -118,15 +131,19 @@ const KeyCase keyCases[] = {
     {"PgDn help screen 2", {pageDown}, {}, true},
     {"PgUp help screen 1", {pageUp}, {}, true},
     {"Alt-T date and time", {altT}, {}, true},
+    {"U database", {"U", "4"}},
+    {"U database", {"U", "1", "c\r", "Y", "x"}, {}, false, twoChannelFile()},
+    {"U database", {"U", "3", "c\r", "Y", "x", "0", "7", "7.05\r", "3", "1", "cw\r", "S"}, {}, false, twoChannelFile()},
+    {"U database", {"U", "2", "new\r", "Y", "9", "9", "28.5\r", "2", "0", "\r", "S"}},
+    {"D database", {"D", "4"}, {}, true},
+    {"Alt-S shell", {altS}, {}, true},
 };
 
-// Rows not run here. Quit and reset leave the program; the database, the
-// shell and the logbook get their cases above with the changes that build
-// them.
+// Rows not run here. Quit and reset leave the program; the logbook gets its
+// cases above with the change that builds it.
 constexpr std::string_view notRunHere[] = {
     "Q quit",           "! reset",
-    "D database",       "U database",
-    "Alt-S shell",      "Alt-E logbook entry",
+    "Alt-E logbook entry",
     "Alt-V view session log", "Alt-A append logbook",
     "Alt-D display logbook",
 };
@@ -154,6 +171,7 @@ TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
       trace += " [" + (k[0] == '\0' ? "scan code " + std::to_string(static_cast<unsigned char>(k[1])) : k) + "]";
     SCOPED_TRACE(trace);
     Rig rig;
+    if (!c.memoryFile.empty()) rig.files.files["c.str"] = c.memoryFile;
     SimulatedRadio radio(rig);
     typeKeys(rig, {"1"});  // the port question
     typeKeys(rig, c.before);
@@ -162,6 +180,10 @@ TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
     std::vector<std::string> allowed;
     if (c.keyTextGoesOut) allowed.push_back(c.keys.front() + "IF;");
     EXPECT_EQ(radio.refused(), allowed);
+    if (!c.memoryFile.empty()) {  // the file went into the radio's memories
+      const auto& ex = radio.exchanges();
+      EXPECT_EQ(std::count_if(ex.begin(), ex.end(), [](const auto& e) { return e.command.starts_with("MW"); }), 2);
+    }
   }
 }
 
