@@ -12,6 +12,10 @@ void sendPendingCommandAndPoll(Context& cx) {
 
 void awaitPollAnswer(Context& cx) {
   cx.waitUntilSent();
+  // Until the radio has reported its status once, the first reply of any
+  // kind brings the recovery, which asks for a status reply and resumes the
+  // cycle: there is no answer to wait for.
+  if (cx.state.replies.statusReply.empty()) return;
   const std::int64_t deadline = cx.io.clock.monotonicMs() + pollAnswerTimeoutMs;
   for (;;) {
     cx.betweenSteps();

@@ -1,9 +1,88 @@
 #include "memory_db/database_menu.h"
 
+#include "common/key_waits.h"
+#include "display/help_screens.h"
+#include "display/radio_frame.h"
+#include "link/context.h"
+#include "link/transfers.h"
+#include "memory_db/database_dialogs.h"
+
 namespace veltrano {
 
-// The memory-channel database is not built yet: the key does nothing more
-// than any unassigned key.
-void databaseMenu(Context&) {}
+namespace {
+
+enum class DatabaseEntry { menu, load };
+
+constexpr const char* choices[] = {"(1) Load Memory File", "(2) Create Memory File", "(3) Modify Memory File",
+                                   "(4) Return"};
+constexpr int firstChoiceRow = 18;
+
+void openDatabaseScreens(Context& cx) {
+  cx.state.memoryDb.fileEntryAborted = false;
+  cx.state.replies.databaseScreenActive = true;
+}
+
+void blankRows(Context& cx, int first, int last) {
+  for (int row = first; row <= last; ++row) cx.put(row, 1, 0, 0, cx.state.display.blankLine);
+}
+
+// Shows the menu, takes one choice and runs it.
+void menuChoice(Context& cx) {
+  openDatabaseScreens(cx);
+  blankRows(cx, 14, 24);
+  for (int i = 0; i < 4; ++i) cx.put(firstChoiceRow + i, 28, 7, 0, choices[i]);
+  cx.put(25, 1, 7, 0, std::string(59, ' '));
+  const std::string key = waitForOfferedKey(cx, "1234");
+  blankRows(cx, firstChoiceRow, firstChoiceRow + 3);
+  cx.colour(7, 0);
+  if (key == "1") loadMemoryFile(cx);
+  if (key == "2") createMemoryFile(cx);
+  if (key == "3") modifyMemoryFile(cx);
+}
+
+// The database screens from the given entry until the menu closes. The file
+// error messages come back here: after a missing file the load starts again,
+// after a failed write the menu is drawn again.
+void runDatabase(Context& cx, DatabaseEntry entry) {
+  for (;;) {
+    try {
+      if (entry == DatabaseEntry::load) {
+        openDatabaseScreens(cx);
+        loadMemoryFile(cx);
+      } else {
+        menuChoice(cx);
+      }
+      closeDatabaseMenu(cx);
+      return;
+    } catch (const RestartMemoryFileLoad&) {
+      entry = DatabaseEntry::load;
+    } catch (const RestartDatabaseMenu&) {
+      entry = DatabaseEntry::menu;
+    }
+  }
+}
+
+}  // namespace
+
+void databaseMenu(Context& cx) { runDatabase(cx, DatabaseEntry::menu); }
+
+void closeDatabaseMenu(Context& cx) {
+  cx.colour(0, 0);
+  cx.clearScreen();
+  cx.locate(1, 1);
+  cx.state.replies.databaseScreenActive = false;
+  drawRadioFrame(cx);
+  showHelpScreen1(cx);
+}
+
+void withDatabaseContinuations(Context& cx, const std::function<void()>& fileWork) {
+  try {
+    fileWork();
+  } catch (const RestartMemoryFileLoad&) {
+    runDatabase(cx, DatabaseEntry::load);
+  } catch (const RestartDatabaseMenu&) {
+    runDatabase(cx, DatabaseEntry::menu);
+  }
+}
 
 }  // namespace veltrano

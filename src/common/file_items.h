@@ -1,0 +1,46 @@
+#pragma once
+// Reading the comma-separated text files (memory files, the logbook) as a
+// stream of items, the way both have always been read back:
+//  1. blanks, tabs and line feeds before an item are skipped;
+//  2. an item that does not begin with a double quote runs up to the next
+//     comma or carriage return, without its trailing blanks; the comma, or the
+//     carriage return with a line feed after it, is consumed;
+//  3. an item that begins with a double quote runs up to the closing quote,
+//     which may lie on a later line; two quotes in a row inside it stand for
+//     one quote. Whatever follows the closing quote up to the next comma or
+//     carriage return is passed over.
+#include <functional>
+#include <string>
+
+#include "link/context.h"
+
+namespace veltrano {
+
+// The characters of an open file, read in chunks: through the context, so
+// that reception runs between the steps, or from any source of chunks.
+class FileCharacters {
+ public:
+  // Fills the buffer with up to `size` bytes; 0 at the end.
+  using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+  explicit FileCharacters(ChunkReader read) : read_(std::move(read)) {}
+  FileCharacters(Context& cx, Context::FileHandle file)
+      : read_([&cx, file](char* buffer, std::size_t size) { return cx.readFile(file, buffer, size); }) {}
+  bool atEnd();
+  int peek();  // -1 at the end
+  int get();   // -1 at the end
+
+ private:
+  bool fill();
+  ChunkReader read_;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+std::string readItem(FileCharacters& in);
+
+// The written form of a text item that must read back unchanged: as it is,
+// unless it would begin with a quote, then quoted with its quotes doubled.
+std::string itemText(const std::string& text);
+
+}  // namespace veltrano

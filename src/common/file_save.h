@@ -1,0 +1,24 @@
+#pragma once
+// Saving a whole file so that it is never half-written: the lines go to a new
+// file beside it, which is flushed to disk and only then renamed over the old
+// one. A failed save leaves the old file as it was and nothing else behind,
+// and is reported to the error handling in force as a write error.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace veltrano {
+
+class Context;
+
+// The save itself: throws PlatformError after cleaning up; `betweenSteps`
+// runs before every file step.
+void saveReplacing(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
+                   const std::function<void()>& betweenSteps = {});
+
+// True when the file was saved; false when the error handling carried on.
+bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace veltrano

@@ -1,0 +1,69 @@
+#include "memory_db/channel_screen.h"
+
+#include "common/text.h"
+#include "link/context.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr int firstRow = 4;
+constexpr int channelsPerColumn = 20;
+
+// Where each column of twenty channels stands: its label, then its records.
+struct ChannelColumn {
+  int labelColumn;
+  int recordColumn;
+};
+constexpr ChannelColumn columns[] = {{1, 3}, {16, 19}, {32, 35}, {47, 50}, {62, 65}};
+
+constexpr const char* modeTexts[] = {"LSB", "USB", "CW ", "FM ", "AM ", "FSK"};
+
+bool isTwoDigits(const std::string& s) {
+  return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
+}
+
+}  // namespace
+
+std::string channelFrequencyText(const std::string& f) {
+  std::string text;
+  if (mid(f, 1, 5) == "00000")
+    text = "   ." + mid(f, 6, 5);
+  else if (mid(f, 1, 4) == "0000")
+    text = "  " + mid(f, 5, 1) + "." + mid(f, 6, 5);
+  else
+    text = " " + mid(f, 4, 2) + "." + mid(f, 6, 5);
+  text.resize(9, ' ');  // a short field never leaves part of an older one standing
+  return text;
+}
+
+std::string channelModeText(const std::string& mode) {
+  if (mode.size() == 1 && mode[0] >= '1' && mode[0] <= '6') return modeTexts[mode[0] - '1'];
+  return "???";
+}
+
+void drawChannelLabels(Context& cx) {
+  cx.locate(firstRow, 1);
+  cx.colour(14, 0);
+  for (int n = 0; n < 100; ++n) {
+    const ChannelColumn& c = columns[n / channelsPerColumn];
+    const int row = firstRow + n % channelsPerColumn;
+    const std::string label = n < channelsPerColumn ? (n < 10 ? "0" : "") + std::to_string(n)
+                                                    : numberText(static_cast<float>(n)) + " ";
+    cx.put(row, c.labelColumn, 14, 0, label);
+  }
+}
+
+void showChannelRecord(Context& cx) {
+  const MemoryDbState& db = cx.state.memoryDb;
+  if (db.recordIndex < 0 || db.recordIndex >= static_cast<int>(channelTableSize)) return;
+  const ChannelRecord& record = db.channelTable[static_cast<std::size_t>(db.recordIndex)];
+  if (!isTwoDigits(record.channel)) return;
+  const int n = (record.channel[0] - '0') * 10 + (record.channel[1] - '0');
+  const int row = firstRow + n % channelsPerColumn;
+  const int column = columns[n / channelsPerColumn].recordColumn;
+  cx.put(row, column, 11, 0, channelFrequencyText(record.frequency) + " ");
+  cx.put(row, column + 10, 12, 0, channelModeText(record.mode));
+}
+
+}  // namespace veltrano

@@ -1,0 +1,22 @@
+#pragma once
+// The channel table screen: the 100 channels in five columns of twenty on rows
+// 4 to 23, each label in yellow and a record's frequency and mode behind it.
+#include <string>
+
+#include "memory_db/channel_table.h"
+
+namespace veltrano {
+
+class Context;
+
+void drawChannelLabels(Context& cx);
+// Draws the entry at recordIndex at its channel's place; an entry whose
+// channel is not two digits is not drawn.
+void showChannelRecord(Context& cx);
+
+// "␣14.19500" from "00014195000": megahertz with five decimals, 9 characters.
+std::string channelFrequencyText(const std::string& frequency);
+// "LSB", "USB", "CW ", "FM ", "AM ", "FSK"; "???" for any other mode.
+std::string channelModeText(const std::string& mode);
+
+}  // namespace veltrano

@@ -1,0 +1,56 @@
+#include "memory_db/memory_file.h"
+
+#include <vector>
+
+#include "common/file_save.h"
+#include "link/context.h"
+
+namespace veltrano {
+
+namespace {
+
+using R = ChannelRecord;
+constexpr MemoryFileField fields[] = {
+    {"split", &R::split},   {"placeholder", nullptr}, {"channel", &R::channel},
+    {"frequency", &R::frequency}, {"mode", &R::mode}, {"lockout", &R::lockout},
+    {"toneOn", &R::toneOn}, {"toneNumber", &R::toneNumber}, {"placeholder", nullptr},
+    {"notes", &R::notes},
+};
+
+constexpr std::size_t channelsInFile = 100;
+
+}  // namespace
+
+std::span<const MemoryFileField> memoryFileFields() { return fields; }
+
+std::string memoryFileLine(const ChannelRecord& record) {
+  std::string line;
+  for (const MemoryFileField& f : fields) {
+    if (&f != &fields[0]) line += ',';
+    if (!f.member) {
+      line += ' ';
+    } else if (f.member == &R::notes) {
+      line += itemText(record.notes);  // notes beginning with a quote still read back whole
+    } else {
+      line += record.*f.member;
+    }
+  }
+  return line + "\r\n";
+}
+
+bool writeMemoryFile(Context& cx) {
+  cx.state.link.handlingInForce = ErrorHandling::general;
+  std::vector<std::string> lines;
+  const auto& table = cx.state.memoryDb.channelTable;
+  for (std::size_t i = 0; i < channelsInFile; ++i) lines.push_back(memoryFileLine(table[i]));
+  return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, lines);
+}
+
+void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {
+  for (const MemoryFileField& f : fields) {
+    std::string item = readItem(in);
+    if (f.member) record.*f.member = std::move(item);
+  }
+}
+
+}  // namespace veltrano

@@ -1,0 +1,254 @@
+// The database screens driven by keys on the test rig: the menu, the file-name
+// question, Load into the radio, Create and Modify, and the file errors.
+#include <gtest/gtest.h>
+
+#include "commands/command_rig.h"
+#include "memory_db/channel_screen.h"
+#include "memory_db/database_dialogs.h"
+#include "memory_db/memory_file.h"
+
+namespace veltrano::testing {
+namespace {
+
+const std::string enter = "\r";
+const std::string esc = "\x1b";
+
+// A memory file as Create writes it with channels 05, 07 and 45 entered.
+std::string threeChannelFile() {
+  std::array<ChannelRecord, 100> table{};
+  table[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
+  table[7] = {"0", "07", "00007050000", "3", "1", "0", "01", ""};
+  table[45] = {"0", "45", "00000500000", "1", "0", "0", "01", "beacon"};
+  std::string text;
+  for (const ChannelRecord& r : table) text += memoryFileLine(r);
+  return text;
+}
+
+// Everything written to the radio after start-up.
+std::vector<std::string> writesSince(const Rig& rig, std::size_t from) {
+  return {rig.serial.writes.begin() + static_cast<long>(from), rig.serial.writes.end()};
+}
+
+TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
+  CommandRig r;
+  r.rig.key("D");
+  ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));  // waiting at the menu
+  EXPECT_TRUE(r.rig.cx.state.replies.databaseScreenActive);
+  expectCells(r.rig, {{18, 28, "(1) Load Memory File", 7},
+                      {19, 28, "(2) Create Memory File", 7},
+                      {20, 28, "(3) Modify Memory File", 7},
+                      {21, 28, "(4) Return", 7},
+                      {15, 1, std::string(80, ' '), 0}});
+  CommandRig closing;
+  ASSERT_TRUE(closing.dispatch({"U", "x", "9", extendedKey(scanCode::f1), "4"}));
+  EXPECT_EQ(closing.pending(), "IF;");
+  EXPECT_FALSE(closing.rig.cx.state.replies.databaseScreenActive);
+  EXPECT_EQ(closing.rig.text(12, 28, 16), "KENWOOD VELTRANO");  // the radio screen is back
+}
+
+TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreDroppedAndDrawNothing) {
+  CommandRig r;
+  r.rig.report(vfoA("00014195000", '2'));
+  const std::string kept = r.rig.cx.state.replies.statusReply;
+  r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";").radio("IF0001");
+  ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));
+  EXPECT_EQ(r.rig.text(4, 48, 10), " 14.195.00");  // under the menu, the old picture stands
+  EXPECT_EQ(r.rig.cx.state.replies.replyBuffer, "");
+  EXPECT_EQ(r.rig.cx.state.replies.statusReply, kept);
+}
+
+TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
+  struct Case {
+    const char* name;
+    Keys typed;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"cut to eight", {"contests1" + enter, "Y"}, "contests.str"},
+      {"blanks around dropped", {"  dx  " + enter, "y"}, "dx.str"},
+      {"a point is asked again", {"a.b" + enter, "ok" + enter, "Y"}, "ok.str"},
+      {"a path is asked again", {"../x" + enter, "x/y" + enter, "ok" + enter, "Y"}, "ok.str"},
+      {"a comma or quote is asked again", {"a,b" + enter, "a\"b" + enter, "ok" + enter, "Y"}, "ok.str"},
+      {"N asks again", {"one" + enter, "n", "two" + enter, "Y"}, "two.str"},
+      {"an empty name is taken", {enter, "Y"}, ".str"},
+      {"control keys are not taken", {"a\x01" + std::string("\x1b") + "b" + enter, "Y"}, "ab.str"},
+      {"Backspace takes back", {"abx\b" + std::string("c") + enter, "Y"}, "abc.str"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRig r;
+    typeKeys(r.rig, c.typed);
+    ASSERT_TRUE(r.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
+    EXPECT_EQ(r.rig.cx.state.memoryDb.memoryFileName, c.fileName);
+    EXPECT_FALSE(r.rig.cx.state.memoryDb.fileEntryAborted);
+  }
+}
+
+TEST(FileNameEntry, DrawsTheTitleTheQuestionsAndTheChannelLabels) {
+  CommandRig r;
+  typeKeys(r.rig, {"contest" + enter});
+  r.rig.run([](Context& cx) { enterMemoryFileName(cx); });  // waits at the accept question
+  expectCells(r.rig, {{1, 1, " DATABASE FILE: contest.str    ", 15, 1},
+                      {2, 1, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ", 15, 3}});
+  EXPECT_EQ(r.rig.console.bells, 4);
+  CommandRig accepted;
+  typeKeys(accepted.rig, {"contest" + enter, "Y"});
+  ASSERT_TRUE(accepted.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
+  expectCells(accepted.rig, {{4, 1, "00", 14}, {23, 1, "19", 14}, {4, 16, " 20 ", 14}, {23, 62, " 99 ", 14},
+                             {2, 1, std::string(80, ' '), -1, 3}});
+}
+
+TEST(LoadMemoryFile, SendsOneMemoryWritePerChannelThenFr0) {
+  CommandRig r;
+  r.rig.files.files["three.str"] = threeChannelFile();
+  const std::size_t before = r.rig.serial.writes.size();
+  r.rig.radio(vfoA().text() + ";");  // answers arrive during the load and are dropped
+  ASSERT_TRUE(r.dispatch({"U", "1", "three" + enter, "Y", "x"}));
+  EXPECT_EQ(writesSince(r.rig, before),
+            (std::vector<std::string>{"MW0 050001419500020001 ;", "MW0 070000705000031001 ;",
+                                      "MW0 450000050000010001 ;", "fr0;"}));
+  const auto& table = r.rig.cx.state.memoryDb.channelTable;
+  EXPECT_EQ(table[5].notes, "DX window");
+  EXPECT_EQ(table[45].frequency, "00000500000");
+  EXPECT_EQ(r.pending(), "IF;");
+}
+
+TEST(LoadMemoryFile, TheTableShowsEachRecordAndTheFileState) {
+  CommandRig r;
+  r.rig.files.files["three.str"] = threeChannelFile();
+  typeKeys(r.rig, {"U", "1", "three" + enter, "Y"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits at the key prompt
+  expectCells(r.rig, {{9, 3, " 14.19500 ", 11},
+                      {9, 13, "USB", 12},
+                      {11, 3, "  7.05000 ", 11},
+                      {11, 13, "CW ", 12},
+                      {9, 35, "   .50000 ", 11},
+                      {9, 45, "LSB", 12},
+                      {2, 1, " PRESS ANY KEY TO RESUME ", 15, 4},
+                      {2, 58, " three.str : CLOSED ", 15, 4}});
+}
+
+TEST(LoadMemoryFile, RecordsPastTheTableAreReadAndDiscarded) {
+  CommandRig r;
+  std::string text;
+  for (int i = 0; i < 150; ++i)
+    text += memoryFileLine({"0", "05", "00014195000", "2", "0", "0", "01", "n" + std::to_string(i)});
+  r.rig.files.files["many.str"] = text;
+  const std::size_t before = r.rig.serial.writes.size();
+  ASSERT_TRUE(r.dispatch({"U", "1", "many" + enter, "Y", "x"}));
+  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[100].notes, "n100");
+  EXPECT_EQ(writesSince(r.rig, before).size(), 102u);  // entries 0 to 100, then fr0;
+}
+
+TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {
+  CommandRig r;
+  r.rig.files.files["three.str"] = threeChannelFile();
+  const std::size_t before = r.rig.serial.writes.size();
+  ASSERT_TRUE(r.dispatch({"U", "1", "three" + enter, esc}));
+  EXPECT_TRUE(writesSince(r.rig, before).empty());
+  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[5].channel, "");
+  EXPECT_FALSE(r.rig.cx.state.replies.databaseScreenActive);
+}
+
+TEST(LoadMemoryFile, AnEmptyFileStillSendsFr0) {
+  CommandRig r;
+  r.rig.files.files["empty.str"] = "";
+  const std::size_t before = r.rig.serial.writes.size();
+  ASSERT_TRUE(r.dispatch({"U", "1", "empty" + enter, "Y", "x"}));
+  EXPECT_EQ(writesSince(r.rig, before), std::vector<std::string>{"fr0;"});
+}
+
+TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
+  CommandRig r;
+  typeKeys(r.rig, {"U", "1", "nothere" + enter, "Y"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });
+  expectCells(r.rig, {{2, 1, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
+  CommandRig again;
+  again.rig.files.files["three.str"] = threeChannelFile();
+  typeKeys(again.rig, {"U", "1", "nothere" + enter, "Y", "x", enter, esc, "three" + enter, "Y", "x"});
+  const std::size_t before = again.rig.serial.writes.size();
+  ASSERT_TRUE(again.rig.run([](Context& cx) { dispatchKey(cx); }));
+  EXPECT_EQ(writesSince(again.rig, before).back(), "fr0;");
+  EXPECT_EQ(again.rig.cx.state.memoryDb.memoryFileName, "three.str");
+}
+
+TEST(CreateMemoryFile, ChannelsEnteredThenSavedAsAHundredLines) {
+  CommandRig r;
+  const std::size_t before = r.rig.serial.writes.size();
+  ASSERT_TRUE(r.dispatch({"U", "2", "new" + enter, "Y",
+                          "x", "0", "5", "14.195" + enter, "2", "0", "DX, window" + enter,
+                          "4", "5", ".5" + enter, "1", "1", enter,
+                          "0", "5", "14.2" + enter, "2", "0", "again" + enter,
+                          "S"}));
+  EXPECT_TRUE(writesSince(r.rig, before).empty());  // the record dialogs send nothing
+  const std::string file = r.rig.files.files.at("new.str");
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    if (i == 5) expected += "0, ,05,00014200000,2,0,0,01, ,again\r\n";
+    else if (i == 45) expected += "0, ,45,00000500000,1,1,0,01, ,\r\n";
+    else expected += ", ,,,,,,, ,\r\n";
+  }
+  EXPECT_EQ(file, expected);
+}
+
+TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
+  CommandRig r;
+  ASSERT_TRUE(r.dispatch({"U", "2", "n" + enter, "Y", "0", "7", "7.05" + enter, "3", "0",
+                          "rig, dipole" + std::string(70, 'x') + enter, esc}));
+  const std::string notes = r.rig.cx.state.memoryDb.channelTable[7].notes;
+  EXPECT_EQ(notes, ("rig  dipole" + std::string(70, 'x')).substr(0, 70));
+  EXPECT_FALSE(r.rig.files.files.contains("n.str"));  // Esc leaves without writing
+}
+
+TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile) {
+  CommandRig r;
+  r.rig.files.files["old.str"] = threeChannelFile();
+  r.rig.files.failWrite = 61;
+  r.rig.files.writeBudget = 200;
+  typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "S"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });
+  expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
+  CommandRig then;
+  then.rig.files.files["old.str"] = threeChannelFile();
+  then.rig.files.failWrite = 61;
+  then.rig.files.writeBudget = 200;
+  typeKeys(then.rig, {"U", "2", "old" + enter, "Y", "S", "x", esc});
+  then.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
+  expectCells(then.rig, {{18, 28, "(1) Load Memory File", 7}, {2, 1, std::string(80, ' '), -1, 3}});
+  EXPECT_EQ(then.rig.files.files, (std::map<std::string, std::string>{{"old.str", threeChannelFile()}}));
+}
+
+TEST(ModifyMemoryFile, LoadsThenChangesAChannelAndSavesToTheSameFile) {
+  CommandRig r;
+  std::string text = threeChannelFile();
+  r.rig.files.files["three.str"] = text;
+  ASSERT_TRUE(r.dispatch({"U", "3", "three" + enter, "Y", "x", "0", "7", "7.1" + enter, "3", "0",
+                          "changed" + enter, "s"}));
+  const std::string saved = r.rig.files.files.at("three.str");
+  EXPECT_NE(saved.find("0, ,07,00007100000,3,0,0,01, ,changed\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
+}
+
+TEST(ChannelScreen, FrequencyAndModeTexts) {
+  EXPECT_EQ(channelFrequencyText("00014195000"), " 14.19500");
+  EXPECT_EQ(channelFrequencyText("00007050000"), "  7.05000");
+  EXPECT_EQ(channelFrequencyText("00000500000"), "   .50000");
+  EXPECT_EQ(channelFrequencyText(""), " .       ");  // always nine characters
+  EXPECT_EQ(channelModeText("6"), "FSK");
+  EXPECT_EQ(channelModeText("7"), "???");
+  EXPECT_EQ(channelModeText(""), "???");
+}
+
+TEST(ChannelScreen, ARecordWhoseChannelIsNotTwoDigitsIsNotDrawn) {
+  for (const std::string channel : {"7", "-1", "ab", "100", ""}) {
+    SCOPED_TRACE(channel);
+    CommandRig r;
+    r.rig.cx.state.memoryDb.channelTable[0] = {"0", channel, "00014195000", "2", "0", "0", "01", ""};
+    const std::uint64_t before = r.rig.screen().generation();
+    r.rig.run([](Context& cx) { showChannelRecord(cx); });
+    EXPECT_EQ(r.rig.screen().generation(), before);
+  }
+}
+
+}  // namespace
+}  // namespace veltrano::testing
