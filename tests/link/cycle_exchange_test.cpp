@@ -15,13 +15,16 @@ const std::string pollAnswer = "FL002009;PT04;SL07;SH07;" + reported;
 
 std::string radioAnswer(std::string_view text) { return text.ends_with(pollString) ? pollAnswer : ""; }
 
-// The main cycle on the radio screen, a status reply already kept.
+// The main cycle on the radio screen, a status reply already kept unless
+// told otherwise.
 struct CycleRig {
   Rig rig;
-  CycleRig() {
+  explicit CycleRig(bool statusKept = true) {
     rig.startedOnPort1();
-    rig.serial.input = vfoA().text() + ";";
-    rig.cx.betweenSteps();
+    if (statusKept) {
+      rig.serial.input = vfoA().text() + ";";
+      rig.cx.betweenSteps();
+    }
     rig.serial.paced = true;
   }
   void runCycles() {
@@ -39,6 +42,7 @@ constexpr int pollLineMs = (16 * characterMicros + 999) / 1000;
 
 struct ExchangeCase {
   const char* name;
+  bool statusKept;
   bool radioAnswers;
   std::int64_t keyWaitAtMs;           // when the key wait begins
   std::string frequencyDigits;        // what the display has decoded by then
@@ -46,12 +50,14 @@ struct ExchangeCase {
 
 TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   const ExchangeCase cases[] = {
-      {"the radio answers", true, pollLineMs, "0705000"},
-      {"the radio stays silent", false, pollLineMs + pollAnswerTimeoutMs, "1419500"},
+      {"the radio answers", true, true, pollLineMs, "0705000"},
+      {"the radio stays silent", true, false, pollLineMs + pollAnswerTimeoutMs, "1419500"},
+      // Its first reply would bring the recovery: no answer to wait for.
+      {"no status reply kept yet", false, false, pollLineMs, ""},
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CycleRig r;
+    CycleRig r(c.statusKept);
     if (c.radioAnswers) r.rig.serial.responder = radioAnswer;
     std::size_t unsent = 99, requests = 0;
     std::int64_t at = -1;
