@@ -25,7 +25,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-Child spawnOnTerminal(const std::vector<std::string>& argv, TerminalSize size) {
+Child spawnOnTerminal(const std::vector<std::string>& argv, TerminalSize size, const std::string& directory) {
   std::vector<std::string> args = argv;
   std::vector<char*> argp = pointers(args);
   winsize ws{};
@@ -39,6 +39,7 @@ Child spawnOnTerminal(const std::vector<std::string>& argv, TerminalSize size) {
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("LANG", "C.UTF-8", 1);
     ::unsetenv("LC_ALL");
+    if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execv(argp[0], argp.data());
     ::_exit(127);
   }

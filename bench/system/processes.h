@@ -23,8 +23,9 @@ struct TerminalSize {
   unsigned short rows = 25, columns = 80;
 };
 
-// On a terminal of its own with TERM=xterm-256color and a UTF-8 locale.
-Child spawnOnTerminal(const std::vector<std::string>& argv, TerminalSize size = {});
+// On a terminal of its own with TERM=xterm-256color and a UTF-8 locale, in
+// the given directory (or the bench's).
+Child spawnOnTerminal(const std::vector<std::string>& argv, TerminalSize size = {}, const std::string& directory = {});
 // Standard output to a pipe, standard input from /dev/null, errors to the bench's.
 Child spawnWithOutput(const std::vector<std::string>& argv);
 // SIGTERM, then SIGKILL after a second; closes the child's descriptors.

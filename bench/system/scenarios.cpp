@@ -2,8 +2,9 @@
 
 namespace bench {
 
-ProgramOnTerminal::ProgramOnTerminal(EventLoop& loop, const std::vector<std::string>& argv)
-    : child(spawnOnTerminal(argv)), view(child.terminal), loop_(loop) {
+ProgramOnTerminal::ProgramOnTerminal(EventLoop& loop, const std::vector<std::string>& argv,
+                                     const std::string& directory)
+    : child(spawnOnTerminal(argv, {}, directory)), view(child.terminal), loop_(loop) {
   loop_.add(view);
 }
 
@@ -29,6 +30,10 @@ bool ProgramOnTerminal::radioScreenShown() const {
 bool ProgramOnTerminal::chooseCom1(Ns timeout) {
   view.type("1");
   return loop_.runFor(timeout, [&] { return radioScreenShown(); });
+}
+
+bool ProgramOnTerminal::waitForText(int row, int column, const std::string& text, Ns timeout) {
+  return loop_.runFor(timeout, [&] { return view.screen().text(row, column, static_cast<int>(text.size())) == text; });
 }
 
 void ProgramOnTerminal::settle(Ns quiet, Ns timeout) {

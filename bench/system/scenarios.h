@@ -25,7 +25,7 @@ struct Setup {
 // veltrano on a terminal of the bench's, its screen followed in an event loop.
 class ProgramOnTerminal {
  public:
-  ProgramOnTerminal(EventLoop& loop, const std::vector<std::string>& argv);
+  ProgramOnTerminal(EventLoop& loop, const std::vector<std::string>& argv, const std::string& directory = {});
   ~ProgramOnTerminal();
   ProgramOnTerminal(const ProgramOnTerminal&) = delete;
   ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
@@ -35,6 +35,8 @@ class ProgramOnTerminal {
   // Answers the port question with "1" and waits for VFO A's frequency.
   bool chooseCom1(Ns timeout);
   bool radioScreenShown() const;
+  // Waits until the screen shows `text` at the given place.
+  bool waitForText(int row, int column, const std::string& text, Ns timeout);
   // Waits until the program has written nothing to its terminal for `quiet`.
   void settle(Ns quiet, Ns timeout);
   void quit();  // the Q key, and waits for the end

@@ -23,13 +23,4 @@ std::vector<Row> startUpRows(const Setup& setup) {
            "process start to the title screen drawn; median of " + std::to_string(runs), startUp < 20, checked}};
 }
 
-// Loading the 100 channels of a memory file into the radio belongs here once
-// the memory-channel database is built: the time from the database menu's
-// load to the closing "fr0;" on the line, against the line's own time for the
-// memory-write commands.
-std::vector<Row> channelLoadingRows(const Setup&) {
-  return {{"loading 100 channels", "not measured yet", "to come", "the memory-channel database is not built yet",
-           true, true}};
-}
-
 }  // namespace bench
