@@ -55,15 +55,25 @@ std::vector<Row> floodRows(const Setup& setup) {
     std::vector<CpuTime> before(runs);
     std::vector<long long> sleepsBefore(runs);
     std::vector<IoCounts> ioBefore(runs);
+    // Beside them, the same flood into a minimal reader.
+    RadioPty readerPort;
+    BenchRadio readerRadio(readerPort);
+    readerRadio.answers = false;
+    loop.add(readerRadio);
+    Child reader = spawnWithOutput({setup.reader, readerPort.device()});
+    loop.runFor(200 * kMs);
     for (int i = 0; i < runs; ++i) {
       checked = checked && rigs[i]->ready;
       rigs[i]->radio.startFlood(true, nowNs());
     }
+    readerRadio.startFlood(true, nowNs());
     // A second of flood before the window opens.
     auto runAll = [&](Ns duration) { loop.runFor(duration); };
     runAll(kSecond);
-    const long long charactersBefore = rigs[0]->radio.floodCharacters();
+    std::vector<long long> charactersBefore(runs);
+    const CpuTime readerBefore = cpuTime(reader.pid);
     for (int i = 0; i < runs; ++i) {
+      charactersBefore[i] = rigs[i]->radio.floodCharacters();
       before[i] = cpuTime(rigs[i]->program->child.pid);
       ioBefore[i] = ioCounts(rigs[i]->program->child.pid);
       sleepsBefore[i] = sleeps(rigs[i]->program->child.pid);
@@ -71,10 +81,14 @@ std::vector<Row> floodRows(const Setup& setup) {
     const Ns openedAt = nowNs();
     runAll(window);
     const Ns length = nowNs() - openedAt;
+    const double readerCpu = 100.0 * static_cast<double>(cpuTime(reader.pid).ns - readerBefore.ns) / static_cast<double>(length);
+    checked = checked && running(reader);
+    stop(reader);
+    loop.remove(readerRadio);
     for (int i = 0; i < runs; ++i) {
       const CpuTime after = cpuTime(rigs[i]->program->child.pid);
       const IoCounts io = ioCounts(rigs[i]->program->child.pid);
-      const double characters = static_cast<double>(rigs[i]->radio.floodCharacters() - charactersBefore);
+      const double characters = static_cast<double>(rigs[i]->radio.floodCharacters() - charactersBefore[i]);
       percent.push_back(100.0 * static_cast<double>(after.ns - before[i].ns) / static_cast<double>(length));
       microsPerCharacter.push_back(static_cast<double>(after.ns - before[i].ns) / 1000.0 / characters);
       wakesPerReply.push_back(static_cast<double>(sleeps(rigs[i]->program->child.pid) - sleepsBefore[i]) * 38 / characters);
@@ -91,7 +105,8 @@ std::vector<Row> floodRows(const Setup& setup) {
                         fixed(median(wakesPerReply), 1) + " wake-ups a reply)",
                     "below 0.3 %",
                     "IF replies back to back at 4800 baud for " + fixed(toMs(length) / 1000, 0) +
-                        " s, the program on the radio screen; median of " + std::to_string(runs),
+                        " s, the program on the radio screen; median of " + std::to_string(runs) +
+                        "; a minimal reader waking for every character: " + fixed(readerCpu, 2) + " %",
                     cpu < 0.3, checked});
   }
   // As fast as the program takes them: one run after another.

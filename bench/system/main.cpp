@@ -38,7 +38,8 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Setup setup{VELTRANO_BENCH_PROGRAM, VELTRANO_BENCH_RADIO, VELTRANO_BENCH_MICRO, VELTRANO_BENCH_COPIER};
+  bench::Setup setup{VELTRANO_BENCH_PROGRAM, VELTRANO_BENCH_RADIO, VELTRANO_BENCH_MICRO, VELTRANO_BENCH_COPIER,
+                     VELTRANO_BENCH_READER};
   using Scenario = std::vector<bench::Row> (*)(const bench::Setup&);
   const std::pair<const char*, Scenario> scenarios[] = {
       {"idle", bench::idleRows},           {"flood", bench::floodRows},

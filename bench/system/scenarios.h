@@ -17,6 +17,7 @@ struct Setup {
   std::string radio;       // ts850sim
   std::string microBench;  // the Google Benchmark micro-benchmarks
   std::string copier;      // the minimal key copier
+  std::string reader;      // the minimal line reader
   bool quick = false;      // short windows and one run, for trying the bench
   int runs() const { return quick ? 1 : 3; }
   Ns window(Ns full) const { return quick ? full / 6 : full; }
