@@ -166,6 +166,7 @@ std::string frequencyDisplayText(float frequencyValue) {
 }
 
 void refreshRadioDisplay(Context& cx) {
+  if (cx.state.display.radioScreenHidden) return;  // drawn from the kept replies when it is back
   DisplayState& d = cx.state.display;
   const std::string reply = cx.state.replies.statusReply;
   if (reply.empty()) {

@@ -49,6 +49,10 @@ class Context {
 
   // A pause inside the receive handler: the screen is shown, everything else waits.
   void pauseInHandler(int ms);
+  // A pause of the main flow: the screen is shown and replies from the radio
+  // are handled as they arrive until the time is up; keys typed meanwhile
+  // stay waiting.
+  void pause(int ms);
 
   // The radio's port.
   void openRadioPort();
@@ -93,6 +97,9 @@ class Context {
 
   // Reception.
   void armReception() { armed_ = true; }
+  // The radio display drawn again from the kept replies, as if the status
+  // reply had just arrived (a full-screen listing has covered it meanwhile).
+  void redrawRadioDisplay();
   void disarmReception() { armed_ = false; }
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
@@ -111,8 +118,11 @@ class Context {
   };
 
  private:
-  void waitForActivity(int timeoutMs);
+  void waitForActivity(int timeoutMs, bool forKeys = true);
   void runReceiveHandler();
+  // Runs a routine the way the receive handler runs: never re-entered, and
+  // the interrupted work gets its cursor and colour back.
+  void runAsReception(void (*routine)(Context&));
   TextScreen& screenModel() { return io.console.screen(); }
 
   bool armed_ = false;
