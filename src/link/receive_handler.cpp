@@ -50,7 +50,8 @@ void receiveHandler(Context& cx) {
 
 void redrawFromKeptReplies(Context& cx) {
   ReplyState& r = cx.state.replies;
-  if (r.statusReply.empty()) return;
+  // A status reply still arriving is drawn when its ";" comes.
+  if (r.statusReply.empty() || r.statusReply == r.replyBuffer) return;
   std::string assembling = std::exchange(r.replyBuffer, r.statusReply);
   refreshRadioDisplay(cx);
   r.replyBuffer = std::move(assembling);

@@ -14,8 +14,8 @@ inline constexpr std::size_t replyBufferLimit = 512;
 void receiveHandler(Context& cx);
 
 // Refreshes the radio display from the kept replies as if the status reply
-// had just completed; nothing when no status reply is kept yet. The reply
-// being assembled is put back afterwards.
+// had just completed; nothing when no status reply is kept yet or one is
+// still arriving. The reply being assembled is put back afterwards.
 void redrawFromKeptReplies(Context& cx);
 
 }  // namespace veltrano
