@@ -86,6 +86,28 @@ class AppendedFile {
 
 }  // namespace
 
+void saveReplacing(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
+                   const std::function<void()>& betweenSteps) {
+  auto step = [&] {
+    if (betweenSteps) betweenSteps();
+  };
+  step();
+  std::string tempPath;
+  const FileSystem::Handle handle = files.createBeside(path, tempPath);
+  NewFile file(files, handle, tempPath);
+  for (const std::string& line : lines) {
+    step();
+    files.write(handle, line);
+  }
+  step();
+  files.flushToDisk(handle);
+  file.closed();
+  files.close(handle);
+  step();
+  files.replace(tempPath, path);
+  file.kept();
+}
+
 bool appendToFile(Context& cx, const std::string& path, const std::string& bytes) {
   FileSystem& files = cx.io.files;
   // Replies are handled before the append, not in the middle of it: a
@@ -108,24 +130,9 @@ bool appendToFile(Context& cx, const std::string& path, const std::string& bytes
 }
 
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines) {
-  FileSystem& files = cx.io.files;
   int failure = 0;
   try {
-    cx.betweenSteps();
-    std::string tempPath;
-    const FileSystem::Handle handle = files.createBeside(path, tempPath);
-    NewFile file(files, handle, tempPath);
-    for (const std::string& line : lines) {
-      cx.betweenSteps();
-      files.write(handle, line);
-    }
-    cx.betweenSteps();
-    files.flushToDisk(handle);
-    file.closed();
-    files.close(handle);
-    cx.betweenSteps();
-    files.replace(tempPath, path);
-    file.kept();
+    saveReplacing(cx.io.files, path, lines, [&] { cx.betweenSteps(); });
     return true;
   } catch (const PlatformError& e) {
     failure = e.errorClass();

@@ -8,12 +8,20 @@
 // new lines go to the end in one write and are flushed to disk before the
 // append returns; a failed append cuts the file back to the size it had and
 // is reported as a write error as well.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace veltrano {
 
 class Context;
+
+// The save itself: throws PlatformError after cleaning up; `betweenSteps`
+// runs before every file step.
+void saveReplacing(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
+                   const std::function<void()>& betweenSteps = {});
 
 // True when the file was saved; false when the error handling carried on.
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines);

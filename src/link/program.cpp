@@ -1,6 +1,7 @@
 #include "link/program.h"
 
 #include "commands/dispatcher.h"
+#include "common/tones.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "link/context.h"
@@ -50,12 +51,7 @@ void startUpSequence(Context& cx) {
 }  // namespace
 
 void loadToneTable(Context& cx) {
-  constexpr float tones[38] = {67.0f,  71.9f,  74.4f,  77.0f,  79.7f,  82.5f,  85.4f,  88.5f,
-                               91.5f,  94.8f,  97.4f,  100.0f, 103.5f, 107.2f, 110.9f, 114.8f,
-                               118.8f, 123.0f, 127.3f, 131.8f, 136.5f, 141.3f, 146.2f, 151.4f,
-                               156.7f, 162.2f, 167.9f, 173.8f, 179.9f, 186.2f, 192.8f, 203.5f,
-                               210.7f, 218.1f, 225.7f, 233.6f, 241.8f, 250.3f};
-  for (std::size_t i = 0; i < 38; ++i) cx.state.link.toneTable[i + 1] = tones[i];
+  for (std::size_t i = 0; i < toneFrequencies.size(); ++i) cx.state.link.toneTable[i + 1] = toneFrequencies[i];
 }
 
 void startProgram(Context& cx) {
@@ -67,6 +63,7 @@ void startProgram(Context& cx) {
           cx.armReception();
           mainCycle(cx);
         } catch (const ResumeMainCycle&) {
+          cx.mainCycleResumed();
         }
       }
     } catch (const RestartProgram&) {

@@ -18,14 +18,15 @@ constexpr std::size_t reportLength = 10;
 constexpr std::size_t notesLength = 60;
 
 // The mode text of an entry by the mode digit of the latest status reply.
-// The radio's reverse and tune modes keep the names the radio screen gives
-// them; no digit at all (no status reply yet) or any other gives "?".
+// The radio's reverse and tune modes get short names without a hyphen (the
+// ADIF export knows CWR and FSKR); no digit at all (no status reply yet) or
+// any other gives "?".
 struct ModeText {
   char digit;
   const char* text;
 };
 constexpr ModeText modeTexts[] = {{'1', "LSB"}, {'2', "USB"},  {'3', "CW"},   {'4', "FM"},   {'5', "AM"},
-                                  {'6', "FSK"}, {'7', "CW-R"}, {'8', "TUNE"}, {'9', "FSK-R"}};
+                                  {'6', "FSK"}, {'7', "CWR"},  {'8', "TUNE"}, {'9', "FSKR"}};
 constexpr const char* unknownMode = "?";
 
 const char* modeText(const std::string& modeChar) {

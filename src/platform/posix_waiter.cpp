@@ -14,11 +14,21 @@ void PosixWaiter::wait(const WaitRequest& request) {
   for (int fd : {request.keyboardFd, request.serialFd, posix::signalWakeFd()}) {
     if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
   }
-  if (posix::terminationSignal() != 0) return;
+  if (posix::terminationSignal() != 0 || posix::jobControlPending()) return;
   ::poll(fds, n, request.timeoutMs);  // EINTR simply ends the wait
   posix::drainSignalWake();
 }
 
 int PosixWaiter::terminationSignal() const { return posix::terminationSignal(); }
+
+JobControl PosixWaiter::takeJobControl() {
+  if (posix::takeStopRequest()) {
+    posix::takeContinued();
+    return JobControl::stop;
+  }
+  return posix::takeContinued() ? JobControl::continued : JobControl::none;
+}
+
+void PosixWaiter::stopUntilContinued() { posix::stopUntilContinued(); }
 
 }  // namespace veltrano

@@ -72,7 +72,8 @@ TEST(MeterReading, DashesAreOnTheScreenDuringThePause) {
   ScreenAtPause clock;
   Rig rig;
   clock.console = &rig.console;
-  Platform platform{rig.console, rig.keyboard, rig.serial, clock, rig.waiter, rig.files, rig.shell};
+  FakeWaiter waiter{rig.keyboard, rig.serial, clock};
+  Platform platform{rig.console, rig.keyboard, rig.serial, clock, waiter, rig.files, rig.shell};
   Context cx(platform, Settings{});
   cx.state.display.blankLine = std::string(80, ' ');
   cx.state.link.comPortChoice = "1";

@@ -17,11 +17,15 @@ void expectPortErrorPrompt(const Rig& rig) {
 }
 
 TEST(PortErrorPrompt, PortThatCannotBeOpened) {
-  Rig rig;
-  rig.serial.failOpen = errorClass::deviceUnavailable;
-  rig.key("2");
-  rig.runProgram();
-  expectPortErrorPrompt(rig);
+  // A missing device, and one this user has no permission for, alike.
+  for (int failure : {errorClass::deviceUnavailable, errorClass::permissionDenied}) {
+    SCOPED_TRACE(failure);
+    Rig rig;
+    rig.serial.failOpen = failure;
+    rig.key("2");
+    rig.runProgram();
+    expectPortErrorPrompt(rig);
+  }
 }
 
 TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
@@ -96,6 +100,32 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
   EXPECT_EQ(rig.text(13, 1, 7), std::string(1, ' ') + "next  ");
   EXPECT_EQ(rig.fg(13, 2), 15);
   EXPECT_EQ(rig.bg(13, 2), 3);
+}
+
+// A radio that answers everything with an error, and takes its time: every
+// answer completes a reply before any status reply, so the recovery resumes
+// the cycle again and again. The quit and reset keys still count.
+TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int end;  // -1: stopped by the rig at the title screen
+  };
+  for (const Case& c : {Case{"Q quits", "Q", 0}, Case{"! resets", "!", -1}}) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.serial.answersAtNextWait = true;
+    rig.serial.responder = [](std::string_view) { return std::string("?;"); };
+    rig.key("1").key(c.key);
+    EXPECT_EQ(rig.runProgram(), c.end);
+    // What goes out is what the recovery always sends: the request for a
+    // status reply, then the cycle's poll again.
+    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
+    EXPECT_FALSE(rig.serial.isOpen());
+    if (c.key == "!") {
+      EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
+    }
+  }
 }
 
 TEST(GeneralHandling, TimeOutWhileAskingForAStatusReplyGoesToThePortPrompt) {

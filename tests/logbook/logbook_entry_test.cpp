@@ -87,9 +87,9 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
       {"FM", vfoA("00029600000", '4'), " 29.600.00", "FM"},
       {"AM", vfoA("00003750000", '5'), "  3.750.00", "AM"},
       {"FSK", vfoA("00014080000", '6'), " 14.080.00", "FSK"},
-      {"CW-R", vfoA("00014020000", '7'), " 14.020.00", "CW-R"},
+      {"CW-R", vfoA("00014020000", '7'), " 14.020.00", "CWR"},
       {"TUNE", vfoA("00014020000", '8'), " 14.020.00", "TUNE"},
-      {"FSK-R", vfoA("00014080000", '9'), " 14.080.00", "FSK-R"},
+      {"FSK-R", vfoA("00014080000", '9'), " 14.080.00", "FSKR"},
       {"no status reply yet", std::nullopt, "", "?"},
   };
   for (const Case& c : cases) {

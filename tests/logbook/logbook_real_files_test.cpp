@@ -6,13 +6,12 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "display/radio_frame.h"
 #include "link/program.h"
 #include "logbook/logbook_keys.h"
 #include "platform/posix_file_system.h"
+#include "support/temp_directory.h"
 
 namespace veltrano::testing {
 namespace {
@@ -20,24 +19,8 @@ namespace {
 const std::string esc = "\x1b";
 
 struct LogbookOnDisk : ::testing::Test {
-  std::filesystem::path dir;
-  std::filesystem::path previous;
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrano-lgb-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-  }
-  static std::string logbookBytes() {
-    std::ifstream in("logbook.lgb", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  TempDirectory dir{TempDirectory::Enter::yes};
+  std::string logbookBytes() const { return dir.read("logbook.lgb"); }
 };
 
 // The radio screen after start-up, with the files of the POSIX adapter.

@@ -18,7 +18,7 @@ void FakeSerial::write(std::string_view text) {
   if (failWrite) throw PlatformError(failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
-  if (responder) input += responder(text);
+  if (responder) (answersAtNextWait ? inFlight : input) += responder(text);
 }
 
 std::size_t FakeSerial::waiting() {
@@ -34,8 +34,16 @@ std::string FakeSerial::takeAll() {
 
 void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
+  serial_.input += serial_.inFlight;
+  serial_.inFlight.clear();
+  if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {
+    clock_.sleepMs(static_cast<int>(std::max<std::int64_t>(0, signalAtMs_ - clock_.ms)));
+    signal = signalLater_;
+    signalLater_ = 0;
+    return;
+  }
   if (request.timeoutMs >= 0) {  // a timed wait just lets the time pass
-    clock_.ms += request.timeoutMs;
+    clock_.sleepMs(request.timeoutMs);
     if (duringTimedWait) duringTimedWait();
     return;
   }
@@ -130,6 +138,17 @@ void FakeShell::runInteractive() {
   if (failStart) throw PlatformError(failStart, "cannot start a shell");
   ++runs;
   if (whileRunning) whileRunning();
+}
+
+JobControl FakeWaiter::takeJobControl() {
+  const JobControl j = jobControl;
+  jobControl = JobControl::none;
+  return j;
+}
+
+void FakeWaiter::stopUntilContinued() {
+  ++stops;
+  if (whileStopped) whileStopped();
 }
 
 Rig::Rig() = default;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/context.h"
+#include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 
@@ -32,10 +33,27 @@ class FakeConsole : public Console {
  public:
   TextScreen& screen() override { return screen_; }
   const TextScreen& view() const { return screen_; }
-  void present() override { ++presents; }
+  void present() override {
+    ++presents;
+    if (suspended) ++presentsWhileSuspended;
+  }
   void bell() override { ++bells; }
+  bool usable() const override { return fits; }
+  void suspend() override {
+    ++suspends;
+    suspended = true;
+  }
+  void resume() override {
+    ++resumes;
+    suspended = false;
+  }
   int bells = 0;
   int presents = 0;
+  bool fits = true;  // false: the terminal is too small and asks to be enlarged
+  bool suspended = false;
+  int suspends = 0;
+  int resumes = 0;
+  int presentsWhileSuspended = 0;
 
  private:
   TextScreen screen_;
@@ -49,6 +67,7 @@ class FakeKeyboard : public Keyboard {
     typed.pop_front();
     return k;
   }
+  int fd() const override { return 99; }
   std::deque<std::string> typed;
 };
 
@@ -72,17 +91,31 @@ class FakeSerial : public SerialPort {
   int failOpen = 0;
   int failWrite = 0;       // every write fails
   int failWaiting = 0;     // the device disappears
-  // Answers the radio gives to what is written, at once.
+  // Answers the radio gives to what is written: at once, or, with
+  // answersAtNextWait, while the program next waits (as a real radio's
+  // answers take their time).
   std::function<std::string(std::string_view)> responder;
+  bool answersAtNextWait = false;
+  std::string inFlight;  // answered and not yet arrived
 
  private:
   bool open_ = false;
 };
 
+// The CAT trace: each line as "> FA;" (mark, blank, text), without the time.
+class FakeTrace : public CatTrace {
+ public:
+  void record(TraceMark mark, std::string_view text) override {
+    lines.push_back(std::string(1, static_cast<char>(mark)) + " " + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
+// Time passes in the waiter's timed waits, each recorded in sleeps.
 class FakeClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return ms; }
-  void sleepMs(int n) override {
+  virtual void sleepMs(int n) {
     ms += n;
     sleeps.push_back(n);
   }
@@ -147,10 +180,22 @@ class FakeWaiter : public Waiter {
       : keyboard_(keyboard), serial_(serial), clock_(clock) {}
   void wait(const WaitRequest& request) override;
   int terminationSignal() const override { return signal; }
+  JobControl takeJobControl() override;
+  void stopUntilContinued() override;
+
+  // A termination signal that comes when the clock reaches a time: a wait
+  // that would last past it ends then.
+  void signalAt(std::int64_t ms, int sig) {
+    signalAtMs_ = ms;
+    signalLater_ = sig;
+  }
 
   std::deque<Step> script;
   int signal = 0;
+  JobControl jobControl = JobControl::none;  // taken by the program after a wait
   std::vector<WaitRequest> requests;
+  int stops = 0;
+  std::function<void()> whileStopped;
   // What happens during a timed wait (the radio answers in a pause, say).
   std::function<void()> duringTimedWait;
 
@@ -158,6 +203,8 @@ class FakeWaiter : public Waiter {
   FakeKeyboard& keyboard_;
   FakeSerial& serial_;
   FakeClock& clock_;
+  std::int64_t signalAtMs_ = 0;
+  int signalLater_ = 0;
 };
 
 // The program on fakes.
