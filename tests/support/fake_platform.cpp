@@ -134,7 +134,8 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
 
-void FakeShell::runInteractive() {
+void FakeShell::runInteractive(const std::string& text) {
+  greeting = text;
   if (failStart) throw PlatformError(failStart, "cannot start a shell");
   ++runs;
   if (whileRunning) whileRunning();

@@ -168,7 +168,8 @@ class FakeFileSystem : public FileSystem {
 // The shell: counts its runs, or fails to start.
 class FakeShell : public Shell {
  public:
-  void runInteractive() override;
+  void runInteractive(const std::string& greeting) override;
+  std::string greeting;
   int runs = 0;
   int failStart = 0;  // an error class, 0 for none
   std::function<void()> whileRunning;
