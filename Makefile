@@ -1,13 +1,15 @@
-# Front door: make, make run, make test, make bench.
+# Front door: make, make run, make test, make bench, make fuzz.
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
 BENCHDIR ?= build-bench
+FUZZDIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan bench install clean
+.PHONY: all deps build run test test-unit test-asan bench fuzz install clean
 
 all: build
 
@@ -39,9 +41,17 @@ bench: deps
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/veltrano_bench
 
+# Each fuzz target for FUZZ_SECONDS on its corpus (clang++, libFuzzer, ASan, UBSan).
+fuzz:
+	@scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZDIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVELTRANO_FUZZ=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZDIR) -j $(JOBS) --target veltrano_fuzzers
+	scripts/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
+
 # bin/veltrano, bin/ts850sim and their manual pages under $(DESTDIR)$(PREFIX).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHDIR)
+	rm -rf $(BUILD) $(ASAN) $(BENCHDIR) $(FUZZDIR)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 #include "command_rig.h"
 #include "display/help_screens.h"
 #include "link/program.h"
+#include "platform/key_parser.h"
 
 namespace veltrano::testing {
 namespace {
@@ -86,6 +88,39 @@ TEST(Dispatcher, KeysWithReadyCommandsAndUnassignedKeys) {
     CommandRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
+  }
+}
+
+TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
+  // What the terminal sends, one key each; the plain key would toggle RIT, tune,
+  // shrink the step or be lost.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"Shift-F5", "\x1b[15;2~", scanCode::shiftF1 + 4},
+      {"Ctrl-Up", "\x1b[1;5A", scanCode::ctrlUp},
+      {"Ctrl-Left", "\x1b[1;5D", scanCode::ctrlLeft},
+      {"Shift-Tab", "\x1b[Z", scanCode::shiftTab},
+      {"Shift-Up, which has no PC code", "\x1b[1;2A", scanCode::unnamed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyParser parser;
+    parser.feed(c.bytes, 0);
+    const std::optional<std::string> key = parser.next(0);
+    ASSERT_EQ(key, extendedKey(c.code));
+    EXPECT_FALSE(parser.next(1000));
+    CommandRig r;
+    r.report(vfoA());
+    const TextScreen before = r.rig.screen();
+    ASSERT_TRUE(r.dispatch({*key}));
+    EXPECT_EQ(r.pending(), *key + "IF;");
+    for (int row = 1; row <= screenRows; ++row)
+      for (int column = 1; column <= screenColumns; ++column)
+        ASSERT_EQ(r.rig.screen().at(row, column), before.at(row, column)) << row << "," << column;
   }
 }
 
