@@ -114,13 +114,11 @@ TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
     ASSERT_EQ(key, extendedKey(c.code));
     EXPECT_FALSE(parser.next(1000));
     CommandRig r;
-    r.report(vfoA());
+    r.rig.report(vfoA());
     const TextScreen before = r.rig.screen();
     ASSERT_TRUE(r.dispatch({*key}));
     EXPECT_EQ(r.pending(), *key + "IF;");
-    for (int row = 1; row <= screenRows; ++row)
-      for (int column = 1; column <= screenColumns; ++column)
-        ASSERT_EQ(r.rig.screen().at(row, column), before.at(row, column)) << row << "," << column;
+    EXPECT_EQ(changedCells(before, r.rig.screen()), (std::vector<std::pair<int, int>>{}));
   }
 }
 
@@ -169,6 +167,34 @@ TEST(Dispatcher, NextCycleWritesTheCommandThenThePoll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(wireAfter(c.keys), startUp + c.wire);
+  }
+}
+
+TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwice) {
+  // The radio's "?;" completes a reply while nothing is known of its status:
+  // "if;" asks for one, and the cycle starts again with the poll alone, since
+  // the key wait had emptied the pending command.
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string wire;  // after the start-up
+  };
+  const std::string again = std::string("if;") + pollString;
+  const Case cases[] = {
+      {"at the first wait", {}, again},
+      {"after F7", {fKey(7)}, std::string("ru;") + pollString + again},
+      {"after M", {"M"}, std::string("sm;") + pollString + again},
+      {"after F4 and 2", {fKey(4), "2"}, std::string("md2;IF;") + pollString + again},
+      {"after an unassigned key", {"G"}, std::string("GIF;") + pollString + again},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    typeKeys(rig, Keys{"1"});
+    typeKeys(rig, c.keys);
+    rig.radio("?;");
+    rig.runProgram();
+    EXPECT_EQ(rig.serial.wire, startUp + c.wire);
   }
 }
 

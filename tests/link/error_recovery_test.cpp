@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "link/error_recovery.h"
+
+#include <optional>
+
+#include "link/transfers.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -100,6 +104,54 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
   EXPECT_EQ(rig.text(13, 1, 7), std::string(1, ' ') + "next  ");
   EXPECT_EQ(rig.fg(13, 2), 15);
   EXPECT_EQ(rig.bg(13, 2), 3);
+}
+
+TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
+  enum class Then { fileNameAgain, databaseMenuAgain, portPrompt, statusAsked, carriedOn };
+  struct Case {
+    const char* name;
+    int code;
+    Then then;
+  };
+  const Case cases[] = {
+      {"file not found", errorClass::fileNotFound, Then::fileNameAgain},
+      {"device I/O error", errorClass::deviceIoError, Then::databaseMenuAgain},
+      {"disk full", errorClass::diskFull, Then::databaseMenuAgain},
+      {"disk not ready", errorClass::diskNotReady, Then::databaseMenuAgain},
+      {"device time-out", errorClass::deviceTimeout, Then::portPrompt},
+      {"device fault", errorClass::deviceFault, Then::portPrompt},
+      {"invalid argument", errorClass::invalidArgument, Then::statusAsked},
+      {"bad file name", errorClass::badFileName, Then::carriedOn},
+      {"permission denied", errorClass::permissionDenied, Then::carriedOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.startedOnPort1();
+    rig.cx.state.link.handlingInForce = ErrorHandling::general;
+    rig.key("\x1b");  // answers the file messages
+    std::optional<Then> seen;
+    const bool returned = rig.run([&](Context& cx) {
+      try {
+        raiseRunTimeError(cx, c.code);
+        seen = Then::carriedOn;
+      } catch (const RestartMemoryFileLoad&) {
+        seen = Then::fileNameAgain;
+      } catch (const RestartDatabaseMenu&) {
+        seen = Then::databaseMenuAgain;
+      } catch (const ResumeMainCycle&) {
+        seen = Then::statusAsked;
+        EXPECT_EQ(rig.serial.wire, "if;");
+      }
+    });
+    if (c.then == Then::portPrompt) {
+      EXPECT_FALSE(returned);  // waits for C or Q; Escape is swallowed
+      expectPortErrorPrompt(rig);
+    } else {
+      EXPECT_TRUE(returned);
+      EXPECT_EQ(seen, c.then);
+    }
+  }
 }
 
 // A radio that answers everything with an error, and takes its time: every

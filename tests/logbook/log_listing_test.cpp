@@ -115,7 +115,7 @@ TEST(LogListing, AnyKeyBringsBackTheRadioScreenWithHelpScreenOne) {
 // screen shows the latest state as soon as it is back.
 TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
   CommandRig r;
-  r.report(vfoA("00014195000", '2'));
+  r.rig.report(vfoA("00014195000", '2'));
   logged(r, 1);
   const std::string newStatus = vfoA("00007050000", '3').text();
   r.rig.key(altV).radio("FL002009;SM0015;" + newStatus + ";").then([&] {
@@ -123,6 +123,8 @@ TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
     std::replace(kept.begin(), kept.end(), ' ', '*');
     EXPECT_EQ(r.rig.cx.state.replies.statusReply, kept);
     EXPECT_EQ(r.rig.cx.state.replies.filterReply, "FL002009");
+    EXPECT_EQ(r.rig.cx.state.display.frequencyText, "  7.050.00");  // decoded all the same
+    EXPECT_EQ(r.rig.cx.state.display.modeChar, "3");
     expectCells(r.rig, {{4, 1, " 0 ", 11}, {4, 37, " 14.195.00", 11}, {4, 51, "USB", 10}, {4, 54, "      ", -1}, {4, 70, "K0", 13},
                         {6, 1, blankRow, -1, 0}, {13, 1, blankRow, -1, 0}});
     EXPECT_TRUE(r.rig.clock.sleeps.empty());  // no S-meter pause over the listing
@@ -145,7 +147,7 @@ TEST(LogListing, BeforeAnyStatusReplyAReplyMeanwhileDoesNotEndTheListing) {
 
 TEST(LogListing, AStatusReplyStillArrivingIsDrawnWhenItsEndComes) {
   CommandRig r;
-  r.report(vfoA("00014195000", '2'));
+  r.rig.report(vfoA("00014195000", '2'));
   const std::string newStatus = vfoA("00007050000", '3').text();
   r.rig.key(altV).radio(newStatus.substr(0, 20));
   ASSERT_TRUE(r.dispatch({"x"}));

@@ -95,7 +95,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandRig r;
-    if (c.status) r.report(*c.status);
+    if (c.status) r.rig.report(*c.status);
     r.rig.clock.now = LocalDateTime{2027, 1, 2, 3, 4, 5};
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
     const LogEntry& e = firstEntry(r);

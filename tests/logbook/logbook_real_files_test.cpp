@@ -31,9 +31,7 @@ struct RealFilesRig {
   Context cx{platform, Settings{}};
   RealFilesRig() {
     cx.state.link.comPortChoice = "1";
-    cx.state.display.blankLine = std::string(80, ' ');
-    cx.state.commands.tuningStep = 1;
-    loadToneTable(cx);
+    setStartValues(cx.state);
     cx.openRadioPort();
     cx.armReception();
     drawRadioFrame(cx);

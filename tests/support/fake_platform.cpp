@@ -165,6 +165,13 @@ Rig& Rig::radio(const std::string& chars) { return step(Step{{}, chars}); }
 
 Rig& Rig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
 
+void Rig::arrive(const std::string& chars) {
+  serial.input += chars;
+  cx.betweenSteps();
+}
+
+void Rig::report(const IfReply& status) { arrive(status.text() + ";"); }
+
 Rig& Rig::step(Step s) {
   waiter.script.push_back(std::move(s));
   return *this;
@@ -192,10 +199,7 @@ bool Rig::run(const std::function<void(Context&)>& routine) {
 void Rig::startedOnPort1() {
   cx.state = ProgramState{};
   cx.state.link.comPortChoice = "1";
-  cx.state.commands.toggleState = 1;
-  cx.state.display.blankLine = std::string(80, ' ');
-  cx.state.commands.tuningStep = 1;
-  loadToneTable(cx);
+  setStartValues(cx.state);
   cx.openRadioPort();
   cx.armReception();
 }

@@ -118,10 +118,12 @@ class FakeClock : public Clock {
   virtual void sleepMs(int n) {
     ms += n;
     sleeps.push_back(n);
+    if (whileAsleep) whileAsleep();
   }
   LocalDateTime localNow() override { return now; }
   std::int64_t ms = 0;
   std::vector<int> sleeps;
+  std::function<void()> whileAsleep;  // runs in each pause, say to copy the screen
   LocalDateTime now{2026, 12, 20, 21, 5, 9};
 };
 
@@ -208,6 +210,25 @@ class FakeWaiter : public Waiter {
   int signalLater_ = 0;
 };
 
+// A complete 37-character IF reply. Fields are given as the radio sends them.
+struct IfReply {
+  std::string frequencyHz = "00014250000";  // 11 digits
+  std::string offset = "+0000";             // sign and four digits
+  char rit = '0', xit = '0';
+  std::string channel = "00";
+  char transmit = '0', mode = '2', function = '0', scan = '0', split = '0', tone = '0';
+  std::string toneNumber = "08";
+  std::string text() const;  // without the ";"
+};
+
+// A VFO A status reply with the given frequency and mode.
+inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
+  IfReply r;
+  r.frequencyHz = frequencyHz;
+  r.mode = mode;
+  return r;
+}
+
 // The program on fakes.
 class Rig {
  public:
@@ -229,6 +250,12 @@ class Rig {
   Rig& step(Step s);
   Rig& then(std::function<void()> action);  // happens while the program waits
 
+  // Characters from the radio, taken at once by the receive handler (not a
+  // script step: nothing waits for them).
+  void arrive(const std::string& chars);
+  // The radio reports its state; the display decodes it at once.
+  void report(const IfReply& status);
+
   // Runs the whole program from its start until the script is used up;
   // returns how it ended: -1 stopped by the rig, else the exit code.
   int runProgram();
@@ -246,24 +273,5 @@ class Rig {
   // armed, without running the title screen.
   void startedOnPort1();
 };
-
-// A complete 37-character IF reply. Fields are given as the radio sends them.
-struct IfReply {
-  std::string frequencyHz = "00014250000";  // 11 digits
-  std::string offset = "+0000";             // sign and four digits
-  char rit = '0', xit = '0';
-  std::string channel = "00";
-  char transmit = '0', mode = '2', function = '0', scan = '0', split = '0', tone = '0';
-  std::string toneNumber = "08";
-  std::string text() const;  // without the ";"
-};
-
-// A VFO A status reply with the given frequency and mode.
-inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
-  IfReply r;
-  r.frequencyHz = frequencyHz;
-  r.mode = mode;
-  return r;
-}
 
 }  // namespace veltrano::testing

@@ -41,7 +41,7 @@ TEST(DateTime, TwiceInARowShowsItTwice) {
 
 TEST(DateTime, RepliesDuringThePauseAreShown) {
   CommandRig r;
-  r.report(vfoA("00014195000", '2'));
+  r.rig.report(vfoA("00014195000", '2'));
   r.rig.waiter.duringTimedWait = [&] { r.rig.serial.input += vfoA("00007050000", '3').text() + ";"; };
   ASSERT_TRUE(r.dispatch({altT}));
   expectCells(r.rig, {{4, 48, "  7.050.00", 15}, {4, 72, "CW   ", 13}, {10, 26, title, 1, 7}});
@@ -49,7 +49,7 @@ TEST(DateTime, RepliesDuringThePauseAreShown) {
 
 TEST(DateTime, TheWholeTitleComesBackOverTheModelName) {
   CommandRig r;
-  r.report(vfoA());
+  r.rig.report(vfoA());
   r.rig.serial.input += "ID004;";
   r.rig.cx.betweenSteps();
   expectCells(r.rig, {{10, 49, "TS-440S", 0, 7}});
