@@ -108,13 +108,13 @@ class Context {
 
   // Reception.
   void armReception() { armed_ = true; }
-  // The radio display drawn again from the kept replies, as if the status
-  // reply had just arrived (a full-screen listing has covered it meanwhile).
-  void redrawRadioDisplay();
   void disarmReception() { armed_ = false; }
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
   void betweenSteps();
+  // The radio display drawn again from the kept replies, as if the status
+  // reply had just arrived (a full-screen listing has covered it meanwhile).
+  void redrawRadioDisplay();
 
   // While an error handling runs, the receive handler does not.
   class ErrorHandlingScope {
