@@ -95,12 +95,22 @@ void Context::pauseInHandler(int ms) {
   }
 }
 
-void Context::waitForActivity(int timeoutMs) {
+void Context::pause(int ms) {
+  const std::int64_t end = io.clock.monotonicMs() + ms;
+  for (;;) {
+    betweenSteps();
+    const std::int64_t left = end - io.clock.monotonicMs();
+    if (left <= 0) return;
+    waitForActivity(static_cast<int>(left), false);
+  }
+}
+
+void Context::waitForActivity(int timeoutMs, bool forKeys) {
   io.console.present();
   WaitRequest request;
-  request.keyboardFd = io.keyboard.fd();
+  request.keyboardFd = forKeys ? io.keyboard.fd() : -1;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
-  int keyDue = io.keyboard.msUntilKeyDue();
+  int keyDue = forKeys ? io.keyboard.msUntilKeyDue() : -1;
   if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
@@ -191,7 +201,13 @@ void Context::betweenSteps() {
   runReceiveHandler();
 }
 
-void Context::runReceiveHandler() {
+void Context::redrawRadioDisplay() {
+  if (!inHandler_) runAsReception(redrawFromKeptReplies);
+}
+
+void Context::runReceiveHandler() { runAsReception(receiveHandler); }
+
+void Context::runAsReception(void (*routine)(Context&)) {
   // The handler is never re-entered, and the interrupted work gets its
   // cursor and colour back, so its next piece lands where it meant it to.
   struct Guard {
@@ -211,7 +227,7 @@ void Context::runReceiveHandler() {
       cx.screenModel().setColour(foreground, background);
     }
   } guard(*this);
-  receiveHandler(*this);
+  routine(*this);
 }
 
 }  // namespace veltrano

@@ -60,6 +60,10 @@ class Context {
   // A pause inside the receive handler: the screen is shown, the keyboard and
   // the radio wait; a termination signal ends the program at once.
   void pauseInHandler(int ms);
+  // A pause of the main flow: the screen is shown and replies from the radio
+  // are handled as they arrive until the time is up; keys typed meanwhile
+  // stay waiting.
+  void pause(int ms);
 
   // The radio's port.
   void openRadioPort();
@@ -108,6 +112,9 @@ class Context {
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
   void betweenSteps();
+  // The radio display drawn again from the kept replies, as if the status
+  // reply had just arrived (a full-screen listing has covered it meanwhile).
+  void redrawRadioDisplay();
 
   // While an error handling runs, the receive handler does not.
   class ErrorHandlingScope {
@@ -122,12 +129,15 @@ class Context {
   };
 
  private:
-  void waitForActivity(int timeoutMs);
+  void waitForActivity(int timeoutMs, bool forKeys = true);
   // After every wait: a termination signal ends the program; a stop request
   // gives the terminal back until the program is continued.
   void actOnSignals();
   std::string readKeyboard();
   void runReceiveHandler();
+  // Runs a routine the way the receive handler runs: never re-entered, and
+  // the interrupted work gets its cursor and colour back.
+  void runAsReception(void (*routine)(Context&));
   TextScreen& screenModel() { return io.console.screen(); }
 
   bool armed_ = false;

@@ -20,6 +20,10 @@ const std::string right = extendedKey(scanCode::right);
 const std::string pageDown = extendedKey(scanCode::pageDown);
 const std::string pageUp = extendedKey(scanCode::pageUp);
 const std::string altT = extendedKey(scanCode::altT);
+const std::string altE = extendedKey(scanCode::altE);
+const std::string altV = extendedKey(scanCode::altV);
+const std::string altA = extendedKey(scanCode::altA);
+const std::string altD = extendedKey(scanCode::altD);
 
 struct KeyCase {
   const char* row;  // the key table row the first key of keys finds
@@ -134,16 +138,15 @@ const KeyCase keyCases[] = {
     {"U database", {"U", "2", "new\r", "Y", "9", "9", "28.5\r", "2", "0", "\r", "S"}},
     {"D database", {"D", "4"}},
     {"Alt-S shell", {altS}},
+    {"Alt-E logbook entry", {altE, "W1AW\r", "599\r", "hi\r"}},
+    {"Alt-V view session log", {altV, "x"}},
+    {"Alt-A append logbook", {altA}},
+    // No logbook yet: the file-not-found message, then the load dialog, left with Esc.
+    {"Alt-D display logbook", {altD, "\x1b", "c\r", "\x1b"}},
 };
 
-// Rows not run here. Quit and reset leave the program; the logbook gets its
-// cases above with the change that builds it.
-constexpr std::string_view notRunHere[] = {
-    "Q quit",           "! reset",
-    "Alt-E logbook entry",
-    "Alt-V view session log", "Alt-A append logbook",
-    "Alt-D display logbook",
-};
+// Rows not run here: quit and reset leave the program.
+constexpr std::string_view notRunHere[] = {"Q quit", "! reset"};
 
 TEST(KeyTableOnTheRadio, EveryRowHasItsCasesOrIsNamedAsNotRunHere) {
   for (const KeyRow& row : keyTable()) {
