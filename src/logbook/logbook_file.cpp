@@ -19,27 +19,6 @@ constexpr std::string LogEntry::*fields[] = {&LogEntry::callsign, &LogEntry::fre
                                              &LogEntry::date,     &LogEntry::time,      &LogEntry::report,
                                              &LogEntry::notes};
 
-// The file open for reading is closed on every way out of the display; a
-// file error message leaves it by a transfer to the database screens.
-class ReadFile {
- public:
-  ReadFile(Context& cx, Context::FileHandle handle) : cx_(cx), handle_(handle) {}
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
-  ~ReadFile() {
-    if (handle_ == Context::noFile) return;
-    try {
-      cx_.io.files.close(handle_);
-    } catch (const PlatformError&) {
-    }
-  }
-  Context::FileHandle handle() const { return handle_; }
-  void close() { cx_.closeFile(std::exchange(handle_, Context::noFile)); }
-
- private:
-  Context& cx_;
-  Context::FileHandle handle_;
-};
 
 }  // namespace
 
@@ -81,7 +60,7 @@ void displayLogbook(Context& cx) {
   withDatabaseContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
     auto& table = cx.state.logbook.logbookTable;
-    ReadFile file(cx, cx.openForReading(logbookFileName));
+    OpenedFile file(cx, cx.openForReading(logbookFileName));
     FileCharacters in(cx, file.handle());
     readLogbookTable(in, table);
     file.close();

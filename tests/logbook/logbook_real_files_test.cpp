@@ -10,7 +10,7 @@
 #include "display/radio_frame.h"
 #include "link/program.h"
 #include "logbook/logbook_keys.h"
-#include "platform/posix_file_system.h"
+#include "support/real_files_rig.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
@@ -24,16 +24,8 @@ struct LogbookOnDisk : ::testing::Test {
 };
 
 // The radio screen after start-up, with the files of the POSIX adapter.
-struct RealFilesRig {
-  Rig rig;
-  PosixFileSystem files;
-  Platform platform{rig.console, rig.keyboard, rig.serial, rig.clock, rig.waiter, files, rig.shell};
-  Context cx{platform, Settings{}};
-  RealFilesRig() {
-    cx.state.link.comPortChoice = "1";
-    setStartValues(cx.state);
-    cx.openRadioPort();
-    cx.armReception();
+struct RadioScreenOnRealFiles : RealFilesRig {
+  RadioScreenOnRealFiles() {
     drawRadioFrame(cx);
     rig.serial.input += vfoA("00003750000", '3').text() + ";";
     cx.betweenSteps();
@@ -51,7 +43,7 @@ struct RealFilesRig {
 };
 
 TEST_F(LogbookOnDisk, EachAppendWritesTheWholeSessionListAsCrLfLines) {
-  RealFilesRig r;
+  RadioScreenOnRealFiles r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
   ASSERT_TRUE(r.dispatch({altA}));
   const std::string first = "W1AW,  3.750.00,CW,12-20-2026,21:05:09,599,\r\n";
@@ -63,7 +55,7 @@ TEST_F(LogbookOnDisk, EachAppendWritesTheWholeSessionListAsCrLfLines) {
 }
 
 TEST_F(LogbookOnDisk, AMissingLogbookShowsFileNotFoundThenTheLoadDialog) {
-  RealFilesRig r;
+  RadioScreenOnRealFiles r;
   r.rig.key(altD).key("x").then([&] {
     expectCells(r.rig, {{2, 1, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
     EXPECT_EQ(r.rig.console.bells, 2);
@@ -80,7 +72,7 @@ TEST_F(LogbookOnDisk, AMissingLogbookShowsFileNotFoundThenTheLoadDialog) {
 // ulimit -f: the append stops part way; the file is cut back to the records
 // it held, and the operator is told.
 TEST_F(LogbookOnDisk, AFileSizeLimitKeepsEveryEarlierRecordAndShowsTheWriteError) {
-  RealFilesRig r;
+  RadioScreenOnRealFiles r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599", std::string(50, 'n'))));
   ASSERT_TRUE(r.dispatch({altA}));
   const std::string first = logbookBytes();

@@ -150,6 +150,7 @@ class FakeFileSystem : public FileSystem {
   int failOpen = 0;
   int failWrite = 0;  // strikes once writeBudget bytes have been written
   std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
+  int failRead = 0;
   int failFlush = 0;
   int failClose = 0;
   int failReplace = 0;
