@@ -8,12 +8,14 @@
 #include "app/options.h"
 #include "link/context.h"
 #include "link/program.h"
+#include "link/rig_server.h"
 #include "link/transfers.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_serial_port.h"
 #include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
+#include "platform/posix_tcp_listener.h"
 #include "platform/posix_waiter.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_keyboard.h"
@@ -56,6 +58,16 @@ int main(int argc, char** argv) {
     settings.portDevices.fill(radio->devicePath());
   }
 
+  std::unique_ptr<PosixTcpListener> listener;
+  if (options.rigServer) {
+    try {
+      listener = std::make_unique<PosixTcpListener>(options.rigServerAddress, options.rigServerPort);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: rig server: %s\n", e.what());
+      return 1;
+    }
+  }
+
   posix::installSignalHandlers();
   PosixClock clock;
   PosixSerialPort serial;
@@ -67,6 +79,11 @@ int main(int argc, char** argv) {
     TerminalKeyboard keyboard(clock);
     Platform platform{console, keyboard, serial, clock, waiter, files, shell};
     Context cx(platform, settings);
+    std::unique_ptr<RigServer> rigServer;
+    if (listener) {
+      rigServer = std::make_unique<RigServer>(*listener, clock);
+      cx.attachRigServer(rigServer.get());
+    }
     startProgram(cx);
   } catch (const ProgramEnd& end) {
     restoreTerminal();

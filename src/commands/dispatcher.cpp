@@ -6,6 +6,7 @@
 #include "display/help_screens.h"
 #include "link/context.h"
 #include "link/program.h"
+#include "link/rig_server.h"
 #include "logbook/logbook.h"
 #include "memory_db/database_menu.h"
 #include "platform/keyboard.h"
@@ -98,7 +99,10 @@ const KeyRow* findKeyRow(const std::string& keyText) {
 
 void dispatchKey(Context& cx) {
   std::string& pending = cx.state.link.pendingCommand;
-  pending = cx.discardThenWaitKey();
+  DispatcherInput input = discardThenWaitForKeyOrClient(cx);
+  pending = std::move(input.text);
+  // A network client's command is sent as it is; the poll asks for the status.
+  if (input.fromClient) return;
   const KeyRow* row = findKeyRow(pending);
   if (row) {
     if (row->setsFirst) pending = row->setsFirst;

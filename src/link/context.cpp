@@ -4,6 +4,7 @@
 
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
+#include "link/rig_server.h"
 #include "link/transfers.h"
 #include "platform/platform_error.h"
 
@@ -83,8 +84,15 @@ void Context::waitForActivity(int timeoutMs) {
   WaitRequest request;
   request.keyboardFd = io.keyboard.fd();
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
-  int keyDue = io.keyboard.msUntilKeyDue();
-  if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
+  auto until = [&](int due) {
+    if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
+  };
+  until(io.keyboard.msUntilKeyDue());
+  if (rigServer_) {
+    rigServer_->serve(*this);
+    request.networkFds = rigServer_->fds();
+    until(rigServer_->msUntilDue());
+  }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
   if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};

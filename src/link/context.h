@@ -15,6 +15,8 @@
 
 namespace veltrano {
 
+class RigServer;
+
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
@@ -91,6 +93,13 @@ class Context {
     }
   }
 
+  // Blocks until a key, a character from the radio, a signal, a network
+  // client or the time-out; the network rig server is served first.
+  void waitForActivity(int timeoutMs);
+  // The network rig server, when the program runs one.
+  void attachRigServer(RigServer* server) { rigServer_ = server; }
+  RigServer* rigServer() const { return rigServer_; }
+
   // Reception.
   void armReception() { armed_ = true; }
   void disarmReception() { armed_ = false; }
@@ -111,13 +120,13 @@ class Context {
   };
 
  private:
-  void waitForActivity(int timeoutMs);
   void runReceiveHandler();
   TextScreen& screenModel() { return io.console.screen(); }
 
   bool armed_ = false;
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
+  RigServer* rigServer_ = nullptr;
 };
 
 }  // namespace veltrano

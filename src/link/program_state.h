@@ -33,6 +33,12 @@ struct ReplyState {
   std::string slopeLowReply;    // SL
   std::string slopeHighReply;   // SH
   std::string memoryReadReply;  // MR
+  std::string vfoAReply;        // FA, kept for the network rig server
+  std::string vfoBReply;        // FB
+  // Status replies begun, and the number of the last one completed: the
+  // network rig server tells from them whether a status is newer than a command.
+  unsigned statusRepliesBegun = 0;
+  unsigned lastStatusCompleted = 0;
   bool databaseScreenActive = false;
 };
 
