@@ -39,6 +39,10 @@ void receiveHandler(Context& cx) {
   for (char c : taken) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      if (r.replyBuffer.starts_with("SH")) {
+        ++r.pollsAnswered;
+        r.statusBegunAtPollAnswer = r.statusRepliesBegun;
+      }
       refreshRadioDisplay(cx);
       r.replyBuffer.clear();
       continue;

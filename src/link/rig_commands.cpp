@@ -297,6 +297,8 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
 RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return one("ChkVFO", "0"); }
 RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return one("Power Status", "1"); }
 RigAnswer quit(const RigStatus&, Args, RigMemory&) { return done(); }
+// The radio's lock is not shared with clients: always unlocked for them.
+RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return one("Locked", "0"); }
 
 // The table: letter, long name, arguments, sets, needs a fresh status, plan, answer.
 constexpr RigCommandRow rows[] = {
@@ -321,6 +323,7 @@ constexpr RigCommandRow rows[] = {
     {0, "dump_state", 0, false, false, nullptr, dumpState},
     {0, "chk_vfo", 0, false, false, nullptr, checkVfo},
     {0, "get_powerstat", 0, false, false, nullptr, powerStatus},
+    {0, "get_lock_mode", 0, false, false, nullptr, lockMode},
     {'q', "quit", 0, false, false, nullptr, quit},
     {'Q', "quit", 0, false, false, nullptr, quit},
 };

@@ -80,6 +80,8 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     if (answer.error != 0 || !row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     std::string text;
     for (const RigValue& v : answer.values) text += v.text + "\n";
+    // rigctld reports on this one even in the plain form.
+    if (row->name == "get_lock_mode") text += report + "\n";
     return text;
   }
   if (!row) return report + "\n";

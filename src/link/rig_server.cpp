@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/context.h"
+#include "link/program_state.h"
 #include "link/rig_status.h"
 #include "platform/clock.h"
 #include "platform/tcp_listener.h"
@@ -11,10 +12,17 @@ namespace veltrano {
 
 namespace {
 
-// How long the radio may take over a command: a second and more at 4800
-// baud, plus the time the command itself takes on the wire.
+// How long the radio may take over a command: a second and more, and for
+// each command in it a status report of its own (38 characters, 80 ms at
+// 4800 baud) before the poll is answered.
 std::int64_t radioTimeMs(const std::string& command) {
-  return 2'000 + 3 * static_cast<std::int64_t>(command.size());
+  return 2'000 + 100 * std::count(command.begin(), command.end(), ';');
+}
+
+// The radio answers a cycle's commands in order: once the poll's slope-high
+// reply has come in after them, the next status reply shows what they did.
+bool answeredSince(const ReplyState& r, unsigned pollsBefore) {
+  return r.pollsAnswered > pollsBefore && r.lastStatusCompleted > r.statusBegunAtPollAnswer;
 }
 
 bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' || call.row->letter == 'Q'); }
@@ -103,7 +111,7 @@ void RigServer::drop(int client) {
   std::erase_if(queue_, [&](const Request& r) { return r.client == client && !r.taken; });
 }
 
-bool RigServer::fresh(const Context& cx) const { return cx.state.replies.lastStatusCompleted > writeMark_; }
+bool RigServer::fresh(const Context& cx) const { return answeredSince(cx.state.replies, writeMark_); }
 
 void RigServer::reply(const Request& request, const RigAnswer& answer) {
   if (!find(request.client)) return;
@@ -116,7 +124,7 @@ void RigServer::answerWhatCan(Context& cx) {
     const std::int64_t now = clock_.monotonicMs();
     const RigCommandRow* row = r.call.row;
     if (r.taken) {
-      if (cx.state.replies.lastStatusCompleted > r.mark) {
+      if (answeredSince(cx.state.replies, r.mark)) {
         const RigStatus status = rigStatusFrom(cx.state);
         reply(r, row->answer(status, r.call.arguments, memory_));
       } else if (now >= r.deadline) {
@@ -179,17 +187,17 @@ void RigServer::answerWhatCan(Context& cx) {
 
 void RigServer::radioScreenWaitBegins(Context& cx) {
   radioScreenWait_ = true;
-  writeMark_ = cx.state.replies.statusRepliesBegun;
+  writeMark_ = cx.state.replies.pollsAnswered;
 }
 
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
   if (queue_.empty()) return std::nullopt;
   Request& r = queue_.front();
   if (r.taken || r.radioCommand.empty()) return std::nullopt;
-  // Nothing is received between here and the cycle's write, so every status
-  // reply begun from now on answers the command.
+  // Nothing is received between here and the cycle's write, so the next
+  // poll answered is this cycle's.
   r.taken = true;
-  r.mark = cx.state.replies.statusRepliesBegun;
+  r.mark = cx.state.replies.pollsAnswered;
   r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
   return r.radioCommand;
 }

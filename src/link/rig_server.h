@@ -63,7 +63,7 @@ class RigServer {
     RigCall call;
     std::string radioCommand;  // set when the request waits for the dispatcher
     bool taken = false;        // the dispatcher has queued its command
-    unsigned mark = 0;         // status replies begun before it was sent
+    unsigned mark = 0;         // polls answered before it was sent
     std::int64_t deadline = 0;
   };
 
@@ -82,7 +82,7 @@ class RigServer {
   std::deque<Request> queue_;
   RigMemory memory_;
   bool radioScreenWait_ = false;
-  unsigned writeMark_ = 0;
+  unsigned writeMark_ = 0;  // polls answered before the last cycle's write
 };
 
 // The key dispatcher's wait, right after the cycle's write: keys typed ahead
