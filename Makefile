@@ -1,11 +1,17 @@
-# Front door: make, make run, make test, make bench.
+# Front door: make, make run, make test, make bench, make fuzz.
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
+CLANG_ASAN ?= build-clang-asan
+CLANGXX  ?= $(shell command -v clang++ 2>/dev/null)
 BENCHDIR ?= build-bench
+FUZZDIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan bench clean
+.PHONY: all deps build run test test-unit test-asan test-clang-asan bench fuzz install clean
 
 all: build
 
@@ -25,17 +31,43 @@ run: build
 $(ASAN)/CMakeCache.txt:
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON $(CMAKE_FLAGS)
 
-# Every test of the normal build, then the unit tests again under ASan and UBSan.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every test of the normal build, then the unit tests again under ASan and
+# UBSan, once built with g++ and once with clang++ (when it is installed).
 test: build $(ASAN)/CMakeCache.txt
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L unit
+	@if [ -n "$(CLANGXX)" ]; then \
+		$(MAKE) --no-print-directory test-clang-asan; \
+	else \
+		echo "clang++ not found: the unit tests under clang's ASan and UBSan are skipped"; \
+	fi
+
+$(CLANG_ASAN)/CMakeCache.txt:
+	cmake -S . -B $(CLANG_ASAN) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON $(CMAKE_FLAGS)
+
+test-clang-asan: $(CLANG_ASAN)/CMakeCache.txt
+	cmake --build $(CLANG_ASAN) -j $(JOBS)
+	cd $(CLANG_ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L unit
 
 bench: deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/veltrano_bench
 
+# Each fuzz target for FUZZ_SECONDS on its corpus (clang++, libFuzzer, ASan, UBSan).
+fuzz:
+	@scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZDIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVELTRANO_FUZZ=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZDIR) -j $(JOBS) --target veltrano_fuzzers
+	scripts/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
+
+# bin/veltrano, bin/ts850sim and their manual pages under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHDIR)
+	rm -rf $(BUILD) $(ASAN) $(CLANG_ASAN) $(BENCHDIR) $(FUZZDIR)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks that the Debian packages the build and the tests need are installed.
 # As root it installs what is missing; otherwise it prints the one apt-get line to run.
+# "deps.sh fuzz" checks what `make fuzz` needs besides: clang++ and its libFuzzer and sanitizer runtimes.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils)
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils man-db)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

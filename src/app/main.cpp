@@ -2,10 +2,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/file_tools.h"
 #include "app/options.h"
+#include "app/port_permission.h"
+#include "app/serial_port_list.h"
 #include "link/context.h"
 #include "link/program.h"
 #include "link/rig_server.h"
@@ -16,25 +20,87 @@
 #include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
 #include "platform/posix_tcp_listener.h"
+#include "platform/posix_trace_file.h"
 #include "platform/posix_waiter.h"
+#include "platform/refused_port_watch.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/traced_serial_port.h"
 #include "sim/embedded_radio.h"
 
+namespace {
+
+using namespace veltrano;
+
+int listPorts() {
+  const PortListing listing = listSerialPorts();
+  if (!listing.error.empty()) {
+    std::fprintf(stderr, "veltrano: %s\n", listing.error.c_str());
+    return 1;
+  }
+  std::fputs(portListText(listing).c_str(), stdout);
+  return 0;
+}
+
+// The program on the terminal until it ends; its exit status.
+int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
+  posix::installSignalHandlers();
+  PosixClock clock;
+  PosixWaiter waiter;
+  PosixFileSystem files;
+  PosixShell shell;
+  try {
+    TerminalConsole console;
+    TerminalKeyboard keyboard(clock);
+    Platform platform{console, keyboard, serial, clock, waiter, files, shell};
+    Context cx(platform, std::move(settings));
+    std::unique_ptr<RigServer> rigServer;
+    if (listener) {
+      rigServer = std::make_unique<RigServer>(*listener, clock);
+      cx.attachRigServer(rigServer.get());
+    }
+    startProgram(cx);
+  } catch (const ProgramEnd& end) {
+    restoreTerminal();
+    return end.exitCode;
+  } catch (const std::exception& e) {
+    restoreTerminal();
+    std::fprintf(stderr, "veltrano: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace veltrano;
   Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
-    std::fprintf(stderr, "veltrano: %s\n%s", options.error.c_str(), usageText().c_str());
+    std::fputs(commandLineErrorText(options.error).c_str(), stderr);
     return 2;
   }
   if (options.help) {
-    std::fputs(usageText().c_str(), stdout);
+    std::fputs(helpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
-    std::puts("veltrano 0.1.0");
+    std::fputs(versionText().c_str(), stdout);
     return 0;
+  }
+  if (options.listPorts) return listPorts();
+  if (options.exportAdif) return exportAdif(options.adifLogbook, options.utcOffset);
+  if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
+  if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
+
+  // The trace is opened before the screen takes the terminal, so that a
+  // trace that cannot be written is said plainly here.
+  std::unique_ptr<PosixTraceFile> trace;
+  if (!options.traceFile.empty()) {
+    try {
+      trace = std::make_unique<PosixTraceFile>(options.traceFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: %s\n", e.what());
+      return 1;
+    }
   }
 
   Settings settings;
@@ -68,29 +134,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  posix::installSignalHandlers();
-  PosixClock clock;
-  PosixSerialPort serial;
-  PosixWaiter waiter;
-  PosixFileSystem files;
-  PosixShell shell;
-  try {
-    TerminalConsole console;
-    TerminalKeyboard keyboard(clock);
-    Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-    Context cx(platform, settings);
-    std::unique_ptr<RigServer> rigServer;
-    if (listener) {
-      rigServer = std::make_unique<RigServer>(*listener, clock);
-      cx.attachRigServer(rigServer.get());
-    }
-    startProgram(cx);
-  } catch (const ProgramEnd& end) {
-    restoreTerminal();
-    return end.exitCode;
-  } catch (const std::exception& e) {
-    restoreTerminal();
-    std::fprintf(stderr, "veltrano: %s\n", e.what());
-    return 1;
-  }
+  PosixSerialPort device;
+  RefusedPortWatch watched(device);
+  std::optional<TracedSerialPort> traced;
+  if (trace) traced.emplace(watched, *trace);
+  const int status =
+      runProgram(std::move(settings), traced ? static_cast<SerialPort&>(*traced) : watched, listener.get());
+
+  // Said once the terminal is back, where the operator can read it.
+  std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);
+  if (trace && !trace->failure().empty()) std::fprintf(stderr, "veltrano: %s\n", trace->failure().c_str());
+  return status;
 }

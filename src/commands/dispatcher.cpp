@@ -99,6 +99,11 @@ const KeyRow* findKeyRow(const std::string& keyText) {
 
 void dispatchKey(Context& cx) {
   std::string& pending = cx.state.link.pendingCommand;
+  // The key wait reads into the pending command, and reads until a read
+  // yields nothing: while it waits the command is empty, so a cycle started
+  // again from the error handling sends the poll alone, never the last
+  // command a second time.
+  pending.clear();
   DispatcherInput input = discardThenWaitForKeyOrClient(cx);
   pending = std::move(input.text);
   // A network client's command is sent as it is; the poll asks for the status.

@@ -8,6 +8,7 @@
 #include "commands/dialogs.h"
 #include "common/frequency_questions.h"
 #include "common/key_waits.h"
+#include "display/status_fields.h"
 #include "link/context.h"
 
 namespace veltrano {
@@ -17,6 +18,15 @@ namespace {
 constexpr const char* noFrequency = "00000000000";
 
 std::string frequencyField(const std::string& sevenDigits) { return "000" + sevenDigits + "0"; }
+
+// The tone number a write carries: the one last decoded (a VFO in FM, a
+// memory read); outside FM none is, so the one the status reply carries;
+// before any status reply "01". The radio refuses a write without one.
+std::string toneNumberToStore(const ProgramState& s) {
+  if (!s.display.currentToneNumber.empty()) return s.display.currentToneNumber;
+  const std::string reported = decodeStatus(s.replies.statusReply).toneNumber;
+  return reported.size() == 2 ? reported : "01";
+}
 
 // The tone flag answered at the Y/N question; yes is refused while split is off.
 std::string storeToneAnswer(Context& cx) {
@@ -41,7 +51,7 @@ ChannelRecord dumpActiveVfo(Context& cx) {
                        .mode = d.modeChar,
                        .lockout = "0",
                        .toneOn = toneOn,
-                       .toneNumber = d.currentToneNumber,
+                       .toneNumber = toneNumberToStore(cx.state),
                        .notes = {}};
 }
 
@@ -54,7 +64,7 @@ ChannelRecord keyedInFrequency(Context& cx) {
                        .mode = typed.mode,
                        .lockout = "0",
                        .toneOn = "0",
-                       .toneNumber = d.currentToneNumber,
+                       .toneNumber = toneNumberToStore(cx.state),
                        .notes = {}};
 }
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
-#include "common/text.h"
+#include "display/status_fields.h"
 #include "link/context.h"
 
 namespace veltrano {
@@ -38,10 +38,12 @@ void toggleFunction(Context& cx) {
   toggleState = toggleState == 0 ? 1 : 0;
 }
 
+// From the kept status reply as it stands now; before a whole one has come
+// the key text stays.
 void transmitReceiveToggle(Context& cx) {
-  const std::string transmitting = mid(cx.state.replies.statusReply, 29, 1);
-  if (transmitting == "0") cx.state.link.pendingCommand = "tx;";
-  if (transmitting == "1") cx.state.link.pendingCommand = "rx;";
+  const std::string transmit = decodeStatus(cx.state.replies.statusReply).transmit;
+  if (transmit == "0") cx.state.link.pendingCommand = "tx;";
+  if (transmit == "1") cx.state.link.pendingCommand = "rx;";
 }
 
 }  // namespace veltrano

@@ -13,7 +13,8 @@ constexpr int toneCount = 38;
 }
 
 void toneStep(Context& cx, ToneDirection direction) {
-  int n = static_cast<int>(numericValue(cx.state.display.currentToneNumber));
+  // No tone number known, or none of the 38: as 0.
+  int n = fieldNumber(cx.state.display.currentToneNumber, 0, toneCount).value_or(0);
   if (direction == ToneDirection::up) {
     if (n > toneCount - 1) n = 0;
     n = n + 1;

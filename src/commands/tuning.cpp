@@ -20,7 +20,7 @@ TenHz offsetTenHz(const std::string& offsetText) {
   const std::string sign = mid(offsetText, 1, 1);
   if (sign != "+" && sign != "-") return 0;
   const std::string digits = mid(offsetText, 2, 1) + mid(offsetText, 4, 1) + mid(offsetText, 5, 1);
-  const auto size = static_cast<TenHz>(numericValue(digits));
+  const TenHz size = fieldNumber(digits, -99, 999).value_or(0);
   return sign == "+" ? size : -size;
 }
 

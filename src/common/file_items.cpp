@@ -23,7 +23,7 @@ bool FileCharacters::fill() {
   if (position_ < buffer_.size()) return true;
   if (ended_) return false;
   buffer_.resize(chunk);
-  const std::size_t n = cx_.readFile(file_, buffer_.data(), chunk);
+  const std::size_t n = read_(buffer_.data(), chunk);
   buffer_.resize(n);
   position_ = 0;
   if (n == 0) ended_ = true;

@@ -9,25 +9,29 @@
 //     which may lie on a later line; two quotes in a row inside it stand for
 //     one quote. Whatever follows the closing quote up to the next comma or
 //     carriage return is passed over.
+#include <functional>
 #include <string>
 
 #include "link/context.h"
 
 namespace veltrano {
 
-// The characters of an open file, read in chunks through the context so that
-// reception runs between the steps.
+// The characters of an open file, read in chunks: through the context, so
+// that reception runs between the steps, or from any source of chunks.
 class FileCharacters {
  public:
-  FileCharacters(Context& cx, Context::FileHandle file) : cx_(cx), file_(file) {}
+  // Fills the buffer with up to `size` bytes; 0 at the end.
+  using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+  explicit FileCharacters(ChunkReader read) : read_(std::move(read)) {}
+  FileCharacters(Context& cx, Context::FileHandle file)
+      : read_([&cx, file](char* buffer, std::size_t size) { return cx.readFile(file, buffer, size); }) {}
   bool atEnd();
   int peek();  // -1 at the end
   int get();   // -1 at the end
 
  private:
   bool fill();
-  Context& cx_;
-  Context::FileHandle file_;
+  ChunkReader read_;
   std::string buffer_;
   std::size_t position_ = 0;
   bool ended_ = false;

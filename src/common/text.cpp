@@ -34,7 +34,11 @@ std::string numberText(float value) {
   return sign + mantissa + exponent;
 }
 
-double numericValue(std::string_view text) {
+namespace {
+
+// Leading blanks, an optional sign, digits with an optional point, up to the
+// first character that does not continue the number; nothing without digits.
+std::optional<double> leadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::string number;
@@ -53,8 +57,18 @@ double numericValue(std::string_view text) {
       break;
     }
   }
-  if (!digits) return 0;
+  if (!digits) return std::nullopt;
   return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+double numericValue(std::string_view text) { return leadingNumber(text).value_or(0); }
+
+std::optional<int> fieldNumber(std::string_view field, int low, int high) {
+  const std::optional<double> value = leadingNumber(field);
+  if (!value || !(*value >= low && *value <= high) || *value != std::floor(*value)) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 std::string mid(std::string_view text, std::size_t position, std::size_t length) {

@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/text.h"
+#include "display/bars.h"
 #include "link/context.h"
 
 namespace veltrano {
@@ -19,6 +23,18 @@ constexpr FilterName filterNames[] = {
     {"000", "     ", "     "}, {"002", "     ", " 12k "}, {"003", nullptr, "  6K "}, {"005", " 6K  ", " 6K  "},
     {"007", " 2.7K", " 2.7K"}, {"009", " 500 ", " 500 "}, {"010", " 270 ", nullptr}};
 
+// Each half of the slope graph holds 11 blocks beside the red centre; a
+// high-cut setting of 22 stands for the centre itself.
+constexpr std::string_view block = "\xFE";
+constexpr int halfBlocks = 11;
+constexpr int slopeCentre = 22;
+
+// A slope setting of SL or SH: positions 3-4, nothing readable counts as 0.
+int slopeSetting(const std::string& reply) { return fieldNumber(mid(reply, 3, 2), -9, 99).value_or(0); }
+
+constexpr std::size_t codeWidth = 3;
+constexpr int highestPitchCode = 12;  // 1000 Hz
+
 std::string filterText(const std::string& code, bool stage455) {
   for (const FilterName& f : filterNames) {
     if (code == f.code) {
@@ -26,7 +42,11 @@ std::string filterText(const std::string& code, bool stage455) {
       return name ? name : code;
     }
   }
-  return code;
+  // The code itself, three places wide even when a reply was cut short; no
+  // code at all (no filter reply yet) writes nothing.
+  std::string shown = code;
+  if (!shown.empty() && shown.size() < codeWidth) shown.append(codeWidth - shown.size(), ' ');
+  return shown;
 }
 
 bool isTwoDigits(const std::string& s) {
@@ -37,10 +57,9 @@ bool isTwoDigits(const std::string& s) {
 }  // namespace
 
 std::string pitchText(const std::string& code) {
-  if (!isTwoDigits(code)) return code;
-  const int n = std::atoi(code.c_str());
-  if (n > 12) return code;
-  return std::to_string(400 + 50 * n);
+  const std::optional<int> n = isTwoDigits(code) ? fieldNumber(code, 0, highestPitchCode) : std::nullopt;
+  if (!n) return code;
+  return std::to_string(400 + 50 * *n);
 }
 
 void showFiltersAndPitch(Context& cx) {
@@ -55,20 +74,19 @@ void showFiltersAndPitch(Context& cx) {
 
 void drawSlopeGraph(Context& cx) {
   const ReplyState& r = cx.state.replies;
-  const int high = std::abs(static_cast<int>(numericValue(mid(r.slopeHighReply, 3, 2))) - 22);
+  const int high = std::abs(slopeSetting(r.slopeHighReply) - slopeCentre);
   cx.put(7, 40, 15, 0, "LO-");
   cx.colour(12, 0);
   cx.print("SLOPE");
   cx.colour(15, 0);
   cx.print("-HI");
-  cx.put(8, 45, 12, 0, "\xFE");
+  cx.put(8, 45, 12, 0, block);
   cx.put(8, 46, 0, 0, std::string(12, ' '));
   cx.put(8, 46, 15, 0, "");
-  for (int k = 1; k <= high; k += 2) cx.print("\xFE");
-  cx.put(8, 34, 15, 0, std::string(11, '\xFE'));
-  const int low = static_cast<int>(numericValue(mid(r.slopeLowReply, 3, 2)));
+  drawBar(cx, high, halfBlocks, block);
+  cx.put(8, 34, 15, 0, std::string(halfBlocks, block[0]));
   cx.put(8, 34, 0, 0, "");
-  for (int k = 1; k <= low; k += 2) cx.print("\xFE");
+  drawBar(cx, slopeSetting(r.slopeLowReply), halfBlocks, block);
 }
 
 }  // namespace veltrano

@@ -1,10 +1,11 @@
 #include "display/status_display.h"
 
+#include "common/text.h"
 #include "display/filter_display.h"
 #include "display/meters.h"
 #include "display/model_name.h"
-#include "common/text.h"
 #include "display/screen_routines.h"
+#include "display/status_fields.h"
 #include "link/context.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
@@ -13,7 +14,17 @@ namespace veltrano {
 
 namespace {
 
-constexpr std::size_t completeStatusLength = 37;
+// Seven places of 10-Hz units, a sign in the first.
+constexpr int lowestFrequencyDigits = -999999;
+constexpr int highestFrequencyDigits = 9999999;
+constexpr int lastChannel = 99;
+constexpr int toneCount = 38;
+// A memory read reply carries the channel's tone number at positions 21-22.
+constexpr std::size_t memoryReadTonePosition = 21;
+
+constexpr std::size_t frequencyWidth = 10;
+constexpr std::size_t channelWidth = 2;
+constexpr std::size_t offsetWidth = 9;
 
 struct ModeName {
   char digit;
@@ -24,6 +35,33 @@ constexpr ModeName modeNames[] = {{'1', "LSB  ", 14}, {'2', "USB  ", 10}, {'3', 
                                   {'4', "FM   ", 11}, {'5', "AM   ", 12}, {'6', "FSK  ", 15},
                                   {'7', "CW-R ", 13}, {'8', "TUNE ", 4},  {'9', "FSK-R", 15}};
 
+// What the tone area shows for a reply, in the order the cases are tested.
+enum class ToneShown {
+  memoryToneOff,  // memory channel, tone off
+  emptyChannel,   // memory channel below 1 kHz
+  memoryTone,     // memory channel: " TONE " and the tone last known
+  none,           // a VFO outside FM
+  vfoInFm,        // a VFO in FM: the tone number of this reply
+};
+
+ToneShown toneShownFor(const StatusFields& f) {
+  if (f.function == "2") {
+    if (f.tone == "0") return ToneShown::memoryToneOff;
+    if (f.belowKilohertz == "00000000") return ToneShown::emptyChannel;
+    return ToneShown::memoryTone;
+  }
+  return f.mode == "4" ? ToneShown::vfoInFm : ToneShown::none;
+}
+
+bool showsToneFrequency(ToneShown t) { return t == ToneShown::memoryTone || t == ToneShown::vfoInFm; }
+
+// A text padded with blanks to the width of its place on the screen, so that
+// a shorter value leaves nothing of the one before.
+std::string fullWidth(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
 int functionRow(const std::string& functionChar) {
   if (functionChar == "0") return 4;
   if (functionChar == "1") return 5;
@@ -31,15 +69,34 @@ int functionRow(const std::string& functionChar) {
   return 0;
 }
 
-void showChannelNotes(Context& cx, const std::string& reply) {
-  const DisplayState& d = cx.state.display;
-  const auto n = static_cast<std::size_t>(numericValue(fieldFromStart(reply, 27, 2)));
-  const ChannelRecord& entry = cx.state.memoryDb.channelTable[n < 101 ? n : 0];
-  if (entry.notes.empty()) {
+// The display state items of one reply, all taken before anything is drawn.
+void takeDisplayItems(ProgramState& s, const StatusFields& f, ToneShown tone) {
+  DisplayState& d = s.display;
+  d.functionChar = f.function;
+  d.frequencyDigits = f.frequencyDigits;
+  d.frequencyValue = static_cast<float>(
+      fieldNumber(f.frequencyDigits, lowestFrequencyDigits, highestFrequencyDigits).value_or(0));
+  d.frequencyText = frequencyDisplayText(d.frequencyValue);
+  d.memoryChannel = f.memoryChannel;
+  d.modeChar = f.mode;
+  d.splitChar = f.split;
+  d.ritChar = f.rit;
+  d.xitChar = f.xit;
+  d.offsetText = mid(f.offset, 1, 2) + "." + mid(f.offset, 3, 2) + " KHZ";
+  if (tone == ToneShown::vfoInFm) d.currentToneNumber = f.toneNumber;
+  const ReplyState& r = s.replies;
+  if (showsToneFrequency(tone) && r.memoryReadReply == r.replyBuffer)
+    d.currentToneNumber = mid(r.memoryReadReply, memoryReadTonePosition, 2);
+}
+
+void showChannelNotes(Context& cx, const StatusFields& f) {
+  const std::optional<int> n = fieldNumber(f.channelNumber, 0, lastChannel);
+  const ChannelRecord* entry = n ? &cx.state.memoryDb.channelTable[static_cast<std::size_t>(*n)] : nullptr;
+  if (!entry || entry->notes.empty()) {
     clearMessageRow(cx);
-  } else if (d.functionChar == "2") {
+  } else if (cx.state.display.functionChar == "2") {
     clearMessageRow(cx);
-    cx.put(13, 2, 15, 3, "MCHL " + entry.channel + ": " + entry.notes);
+    cx.put(13, 2, 15, 3, "MCHL " + entry->channel + ": " + entry->notes);
   }
 }
 
@@ -52,19 +109,22 @@ void showFrequencyLine(Context& cx) {
     cx.put(row, 43, 11, 0, row == 4 ? "A  - " : "B  - ");
   } else if (row == 6) {
     cx.put(6, 39, 15, 0, "M.CH ");
-    cx.put(6, 44, 11, 0, d.memoryChannel + " -");
+    cx.put(6, 44, 11, 0, fullWidth(d.memoryChannel, channelWidth) + " -");
   } else {
     return;
   }
   cx.colour(15, 0);
-  cx.print(d.frequencyText);
+  cx.print(fullWidth(d.frequencyText, frequencyWidth));
 }
 
-void showMode(Context& cx) {
+// On the line in use, or on the memory line when it shows the empty-channel
+// pattern; with neither there is no line to write it on.
+void showMode(Context& cx, int row) {
   const std::string& mode = cx.state.display.modeChar;
+  if (row == 0) return;
   for (const ModeName& m : modeNames) {
     if (mode.size() == 1 && mode[0] == m.digit) {
-      cx.put(cx.screen().row(), 72, m.colour, 0, m.text);
+      cx.put(row, 72, m.colour, 0, m.text);
       return;
     }
   }
@@ -77,9 +137,9 @@ void showActiveLineMarker(Context& cx) {
   for (int row = 4; row <= 6; ++row) cx.put(row, 37, 11, 0, row == active ? "\x10" : "  ");
 }
 
-void showSplit(Context& cx, const std::string& reply) {
+void showSplit(Context& cx, const StatusFields& f) {
   const std::string& split = cx.state.display.splitChar;
-  if (split == "1" && reply.starts_with("IF")) cx.put(3, 44, 12, 0, "SPLIT");
+  if (split == "1" && f.letters == "IF") cx.put(3, 44, 12, 0, "SPLIT");
   if (split != "1") {
     for (int row = 4; row <= 6; ++row) cx.put(row, 59, 0, 0, " ");
   }
@@ -87,73 +147,57 @@ void showSplit(Context& cx, const std::string& reply) {
 }
 
 void showToneFrequency(Context& cx) {
-  DisplayState& d = cx.state.display;
-  const ReplyState& r = cx.state.replies;
-  if (r.memoryReadReply == r.replyBuffer) d.currentToneNumber = mid(r.memoryReadReply, 21, 2);
-  const int i = static_cast<int>(numericValue(d.currentToneNumber));
+  const std::optional<int> i = fieldNumber(cx.state.display.currentToneNumber, 1, toneCount);
   cx.colour(11, 0);
-  if (i < 1 || i > 38) return;
-  std::string tone = numberText(cx.state.link.toneTable[static_cast<std::size_t>(i)]);
+  if (!i) return;
+  std::string tone = numberText(cx.state.link.toneTable[static_cast<std::size_t>(*i)]);
   if (tone.size() < 5) tone += "   ";
   cx.put(8, 69, 11, 0, "PL" + tone);
 }
 
-void showTone(Context& cx, const std::string& reply) {
-  DisplayState& d = cx.state.display;
+void showTone(Context& cx, ToneShown tone) {
   cx.put(8, 69, 0, 0, "         ");
   cx.put(8, 61, 0, 0, "      ");
-  if (d.functionChar == "2") {
-    if (fieldFromStart(reply, 34) == "0") {
+  switch (tone) {
+    case ToneShown::memoryToneOff:
       cx.put(8, 69, 14, 0, "       ");
-    } else if (fieldFromStart(reply, 4, 8) == "00000000") {
+      break;
+    case ToneShown::emptyChannel:
       cx.put(8, 61, 0, 0, "       ");
-    } else {
+      break;
+    case ToneShown::memoryTone:
       cx.locate(8, 61);
       cx.colour(12, 0);
       cx.printLine(" TONE ");
       showToneFrequency(cx);
-    }
-    return;
+      break;
+    case ToneShown::none:
+      break;
+    case ToneShown::vfoInFm:
+      showToneFrequency(cx);
+      break;
   }
-  if (d.modeChar != "4") return;
-  d.currentToneNumber = fieldFromRight(reply, 35, 2);
-  showToneFrequency(cx);
 }
 
-void showRitXit(Context& cx, const std::string& reply) {
-  DisplayState& d = cx.state.display;
-  d.ritChar = fieldFromRight(reply, 24);
-  d.xitChar = fieldFromRight(reply, 25);
-  const std::string offset = fieldFromRight(reply, 19, 4);
+void showRitXit(Context& cx) {
+  const DisplayState& d = cx.state.display;
   if (d.ritChar == "1") cx.put(3, 62, 12, 0, "RIT");
   if (d.ritChar == "0") cx.put(3, 62, 0, 0, "   ");
   if (d.xitChar == "1") cx.put(3, 67, 12, 0, "XIT");
   if (d.xitChar == "0") cx.put(3, 67, 0, 0, "   ");
-  d.offsetText = mid(offset, 1, 2) + "." + mid(offset, 3, 2) + " KHZ";
   if (d.ritChar == "1" || d.xitChar == "1") {
-    cx.put(5, 61, 15, 0, d.offsetText);
+    cx.put(5, 61, 15, 0, fullWidth(d.offsetText, offsetWidth));
   } else if (d.ritChar == "0" && d.xitChar == "0") {
     cx.put(5, 61, 0, 0, "         ");
   }
 }
 
-void showReceiveTransmit(Context& cx, const std::string& reply) {
-  const std::string rx = fieldFromRight(reply, 29);
-  if (rx == "0") cx.put(8, 5, 10, 0, "RCVE");
-  if (rx == "1") cx.put(8, 5, 12, 0, "XMIT");
+void showReceiveTransmit(Context& cx, const StatusFields& f) {
+  if (f.transmit == "0") cx.put(8, 5, 10, 0, "RCVE");
+  if (f.transmit == "1") cx.put(8, 5, 12, 0, "XMIT");
 }
 
 }  // namespace
-
-std::string fieldFromStart(std::string_view reply, std::size_t position, std::size_t length) {
-  return mid(reply, position, length);
-}
-
-std::string fieldFromRight(std::string_view reply, std::size_t position, std::size_t length) {
-  const std::size_t back = completeStatusLength + 1 - position;  // counted from the end
-  if (back > reply.size()) return {};
-  return std::string(reply.substr(reply.size() - back, length));
-}
 
 std::string frequencyDisplayText(float frequencyValue) {
   const std::string t = numberText(frequencyValue);
@@ -166,29 +210,29 @@ std::string frequencyDisplayText(float frequencyValue) {
 }
 
 void refreshRadioDisplay(Context& cx) {
-  DisplayState& d = cx.state.display;
-  const std::string reply = cx.state.replies.statusReply;
+  const std::string& reply = cx.state.replies.statusReply;
   if (reply.empty()) {
     raiseRunTimeError(cx, errorClass::invalidArgument);
     return;
   }
-  d.functionChar = fieldFromRight(reply, 31);
-  d.frequencyDigits = fieldFromStart(reply, 6, 7);
-  d.frequencyValue = static_cast<float>(numericValue(d.frequencyDigits));
-  d.frequencyText = frequencyDisplayText(d.frequencyValue);
-  d.memoryChannel = fieldFromRight(reply, 27, 2);
-  showChannelNotes(cx, reply);
+  const StatusFields fields = decodeStatus(reply);
+  const ToneShown tone = toneShownFor(fields);
+  takeDisplayItems(cx.state, fields, tone);
+
+  showChannelNotes(cx, fields);
   showFrequencyLine(cx);
-  if (fieldFromRight(reply, 1, 10) == "IF00000000") cx.put(6, 48, 7, 0, "   .   .                    ");
-  d.modeChar = fieldFromRight(reply, 30);
-  showMode(cx);
-  d.splitChar = fieldFromRight(reply, 33);
+  int modeRow = functionRow(cx.state.display.functionChar);
+  if (fields.emptyChannel == "IF00000000") {
+    cx.put(6, 48, 7, 0, "   .   .                    ");
+    modeRow = 6;
+  }
+  showMode(cx, modeRow);
   showActiveLineMarker(cx);
-  showSplit(cx, reply);
-  showTone(cx, reply);
-  showRitXit(cx, reply);
+  showSplit(cx, fields);
+  showTone(cx, tone);
+  showRitXit(cx);
   drawSMeter(cx);
-  showReceiveTransmit(cx, reply);
+  showReceiveTransmit(cx, fields);
   showFiltersAndPitch(cx);
   drawSlopeGraph(cx);
   showMeterReading(cx);

@@ -1,6 +1,8 @@
 #include "link/context.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
@@ -52,11 +54,22 @@ void Context::beep(int times) {
 }
 
 std::string Context::inkey() {
+  if (std::exchange(keepTypedKeys_, false)) {
+    if (std::string key = readKeyboard(); !key.empty()) return key;
+  }
   betweenSteps();
-  return io.keyboard.readKey();
+  return readKeyboard();
+}
+
+std::string Context::readKeyboard() {
+  std::string key = io.keyboard.readKey();
+  if (io.console.usable()) return key;
+  while (!key.empty()) key = io.keyboard.readKey();
+  return key;
 }
 
 void Context::discardTypedAhead() {
+  if (keepTypedKeys_) return;
   while (!inkey().empty()) {
   }
 }
@@ -75,8 +88,12 @@ std::string Context::discardThenWaitKey() {
 }
 
 void Context::pauseInHandler(int ms) {
-  io.console.present();
-  io.clock.sleepMs(ms);
+  const std::int64_t end = io.clock.monotonicMs() + ms;
+  for (std::int64_t left = ms; left > 0; left = end - io.clock.monotonicMs()) {
+    io.console.present();
+    io.waiter.wait(WaitRequest{-1, -1, static_cast<int>(left)});
+    actOnSignals();
+  }
 }
 
 void Context::waitForActivity(int timeoutMs) {
@@ -95,7 +112,24 @@ void Context::waitForActivity(int timeoutMs) {
   }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
+  actOnSignals();
+}
+
+void Context::actOnSignals() {
   if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};
+  switch (io.waiter.takeJobControl()) {
+    case JobControl::stop:
+      io.console.suspend();
+      io.waiter.stopUntilContinued();
+      io.console.resume();
+      if (int sig = io.waiter.terminationSignal(); sig != 0) throw ProgramEnd{128 + sig};
+      break;
+    case JobControl::continued:
+      io.console.resume();
+      break;
+    case JobControl::none:
+      break;
+  }
 }
 
 void Context::openRadioPort() {

@@ -43,13 +43,24 @@ class Context {
   void beep(int times = 1);
   const TextScreen& screen() const { return io.console.screen(); }
 
-  // Keyboard steps.
+  // Keyboard steps. While the terminal asks to be enlarged, keys typed are
+  // thrown away: they were typed blind.
   std::string inkey();  // never waits
   void discardTypedAhead();
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
 
-  // A pause inside the receive handler: the screen is shown, everything else waits.
+  // The main cycle goes on after the recovery from a reply that could not be
+  // decoded. That recovery cuts short whatever the program was doing, most
+  // often the dispatcher's wait for a key; keys typed meanwhile were typed at
+  // a program waiting for them, so they are not thrown away as typed ahead,
+  // and the next key read takes one before the radio's next reply is handled
+  // (a radio that answers everything with an error would otherwise resume
+  // the cycle again first, every time, and no key would ever count).
+  void mainCycleResumed() { keepTypedKeys_ = true; }
+
+  // A pause inside the receive handler: the screen is shown, the keyboard and
+  // the radio wait; a termination signal ends the program at once.
   void pauseInHandler(int ms);
 
   // The radio's port.
@@ -120,12 +131,17 @@ class Context {
   };
 
  private:
+  // After every wait: a termination signal ends the program; a stop request
+  // gives the terminal back until the program is continued.
+  void actOnSignals();
+  std::string readKeyboard();
   void runReceiveHandler();
   TextScreen& screenModel() { return io.console.screen(); }
 
   bool armed_ = false;
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
+  bool keepTypedKeys_ = false;
   RigServer* rigServer_ = nullptr;
 };
 

@@ -13,31 +13,50 @@ void raiseRunTimeError(Context& cx, int errorClass) {
   handleRunTimeError(cx, errorClass);
 }
 
+namespace {
+
+// A reply completed before any status reply: ask for one, then start the
+// main cycle again.
+[[noreturn]] void askForStatusAndResume(Context& cx) {
+  cx.writeToRadio("if;");
+  cx.state.replies.replyBuffer.clear();
+  resumeMainCycle();
+}
+
+// Any other failure: nothing is shown, the routine goes on after the
+// operation that failed.
+void carryOn(Context& cx) {
+  clearMessageRow(cx);
+  cx.locate(13, 2);
+  cx.colour(15, 3);
+}
+
+}  // namespace
+
+// Each branch ends by itself: the file messages and the port prompt go on
+// elsewhere, the status request resumes the main cycle, and the last returns
+// to the failed routine.
 void handleRunTimeError(Context& cx, int code) {
   Context::ErrorHandlingScope handling(cx);
   switch (code) {
     case errorClass::fileNotFound:
       fileNotFoundMessage(cx);
-      return;
+      break;
     case errorClass::deviceIoError:
     case errorClass::diskFull:
     case errorClass::diskNotReady:
       writeErrorMessage(cx);
-      return;
+      break;
     case errorClass::deviceTimeout:
     case errorClass::deviceFault:  // the serial link itself: let the operator pick a port again
       portErrorPrompt(cx);
+      break;
     case errorClass::invalidArgument:
-      // A reply completed before any status reply: ask for one, then carry on
-      // with the main cycle.
-      cx.writeToRadio("if;");
-      cx.state.replies.replyBuffer.clear();
-      resumeMainCycle();
+      askForStatusAndResume(cx);
+      break;
     default:
-      clearMessageRow(cx);
-      cx.locate(13, 2);
-      cx.colour(15, 3);
-      return;
+      carryOn(cx);
+      break;
   }
 }
 

@@ -29,12 +29,9 @@ void startUpSequence(Context& cx) {
   cx.closeRadioPort();
 
   cx.clearScreen();
-  cx.state.commands.toggleState = 1;
-  cx.state.display.blankLine = std::string(80, ' ');
-  cx.state.commands.tuningStep = 1;
+  setStartValues(cx.state);
   drawRadioFrame(cx);
   showHelpScreen1(cx);
-  loadToneTable(cx);
 
   cx.openRadioPort();
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);
@@ -50,8 +47,11 @@ void startUpSequence(Context& cx) {
 
 }  // namespace
 
-void loadToneTable(Context& cx) {
-  for (std::size_t i = 0; i < toneFrequencies.size(); ++i) cx.state.link.toneTable[i + 1] = toneFrequencies[i];
+void setStartValues(ProgramState& state) {
+  state.commands.toggleState = 1;
+  state.display.blankLine = std::string(80, ' ');
+  state.commands.tuningStep = 1;
+  for (std::size_t i = 0; i < toneFrequencies.size(); ++i) state.link.toneTable[i + 1] = toneFrequencies[i];
 }
 
 void startProgram(Context& cx) {
@@ -63,6 +63,7 @@ void startProgram(Context& cx) {
           cx.armReception();
           mainCycle(cx);
         } catch (const ResumeMainCycle&) {
+          cx.mainCycleResumed();
         }
       }
     } catch (const RestartProgram&) {

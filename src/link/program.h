@@ -5,6 +5,7 @@
 namespace veltrano {
 
 class Context;
+struct ProgramState;
 
 // What every cycle sends after the pending command (note the blank after "SL;").
 inline constexpr const char* pollString = "FL;PT;SL; SH;IF;";
@@ -22,7 +23,9 @@ inline constexpr const char* pollString = "FL;PT;SL; SH;IF;";
 // The port error prompt's "Q": colour 7 on 0, screen cleared, end.
 [[noreturn]] void endProgramOnQuitAnswer(Context& cx);
 
-// The 38 tone frequencies; index 1 to 38 is the radio's two-digit tone number.
-void loadToneTable(Context& cx);
+// The start values of a freshly discarded state, set before the radio frame
+// is drawn: toggleState 1, blankLine, tuningStep 1 (10 Hz) and the 38 tone
+// frequencies (index 1 to 38 is the radio's two-digit tone number).
+void setStartValues(ProgramState& state);
 
 }  // namespace veltrano

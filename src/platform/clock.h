@@ -1,6 +1,7 @@
 #pragma once
 // The computer's clock: a monotonic time for pauses and time-outs, and the
-// local date and time of day for the logbook and the date display.
+// local date and time of day for the logbook and the date display. Waiting
+// itself belongs to the waiter.
 #include <cstdint>
 
 namespace veltrano {
@@ -14,7 +15,6 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::int64_t monotonicMs() = 0;
-  virtual void sleepMs(int ms) = 0;
   virtual LocalDateTime localNow() = 0;
 };
 

@@ -1,66 +1,89 @@
 #include "platform/key_parser.h"
 
-#include <array>
-#include <cctype>
-#include <cstdlib>
-
 #include "platform/cp437.h"
+#include "platform/key_sequences.h"
 #include "platform/keyboard.h"
 
 namespace veltrano {
 
 namespace {
 
+// The front of the unread bytes, read as one key.
+struct Found {
+  enum class Kind { key, incomplete, drop } kind = Kind::drop;
+  std::size_t used = 0;
+  std::string text;
+  bool longSequence = false;  // the sequence went on past KeyParser::longestSequence
+};
+using Kind = Found::Kind;
+
 constexpr char esc = '\x1b';
 
-// Alt with a letter: the PC scan code of the letter's key.
-constexpr std::array<int, 26> altLetterCodes = {
-    scanCode::altA, scanCode::altB, scanCode::altC, scanCode::altD, scanCode::altE, scanCode::altF,
-    scanCode::altG, scanCode::altH, scanCode::altI, scanCode::altJ, scanCode::altK, scanCode::altL,
-    scanCode::altM, scanCode::altN, scanCode::altO, scanCode::altP, scanCode::altQ, scanCode::altR,
-    scanCode::altS, scanCode::altT, scanCode::altU, scanCode::altV, scanCode::altW, scanCode::altX,
-    scanCode::altY, scanCode::altZ};
+Found keyOf(std::string text, std::size_t used) { return {Kind::key, used, std::move(text)}; }
+Found extended(int code, std::size_t used) { return keyOf(extendedKey(code), used); }
+Found dropped(std::size_t used) { return {Kind::drop, used, {}}; }
+const Found incomplete{Kind::incomplete, 0, {}};
 
-// "ESC [ n ~" keys, by n.
-int tildeKeyCode(int n) {
-  switch (n) {
-    case 1: case 7: return scanCode::home;
-    case 2: return scanCode::insert;
-    case 3: return scanCode::del;
-    case 4: case 8: return scanCode::end;
-    case 5: return scanCode::pageUp;
-    case 6: return scanCode::pageDown;
-    case 11: return scanCode::f1;
-    case 12: return scanCode::f2;
-    case 13: return scanCode::f3;
-    case 14: return scanCode::f4;
-    case 15: return scanCode::f5;
-    case 17: return scanCode::f6;
-    case 18: return scanCode::f7;
-    case 19: return scanCode::f8;
-    case 20: return scanCode::f9;
-    case 21: return scanCode::f10;
-    case 23: return 133;  // F11
-    case 24: return 134;  // F12
-    default: return 0;
+bool isFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool isCsiParameter(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
+bool isSs3Parameter(unsigned char c) { return (c >= '0' && c <= '9') || c == ';'; }
+
+// "ESC [ ..." or "ESC O ..." from in[0]; `extra` modifiers are held besides.
+// With nothing of a sequence after the two bytes they are Alt-[ or Alt-O
+// (`bare` tells so).
+Found parseSequence(std::string_view in, int extra, bool timedOut, bool& bare) {
+  const bool csi = in[1] == '[';
+  bare = false;
+  std::size_t i = 2;
+  while (i < in.size()) {
+    auto c = static_cast<unsigned char>(in[i]);
+    // rxvt ends its Shift keys with "$", elsewhere an intermediate byte.
+    if (csi ? !isCsiParameter(c) || c == '$' : !isSs3Parameter(c)) break;
+    if (++i >= KeyParser::longestSequence) {
+      Found f = extended(scanCode::unnamed, i);
+      f.longSequence = true;
+      return f;
+    }
   }
+  if (i == in.size() && !timedOut) return incomplete;
+  unsigned char final = i < in.size() ? static_cast<unsigned char>(in[i]) : 0;
+  if (i == in.size() || !(isFinalByte(final) || (csi && final == '$'))) {
+    if (i > 2) return extended(scanCode::unnamed, i);  // a broken sequence
+    bare = true;
+    return extended(csi ? scanCode::altLeftBracket : scanCode::altO, 2);
+  }
+  std::string_view params = in.substr(2, i - 2);
+  char f = static_cast<char>(final);
+  if (csi && f == '[' && params.empty()) {  // the Linux console's "ESC [ [ A"
+    if (in.size() < 4) return timedOut ? extended(scanCode::unnamed, 3) : incomplete;
+    auto c = static_cast<unsigned char>(in[3]);
+    if (!isFinalByte(c)) return extended(scanCode::unnamed, 3);
+    return extended(linuxConsoleKeyCode(static_cast<char>(c), extra), 4);
+  }
+  return extended(csi ? csiKeyCode(params, f, extra) : ss3KeyCode(params, f, extra), i + 1);
 }
 
-// The final letter of "ESC [ ... X" or "ESC O X".
-int letterKeyCode(char c) {
-  switch (c) {
-    case 'A': return scanCode::up;
-    case 'B': return scanCode::down;
-    case 'C': return scanCode::right;
-    case 'D': return scanCode::left;
-    case 'H': return scanCode::home;
-    case 'F': return scanCode::end;
-    case 'P': return scanCode::f1;
-    case 'Q': return scanCode::f2;
-    case 'R': return scanCode::f3;
-    case 'S': return scanCode::f4;
-    default: return 0;
+Found parseEscape(std::string_view in, bool timedOut) {
+  if (in.size() < 2) return timedOut ? keyOf(std::string(1, esc), 1) : incomplete;
+  auto second = static_cast<unsigned char>(in[1]);
+  bool bare = false;
+  if (second == '[' || second == 'O') return parseSequence(in, 0, timedOut, bare);
+  if (second == esc) {
+    // Esc before a sequence: the key with Alt (rxvt, and xterm's Meta sending Esc).
+    if (in.size() < 3) return timedOut ? keyOf(std::string(1, esc), 1) : incomplete;
+    if (in[2] == '[' || in[2] == 'O') {
+      Found f = parseSequence(in.substr(1), keyModifier::alt, timedOut, bare);
+      if (f.kind == Kind::incomplete) return f;
+      if (!bare) {
+        ++f.used;
+        return f;
+      }
+    }
+    return keyOf(std::string(1, esc), 1);
   }
+  if (int code = altKeyCode(second); code != 0) return extended(code, 2);
+  // Esc followed by anything else: the Esc key, then that byte on its own.
+  return keyOf(std::string(1, esc), 1);
 }
 
 // A typed character outside ASCII, as its code page 437 byte (0 if it has none).
@@ -70,133 +93,84 @@ unsigned char unicodeToCp437(char32_t u) {
   return 0;
 }
 
+Found parseUtf8(std::string_view in, bool timedOut) {
+  auto c = static_cast<unsigned char>(in[0]);
+  std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0) return dropped(1);
+  char32_t u = c & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == in.size()) return timedOut ? dropped(i) : incomplete;
+    auto b = static_cast<unsigned char>(in[i]);
+    if ((b & 0xC0) != 0x80) return dropped(i);
+    u = (u << 6) | (b & 0x3F);
+  }
+  unsigned char mapped = unicodeToCp437(u);
+  if (mapped == 0) return dropped(length);
+  return keyOf(std::string(1, static_cast<char>(mapped)), length);
+}
+
+Found parseFront(std::string_view in, bool timedOut) {
+  auto c = static_cast<unsigned char>(in[0]);
+  if (c == static_cast<unsigned char>(esc)) return parseEscape(in, timedOut);
+  if (c >= 0x80) return parseUtf8(in, timedOut);
+  switch (c) {
+    case '\n': return keyOf("\r", 1);  // Enter
+    case 0x7f: return keyOf("\b", 1);  // Backspace
+    case 0: return extended(scanCode::ctrl2, 1);
+    default: return keyOf(std::string(1, static_cast<char>(c)), 1);
+  }
+}
+
 }  // namespace
 
 void KeyParser::feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
-  pending_.append(bytes);
+  // The read part goes once it is the larger half, so each byte moves at most once.
+  if (start_ > 0 && start_ >= buffer_.size() - start_) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(bytes);
   lastByteMs_ = nowMs;
 }
 
 int KeyParser::msUntilDue(std::int64_t nowMs) const {
-  if (pending_.empty()) return -1;
+  if (start_ == buffer_.size()) return -1;
   std::int64_t left = lastByteMs_ + escTimeoutMs - nowMs;
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
 std::optional<std::string> KeyParser::next(std::int64_t nowMs) {
-  while (!pending_.empty()) {
-    std::string key;
-    std::size_t used = 0;
-    Parse p = parseFront(key, used);
-    if (p == Parse::incomplete) {
-      if (nowMs - lastByteMs_ < escTimeoutMs) return std::nullopt;
-      // Timed out: a lone Esc, or Esc followed by a byte that starts no known key.
-      if (pending_[0] == esc) {
-        pending_.erase(0, 1);
-        return std::string(1, esc);
-      }
-      pending_.erase(0, 1);  // a broken UTF-8 sequence
+  return take(nowMs - lastByteMs_ >= escTimeoutMs);
+}
+
+void KeyParser::dropRestOfLongSequence() {
+  while (start_ < buffer_.size()) {
+    auto c = static_cast<unsigned char>(buffer_[start_]);
+    if (isCsiParameter(c) && c != '$') {
+      ++start_;
       continue;
     }
-    pending_.erase(0, used);
-    if (p == Parse::key) return key;
+    if (isFinalByte(c) || c == '$') ++start_;
+    inLongSequence_ = false;
+    return;
   }
-  return std::nullopt;
 }
 
-KeyParser::Parse KeyParser::parseFront(std::string& key, std::size_t& used) const {
-  unsigned char c = static_cast<unsigned char>(pending_[0]);
-  if (c == static_cast<unsigned char>(esc)) return parseEscape(key, used);
-  if (c >= 0x80) return parseUtf8(key, used);
-  used = 1;
-  switch (c) {
-    case '\n': key = "\r"; break;   // Enter
-    case 0x7f: key = "\b"; break;   // Backspace
-    default: key = std::string(1, static_cast<char>(c));
-  }
-  return Parse::key;
-}
-
-KeyParser::Parse KeyParser::parseEscape(std::string& key, std::size_t& used) const {
-  if (pending_.size() < 2) return Parse::incomplete;
-  char second = pending_[1];
-  if (second == '[' || second == 'O') {
-    if (pending_.size() < 3) return Parse::incomplete;
-    std::size_t i = 2;
-    if (second == '[' && pending_[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
-      if (pending_.size() < 4) return Parse::incomplete;
-      used = 4;
-      char f = pending_[3];
-      if (f >= 'A' && f <= 'E') {
-        key = extendedKey(scanCode::f1 + (f - 'A'));
-        return Parse::key;
-      }
-      return Parse::skip;
+std::optional<std::string> KeyParser::take(bool timedOut) {
+  for (;;) {
+    if (inLongSequence_) dropRestOfLongSequence();
+    if (start_ == buffer_.size()) {
+      buffer_.clear();
+      start_ = 0;
+      return std::nullopt;
     }
-    // Parameters and intermediates, then one final byte from '@' to '~'.
-    while (i < pending_.size() && (pending_[i] < '@' || pending_[i] > '~')) {
-      if (pending_[i] == esc || static_cast<unsigned char>(pending_[i]) < 0x20) {
-        used = i;  // broken sequence: drop what came so far
-        return Parse::skip;
-      }
-      ++i;
-    }
-    if (i >= pending_.size()) return Parse::incomplete;
-    used = i + 1;
-    char final = pending_[i];
-    int code = 0;
-    if (final == '~') {
-      code = tildeKeyCode(std::atoi(pending_.substr(2, i - 2).c_str()));
-    } else {
-      code = letterKeyCode(final);
-    }
-    if (code == 0) return Parse::skip;  // a key the PC keyboard does not have
-    key = extendedKey(code);
-    return Parse::key;
+    Found f = parseFront(std::string_view(buffer_).substr(start_), timedOut);
+    if (f.kind == Kind::incomplete) return std::nullopt;
+    start_ += f.used;
+    inLongSequence_ = f.longSequence;
+    if (f.kind == Kind::key) return std::move(f.text);
   }
-  used = 2;
-  unsigned char a = static_cast<unsigned char>(second);
-  if (std::isalpha(a)) {
-    key = extendedKey(altLetterCodes[std::tolower(a) - 'a']);
-    return Parse::key;
-  }
-  if (a >= '1' && a <= '9') {
-    key = extendedKey(120 + (a - '1'));  // Alt-1 .. Alt-9
-    return Parse::key;
-  }
-  if (a == '0') {
-    key = extendedKey(129);
-    return Parse::key;
-  }
-  // Esc followed by anything else: the Esc key, then that byte on its own.
-  used = 1;
-  key = std::string(1, esc);
-  return Parse::key;
-}
-
-KeyParser::Parse KeyParser::parseUtf8(std::string& key, std::size_t& used) const {
-  unsigned char c = static_cast<unsigned char>(pending_[0]);
-  std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0) {
-    used = 1;
-    return Parse::skip;
-  }
-  if (pending_.size() < length) return Parse::incomplete;
-  char32_t u = c & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    unsigned char b = static_cast<unsigned char>(pending_[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = i;
-      return Parse::skip;
-    }
-    u = (u << 6) | (b & 0x3F);
-  }
-  used = length;
-  unsigned char mapped = unicodeToCp437(u);
-  if (mapped == 0) return Parse::skip;
-  key = std::string(1, static_cast<char>(mapped));
-  return Parse::key;
 }
 
 }  // namespace veltrano

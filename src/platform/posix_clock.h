@@ -12,7 +12,6 @@ LocalDateTime localNow();
 class PosixClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return posix::monotonicMs(); }
-  void sleepMs(int ms) override { posix::sleepMs(ms); }
   LocalDateTime localNow() override { return posix::localNow(); }
 };
 

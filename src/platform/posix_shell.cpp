@@ -30,22 +30,26 @@ class KeyboardSignalsIgnored {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &int_);
     ::sigaction(SIGQUIT, &ignore, &quit_);
+    ::sigaction(SIGTSTP, &ignore, &stop_);
   }
   ~KeyboardSignalsIgnored() {
     ::sigaction(SIGINT, &int_, nullptr);
     ::sigaction(SIGQUIT, &quit_, nullptr);
+    ::sigaction(SIGTSTP, &stop_, nullptr);
   }
   KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
   KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
 
  private:
-  struct sigaction int_ {}, quit_ {};
+  struct sigaction int_ {}, quit_ {}, stop_ {};
 };
 
 }  // namespace
 
-void PosixShell::runInteractive() {
+void PosixShell::runInteractive(const std::string& greeting) {
   const std::string path = shellPath();
+  std::string line = greeting + "\n";
+  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) throw PlatformError(errorClass::badFileName, "pipe failed");

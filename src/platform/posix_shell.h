@@ -3,11 +3,11 @@
 
 namespace veltrano {
 
-// $SHELL, or /bin/sh when it is not set. While it runs, Ctrl-C and Ctrl-Backslash
-// belong to it: the program itself ignores them until it is back.
+// $SHELL, or /bin/sh when it is not set. While it runs, Ctrl-C, Ctrl-Backslash
+// and Ctrl-Z belong to it: the program itself ignores them until it is back.
 class PosixShell : public Shell {
  public:
-  void runInteractive() override;
+  void runInteractive(const std::string& greeting) override;
 };
 
 }  // namespace veltrano

@@ -7,6 +7,8 @@ class PosixWaiter : public Waiter {
  public:
   void wait(const WaitRequest& request) override;
   int terminationSignal() const override;
+  JobControl takeJobControl() override;
+  void stopUntilContinued() override;
 };
 
 }  // namespace veltrano

@@ -10,10 +10,12 @@
 namespace veltrano {
 
 std::string TerminalKeyboard::readKey() {
+  // Keys typed ahead and already read come first, without asking the terminal.
+  if (auto key = parser_.nextWhole()) return *key;
   // Take whatever the terminal has sent, without waiting.
   pollfd p{STDIN_FILENO, POLLIN, 0};
   while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-    char buf[256];
+    char buf[4096];
     ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n == 0) {
       ::raise(SIGHUP);  // the terminal has gone: end as on a hang-up

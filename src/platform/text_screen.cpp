@@ -76,6 +76,11 @@ const Cell& TextScreen::at(int row, int column) const {
   return cells_[(row - 1) * screenColumns + (column - 1)];
 }
 
+std::span<const Cell, screenColumns> TextScreen::cellsOfRow(int row) const {
+  row = std::clamp(row, 1, screenRows);
+  return std::span<const Cell, screenColumns>(cells_.data() + (row - 1) * screenColumns, screenColumns);
+}
+
 std::string TextScreen::text(int row, int column, int length) const {
   std::string out;
   for (int c = column; c < column + length && c <= screenColumns; ++c) out += static_cast<char>(at(row, c).ch);

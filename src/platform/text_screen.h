@@ -5,6 +5,7 @@
 // read it directly.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ class TextScreen {
   int background() const { return background_; }
 
   const Cell& at(int row, int column) const;  // 1-based
+  std::span<const Cell, screenColumns> cellsOfRow(int row) const;  // 1-based, clamped
   // The characters of one row from a column, as code page 437 bytes.
   std::string text(int row, int column = 1, int length = screenColumns) const;
   // A whole row with trailing blanks dropped, for readable test failures.

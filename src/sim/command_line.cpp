@@ -4,26 +4,34 @@
 #include <charconv>
 #include <optional>
 
+#include "version.h"
+
 namespace veltrano::sim {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ts850sim [options]\n"
-    "A simulated Kenwood TS-850S on a pseudo-terminal. Prints the device path\n"
-    "and runs until interrupted.\n"
-    "  --link PATH         also make PATH a symbolic link to the device\n"
-    "  --trace             print the traffic both ways\n"
-    "  --seed N            seed of the S-meter's random walk (default 1)\n"
-    "  --no-pacing         send replies at once instead of at 4800 baud\n"
-    "  --latency MS        delay before each reply (default 20)\n"
-    "  --meter-ms MS       how often the S-meter moves (default 1000)\n"
-    "  --scan-ms MS        how often a scan steps (default 500)\n"
-    "  --error-every N     answer E; in place of every Nth command\n"
-    "  --busy-every N      answer O; in place of every Nth command\n"
-    "  --drop-every N      lose every Nth character sent\n"
-    "  --silent-every N    ignore every Nth command and go silent ...\n"
-    "  --silent-ms MS      ... for this long (default 2000)\n"
-    "  --help              show this text\n";
+    "Usage: ts850sim [OPTION]...\n"
+    "Simulate a Kenwood TS-850S transceiver on a pseudo-terminal, for any program\n"
+    "that talks to the radio over its serial port. Prints the device's path and runs\n"
+    "until interrupted (SIGINT, SIGTERM or SIGHUP).\n"
+    "\n"
+    "      --link PATH         also make PATH a symbolic link to the device\n"
+    "      --trace             print the traffic both ways\n"
+    "      --seed N            seed of the S-meter's random walk (default 1)\n"
+    "      --no-pacing         send replies at once instead of at 4800 baud\n"
+    "      --latency MS        delay before each reply (default 20)\n"
+    "      --meter-ms MS       how often the S-meter moves (default 1000)\n"
+    "      --scan-ms MS        how often a scan steps (default 500)\n"
+    "      --error-every N     answer E; in place of every Nth command\n"
+    "      --busy-every N      answer O; in place of every Nth command\n"
+    "      --drop-every N      lose every Nth character sent\n"
+    "      --silent-every N    ignore every Nth command and go silent ...\n"
+    "      --silent-ms MS      ... for this long (default 2000)\n"
+    "      --repeat-replies N  send every answer to a command N times\n"
+    "  -h, --help              display this help and exit\n"
+    "      --version           output version information and exit\n"
+    "\n"
+    "Example: ts850sim --link /tmp/ts850 & veltrano --com1 /tmp/ts850\n";
 
 std::optional<long> number(const std::string& text) {
   long value = 0;
@@ -35,7 +43,9 @@ std::optional<long> number(const std::string& text) {
   return value;
 }
 
-Usage usageError(const std::string& message) { return {message + "\n" + kUsage, true}; }
+Usage usageError(const std::string& message) {
+  return {message + "\nTry 'ts850sim --help' for more information.\n", true};
+}
 
 // Applies one option that takes a number; false if the name is not one.
 bool applyNumber(CommandLine& line, const std::string& name, long value) {
@@ -59,6 +69,8 @@ bool applyNumber(CommandLine& line, const std::string& name, long value) {
     o.radio.faults.silentEvery = count;
   } else if (name == "--silent-ms") {
     o.radio.faults.silentFor = Millis(value);
+  } else if (name == "--repeat-replies") {
+    o.radio.faults.repeatReplies = count;
   } else {
     return false;
   }
@@ -74,6 +86,9 @@ std::variant<CommandLine, Usage> parseCommandLine(const std::vector<std::string>
     const std::string& name = arguments[i];
     if (name == "--help" || name == "-h") {
       return Usage{kUsage, false};
+    }
+    if (name == "--version") {
+      return Usage{std::string("ts850sim ") + programVersion + "\nA simulated Kenwood TS-850S transceiver.\n", false};
     }
     if (name == "--trace") {
       line.trace = true;

@@ -17,7 +17,7 @@ struct CommandLine {
 
 struct Usage {
   std::string text;
-  bool error = false;  // false: --help was asked for
+  bool error = false;  // false: --help or --version was asked for; the text goes to stdout
 };
 
 std::variant<CommandLine, Usage> parseCommandLine(const std::vector<std::string>& arguments);

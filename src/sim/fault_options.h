@@ -13,6 +13,7 @@ struct FaultOptions {
   int dropEvery = 0;    // lose every Nth character the radio sends
   int silentEvery = 0;  // ignore the Nth command and everything for silentFor
   std::chrono::milliseconds silentFor{0};
+  int repeatReplies = 0;  // send every answer to a command this many times (0 or 1: once)
 };
 
 }  // namespace veltrano::sim

@@ -55,7 +55,13 @@ std::string Transceiver::execute(const Command& command, Millis now) {
   }
   std::string out = result.reply.empty() ? std::string() : withTerminator(result.reply);
   out += reportIfChanged(before);
-  return send(out);
+  return send(repeated(out));
+}
+
+std::string Transceiver::repeated(const std::string& answer) const {
+  std::string out = answer;
+  for (int i = 1; i < settings_.faults.repeatReplies; ++i) out += answer;
+  return out;
 }
 
 std::optional<std::string> Transceiver::faultAnswer(Millis now) {

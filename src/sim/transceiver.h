@@ -46,6 +46,8 @@ class Transceiver {
   // The answer a fault option gives in place of the command, if one does.
   std::optional<std::string> faultAnswer(Millis now);
   std::string reportIfChanged(const std::string& before) const;
+  // An answer as often as the repeat fault says.
+  std::string repeated(const std::string& answer) const;
   void scanStep();
   std::string send(std::string text);
 

@@ -2,9 +2,8 @@
 
 namespace veltrano {
 
-// Date and time and the shell are not built yet: their keys do nothing more
-// than an unassigned key.
+// Date and time is not built yet: its key does nothing more than an
+// unassigned key.
 void showDateTime(Context&) {}
-void shellToDos(Context&) {}
 
 }  // namespace veltrano

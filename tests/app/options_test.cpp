@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace veltrano {
 namespace {
 
@@ -14,14 +16,62 @@ TEST(Options, PortDevicesAndFlags) {
   EXPECT_TRUE(o.simulator);
   EXPECT_TRUE(parseOptions({"--help"}).help);
   EXPECT_TRUE(parseOptions({"--version"}).version);
+  EXPECT_TRUE(parseOptions({"--list-ports"}).listPorts);
+  EXPECT_EQ(parseOptions({"--trace", "cat.trace"}).traceFile, "cat.trace");
+  EXPECT_EQ(parseOptions({"--trace=/tmp/cat.trace"}).traceFile, "/tmp/cat.trace");
+  EXPECT_EQ(parseOptions({}).traceFile, "");  // no trace unless asked for
+}
+
+TEST(Options, FileTools) {
+  const Options adif = parseOptions({"--export-adif", "--utc-offset", "+02:00"});
+  EXPECT_TRUE(adif.exportAdif);
+  EXPECT_EQ(adif.adifLogbook, "logbook.lgb");
+  EXPECT_EQ(adif.utcOffset, "+02:00");
+  EXPECT_EQ(parseOptions({"--export-adif", "old.lgb"}).adifLogbook, "old.lgb");
+  EXPECT_EQ(parseOptions({"--export-adif=x.lgb"}).adifLogbook, "x.lgb");
+  EXPECT_EQ(parseOptions({"--export-csv", "a.str"}).exportCsv, "a.str");
+  const Options import = parseOptions({"--import-csv", "list.csv", "a.str"});
+  EXPECT_EQ(import.importCsv, "list.csv");
+  EXPECT_EQ(import.importTarget, "a.str");
+  EXPECT_FALSE(parseOptions({"--import-csv", "list.csv"}).error.empty());
 }
 
 TEST(Options, BadCommandLinesAreErrors) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--com5", "x"}, {"--com2"}, {"--com4="}, {"-x"}, {"radio"}}) {
-    SCOPED_TRACE(args[0]);
-    EXPECT_FALSE(parseOptions(args).error.empty());
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--com5", "x"}, "unrecognized option '--com5'"},
+      {{"--com2"}, "option '--com2' requires an argument"},
+      {{"--com4="}, "option '--com4' requires an argument"},
+      {{"--trace"}, "option '--trace' requires an argument"},
+      {{"--list-ports=yes"}, "option '--list-ports' doesn't allow an argument"},
+      {{"-x"}, "unrecognized option '-x'"},
+      {{"radio"}, "unexpected argument 'radio'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    EXPECT_EQ(parseOptions(c.arguments).error, c.error);
   }
+  EXPECT_EQ(commandLineErrorText("unrecognized option '-x'"),
+            "veltrano: unrecognized option '-x'\nTry 'veltrano --help' for more information.\n");
+}
+
+// GNU style: a usage line, then every option the parser takes with what it does.
+TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
+  const std::string help = helpText();
+  EXPECT_TRUE(help.starts_with("Usage: veltrano [OPTION]...\n")) << help;
+  for (const char* option : {"--com1 DEVICE", "--com2 DEVICE", "--com3 DEVICE", "--com4 DEVICE", "--simulator",
+                             "--trace FILE", "--list-ports", "-h, --help", "--version", "dialout"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(help.find(option), std::string::npos);
+  }
+  for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+    EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
+  }
+  EXPECT_TRUE(std::regex_search(versionText(), std::regex("^veltrano [0-9]+\\.[0-9]+\\.[0-9]+\n[^\n]+\n$")))
+      << versionText();
 }
 
 }  // namespace

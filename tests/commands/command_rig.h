@@ -11,6 +11,7 @@
 #include "display/radio_frame.h"
 #include "platform/keyboard.h"
 #include "support/fake_platform.h"
+#include "support/screen_cells.h"
 
 namespace veltrano::testing {
 
@@ -36,11 +37,6 @@ struct CommandRig {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);
   }
-  // The radio reports its state; the display decodes it at once.
-  void report(const IfReply& status) {
-    rig.serial.input += status.text() + ";";
-    rig.cx.betweenSteps();
-  }
   // One key dispatched with its dialog answered; true if the dispatcher returned.
   bool dispatch(const Keys& keys) {
     typeKeys(rig, keys);
@@ -48,32 +44,6 @@ struct CommandRig {
   }
   const std::string& pending() const { return rig.cx.state.link.pendingCommand; }
 };
-
-// One cell range of the screen: text and foreground colour (-1: any) on a background.
-struct Cells {
-  int row, column;
-  std::string text;
-  int foreground = -1;
-  int background = 0;
-};
-
-inline void expectCells(const Rig& rig, const std::vector<Cells>& cells) {
-  for (const Cells& c : cells) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));
-    EXPECT_EQ(rig.text(c.row, c.column, static_cast<int>(c.text.size())), c.text);
-    for (int i = 0; i < static_cast<int>(c.text.size()); ++i) {
-      if (c.foreground >= 0) {
-        EXPECT_EQ(rig.fg(c.row, c.column + i), c.foreground);
-      }
-      EXPECT_EQ(rig.bg(c.row, c.column + i), c.background);
-    }
-  }
-}
-
-// The message row as a plain cyan bar.
-inline void expectPlainMessageRow(const Rig& rig) {
-  expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
-}
 
 // Keys in, the command queued for the next cycle out, and the message row a
 // plain cyan bar again afterwards.

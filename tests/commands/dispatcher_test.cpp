@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 #include "command_rig.h"
 #include "display/help_screens.h"
 #include "link/program.h"
+#include "platform/key_parser.h"
 
 namespace veltrano::testing {
 namespace {
@@ -89,6 +91,37 @@ TEST(Dispatcher, KeysWithReadyCommandsAndUnassignedKeys) {
   }
 }
 
+TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
+  // What the terminal sends, one key each; the plain key would toggle RIT, tune,
+  // shrink the step or be lost.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"Shift-F5", "\x1b[15;2~", scanCode::shiftF1 + 4},
+      {"Ctrl-Up", "\x1b[1;5A", scanCode::ctrlUp},
+      {"Ctrl-Left", "\x1b[1;5D", scanCode::ctrlLeft},
+      {"Shift-Tab", "\x1b[Z", scanCode::shiftTab},
+      {"Shift-Up, which has no PC code", "\x1b[1;2A", scanCode::unnamed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyParser parser;
+    parser.feed(c.bytes, 0);
+    const std::optional<std::string> key = parser.next(0);
+    ASSERT_EQ(key, extendedKey(c.code));
+    EXPECT_FALSE(parser.next(1000));
+    CommandRig r;
+    r.rig.report(vfoA());
+    const TextScreen before = r.rig.screen();
+    ASSERT_TRUE(r.dispatch({*key}));
+    EXPECT_EQ(r.pending(), *key + "IF;");
+    EXPECT_EQ(changedCells(before, r.rig.screen()), (std::vector<std::pair<int, int>>{}));
+  }
+}
+
 TEST(Dispatcher, KeysTypedBeforeTheWaitAreDiscarded) {
   CommandRig r;
   r.rig.keyboard.typed = {"M", extendedKey(scanCode::f6)};  // typed while the last command went out
@@ -134,6 +167,34 @@ TEST(Dispatcher, NextCycleWritesTheCommandThenThePoll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(wireAfter(c.keys), startUp + c.wire);
+  }
+}
+
+TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwice) {
+  // The radio's "?;" completes a reply while nothing is known of its status:
+  // "if;" asks for one, and the cycle starts again with the poll alone, since
+  // the key wait had emptied the pending command.
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string wire;  // after the start-up
+  };
+  const std::string again = std::string("if;") + pollString;
+  const Case cases[] = {
+      {"at the first wait", {}, again},
+      {"after F7", {fKey(7)}, std::string("ru;") + pollString + again},
+      {"after M", {"M"}, std::string("sm;") + pollString + again},
+      {"after F4 and 2", {fKey(4), "2"}, std::string("md2;IF;") + pollString + again},
+      {"after an unassigned key", {"G"}, std::string("GIF;") + pollString + again},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    typeKeys(rig, Keys{"1"});
+    typeKeys(rig, c.keys);
+    rig.radio("?;");
+    rig.runProgram();
+    EXPECT_EQ(rig.serial.wire, startUp + c.wire);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
+#include "support/simulated_radio.h"
 
 namespace veltrano::testing {
 namespace {
@@ -58,17 +59,55 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
     CommandRig r;
     IfReply fm = c.status;  // the tone number is decoded from a VFO in FM
     fm.mode = '4';
-    r.report(fm);
-    r.report(c.status);
+    r.rig.report(fm);
+    r.rig.report(c.status);
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
     expectPlainMessageRow(r.rig);
   }
 }
 
+TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
+  struct Case {
+    const char* name;
+    std::optional<IfReply> status;  // reported since start-up, no FM among them
+    Keys keys;
+    std::string pending;
+  };
+  const Case cases[] = {
+      {"dump in USB: the status reply's tone number",
+       vfoOn14195('2', '0', "05", "12"),
+       {"C", "D", "N"},
+       "MW0 050000000000020012 ;MW0 050001419500020012 ;IF;"},
+      {"keyed in, in CW", vfoOn14195('3', '1', "07", "30"), {"C", "K", "7.025\r", "3"},
+       "MW0 070000000000030030 ;MW0 070000702500030030 ;IF;"},
+      {"no status reply yet: tone 01", std::nullopt, {"C", "K", "7.025\r", "3"},
+       "MW0 0000000000030001 ;MW0 0000702500030001 ;IF;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRig r;
+    if (c.status) r.rig.report(*c.status);
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.pending(), c.pending);
+  }
+}
+
+TEST(MemoryChannelProgramming, DumpRightAfterStartUpIsAcceptedByTheRadio) {
+  Rig rig;
+  SimulatedRadio radio(rig);  // VFO A on 14.195 MHz in USB, tone number 08
+  typeKeys(rig, {"1", "C", "D", "N"});
+  rig.runProgram();
+  EXPECT_EQ(radio.refused(), std::vector<std::string>{});
+  const sim::ChannelData& stored = radio.state().memories[0].simplex;
+  EXPECT_EQ(stored.hz, 14195000);
+  EXPECT_EQ(stored.mode, sim::Mode::Usb);
+  EXPECT_EQ(stored.toneNumber, 8);
+}
+
 TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "05", "08"));
+  r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.then([&r] {
     EXPECT_EQ(r.rig.console.bells, 2);
@@ -80,7 +119,7 @@ TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
 
 TEST(MemoryChannelProgramming, ToneAcceptedOnceTheRadioReportsSplitOn) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "05", "08"));
+  r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.radio(vfoOn14195('4', '1', "05", "08").text() + ";");
   ASSERT_TRUE(r.dispatch({"Y"}));
@@ -104,7 +143,7 @@ TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
 
 TEST(MemoryChannelProgramming, KeyedInFrequencyOutOfRangeIsAskedAgain) {
   CommandRig r;
-  r.report(vfoOn14195('4', '0', "07", "08"));
+  r.rig.report(vfoOn14195('4', '0', "07", "08"));
   typeKeys(r.rig, {"C", "K", "0.05\r"});
   r.rig.then([&r] {
     EXPECT_EQ(r.rig.console.bells, 1 + 3 + 1);  // prompt, refusal, prompt again

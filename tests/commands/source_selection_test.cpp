@@ -38,7 +38,7 @@ TEST(SourceSelection, ChoicesAndTheTransmitMarker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandRig r;
-    r.report(memoryChannel12());
+    r.rig.report(memoryChannel12());
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
     expectCells(r.rig, c.cells);
@@ -70,7 +70,7 @@ TEST(SourceSelection, KeysTypedAheadOfTheChoiceAreDiscarded) {
 
 TEST(SourceSelection, MemoryChoiceReadsTheChannelReportedWhileWaiting) {
   CommandRig r;
-  r.report(memoryChannel12());
+  r.rig.report(memoryChannel12());
   IfReply later = memoryChannel12();
   later.channel = "47";
   later.split = '1';

@@ -69,7 +69,7 @@ TEST(TransmitReceive, F10FollowsTheLastStatusReply) {
     if (c.transmit) {
       IfReply status = vfoA();
       status.transmit = *c.transmit;
-      r.report(status);
+      r.rig.report(status);
     }
     ASSERT_TRUE(r.dispatch({fKey(10)}));
     EXPECT_EQ(r.pending(), c.pending);

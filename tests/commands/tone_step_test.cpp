@@ -27,7 +27,7 @@ TEST(ToneStep, NeighbourOfTheReportedTone) {
     if (c.reportedTone) {
       IfReply fm = vfoA("00029600000", '4');
       fm.toneNumber = *c.reportedTone;
-      r.report(fm);
+      r.rig.report(fm);
     }
     ASSERT_TRUE(r.dispatch({c.key}));
     EXPECT_EQ(r.pending(), c.pending);
@@ -38,14 +38,14 @@ TEST(ToneStep, StartsAgainFromTheReportEachTime) {
   CommandRig r;
   IfReply fm = vfoA("00029600000", '4');
   fm.toneNumber = "12";
-  r.report(fm);
+  r.rig.report(fm);
   ASSERT_TRUE(r.dispatch({"T"}));
   ASSERT_TRUE(r.dispatch({"T"}));
   EXPECT_EQ(r.pending(), "tn13;if;IF;");
   IfReply usb = fm;  // outside FM the tone number is not taken from the reply
   usb.mode = '2';
   usb.toneNumber = "30";
-  r.report(usb);
+  r.rig.report(usb);
   ASSERT_TRUE(r.dispatch({"t"}));
   EXPECT_EQ(r.pending(), "tn11;if;IF;");
 }

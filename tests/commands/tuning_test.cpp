@@ -35,7 +35,7 @@ void runTuneCases(const std::vector<TuneCase>& cases) {
   for (const TuneCase& c : cases) {
     SCOPED_TRACE(c.name);
     CommandRig r;
-    if (c.status) r.report(*c.status);
+    if (c.status) r.rig.report(*c.status);
     r.rig.cx.state.commands.tuningStep = c.tuningStep;
     ASSERT_TRUE(r.dispatch({c.key}));
     EXPECT_EQ(r.pending(), c.pending);
@@ -81,7 +81,7 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
 
 TEST(CopyActiveVfo, LeavesTheDecodedValuesSoASecondPressQueuesTheSame) {
   CommandRig r;
-  r.report(withRit(onLine('1', "00021300050", '1'), '1', '0', "-0020"));
+  r.rig.report(withRit(onLine('1', "00021300050", '1'), '1', '0', "-0020"));
   ASSERT_TRUE(r.dispatch({"="}));
   const std::string first = r.pending();
   ASSERT_TRUE(r.dispatch({"="}));
@@ -111,7 +111,7 @@ TEST(TuningStep, ArrowsChangeTheStepAndItsText) {
 
 TEST(TuningStep, UpUsesTheStepChosen) {
   CommandRig r;
-  r.report(onLine('0', "00014195000"));
+  r.rig.report(onLine('0', "00014195000"));
   ASSERT_TRUE(r.dispatch({rightKey}));
   ASSERT_TRUE(r.dispatch({rightKey}));
   ASSERT_TRUE(r.dispatch({upKey}));

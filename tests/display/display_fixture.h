@@ -5,6 +5,7 @@
 
 #include "display/radio_frame.h"
 #include "support/fake_platform.h"
+#include "support/screen_cells.h"
 
 namespace veltrano::testing {
 
@@ -13,11 +14,7 @@ struct RadioScreen : ::testing::Test {
   void SetUp() override {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);
-    arrive(IfReply{}.text() + ";");
-  }
-  void arrive(const std::string& chars) {
-    rig.serial.input += chars;
-    rig.cx.betweenSteps();
+    rig.report(IfReply{});
   }
   // Characters of a row from a column, as code page 437 bytes.
   std::string at(int row, int column, int length) const { return rig.text(row, column, length); }

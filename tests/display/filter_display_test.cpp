@@ -34,7 +34,7 @@ TEST_F(FilterDisplay, FilterNamesInBothBoxes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    arrive(c.reply);
+    rig.arrive(c.reply);
     EXPECT_EQ(at(4, 25, 5), c.box883);
     EXPECT_EQ(at(4, 31, 5), c.box455);
     EXPECT_EQ(rig.fg(4, 25), 0);
@@ -43,24 +43,24 @@ TEST_F(FilterDisplay, FilterNamesInBothBoxes) {
 }
 
 TEST_F(FilterDisplay, UnnamedCodeReplacesOnlyThreeCharacters) {
-  arrive("FL007007;");
-  arrive("FL003010;");  // 003 has no 8.83 MHz name, 010 none at 455 kHz
+  rig.arrive("FL007007;");
+  rig.arrive("FL003010;");  // 003 has no 8.83 MHz name, 010 none at 455 kHz
   EXPECT_EQ(at(4, 25, 5), "0037K");
   EXPECT_EQ(at(4, 31, 5), "0107K");
-  arrive("FL123456;");
+  rig.arrive("FL123456;");
   EXPECT_EQ(at(4, 25, 3), "123");
   EXPECT_EQ(at(4, 31, 3), "456");
 }
 
 TEST_F(FilterDisplay, CwPitch) {
-  arrive("PT04;");
+  rig.arrive("PT04;");
   EXPECT_EQ(at(8, 20, 8), "CWP-600 ");
   EXPECT_EQ(rig.fg(8, 20), 13);
-  arrive("PT12;");
+  rig.arrive("PT12;");
   EXPECT_EQ(at(8, 20, 8), "CWP-1000");
-  arrive("PT00;");
+  rig.arrive("PT00;");
   EXPECT_EQ(at(8, 20, 8), "CWP-400 ");
-  arrive("PT13;");  // outside the table: shown as it came
+  rig.arrive("PT13;");  // outside the table: shown as it came
   EXPECT_EQ(at(8, 20, 8), "CWP-13  ");
 }
 
@@ -87,8 +87,8 @@ TEST_F(FilterDisplay, SlopeGraph) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    arrive(c.replies);
-    arrive("ID009;");
+    rig.arrive(c.replies);
+    rig.arrive("ID009;");
     EXPECT_EQ(visible(8, 34, 11), c.left);
     EXPECT_EQ(at(8, 45, 1), block);
     EXPECT_EQ(rig.fg(8, 45), 12);
@@ -96,6 +96,42 @@ TEST_F(FilterDisplay, SlopeGraph) {
   }
   EXPECT_EQ(at(7, 40, 11), "LO-SLOPE-HI");
   EXPECT_EQ(rig.fg(7, 43), 12);
+}
+
+TEST_F(FilterDisplay, SlopeBarsStayInTheirHalves) {
+  struct Case {
+    const char* replies;
+    std::string left, right;  // columns 34-44 and 46-57 as they look
+  };
+  const Case cases[] = {
+      {"SL00;SH99;", blocks(11), blocks(11) + " "},
+      {"SL99;SH00;", std::string(11, ' '), blocks(11) + " "},
+      {"SL-9;SH-9;", blocks(11), blocks(11) + " "},  // no setting: as for 00 and 22 off centre
+      {"SLab;SHab;", blocks(11), blocks(11) + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replies);
+    rig.arrive("SL00;SH00;");
+    const TextScreen before = rig.screen();
+    rig.arrive(c.replies);
+    EXPECT_EQ(visible(8, 34, 11), c.left);
+    EXPECT_EQ(at(8, 45, 1), block);
+    EXPECT_EQ(rig.fg(8, 45), 12);
+    EXPECT_EQ(visible(8, 46, 12), c.right);
+    for (const auto& [row, column] : changedCells(before, rig.screen())) {
+      SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
+      EXPECT_EQ(row, 8);
+      EXPECT_GE(column, 34);
+      EXPECT_LE(column, 57);
+    }
+  }
+}
+
+TEST_F(FilterDisplay, ShortFilterReplyWritesTheWholeCode) {
+  rig.arrive("FL007007;");
+  rig.arrive("FL00;");  // a reply broken off: the code is written three wide
+  EXPECT_EQ(at(4, 25, 5), "00 7K");
+  EXPECT_EQ(at(4, 31, 5), " 2.7K");  // no code for the second box: nothing written
 }
 
 }  // namespace

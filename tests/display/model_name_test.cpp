@@ -8,24 +8,24 @@ namespace {
 using ModelName = RadioScreen;
 
 TEST_F(ModelName, NameOverTheFrameLabel) {
-  arrive("ID009;");
+  rig.arrive("ID009;");
   EXPECT_EQ(at(10, 26, 31), "KENWOOD HF TRANSCEIVER TS-850S ");
   EXPECT_EQ(rig.fg(10, 49), 0);
   EXPECT_EQ(rig.bg(10, 49), 7);
-  arrive("ID004;");
+  rig.arrive("ID004;");
   EXPECT_EQ(at(10, 26, 31), "KENWOOD HF TRANSCEIVER TS-440S ");
 }
 
 TEST_F(ModelName, UnlistedCodes) {
-  arrive("ID077;");  // begins with 0: nothing recognised before, nothing written
+  rig.arrive("ID077;");  // begins with 0: nothing recognised before, nothing written
   EXPECT_EQ(at(10, 49, 8), "TS-850S ");
-  arrive("ID003;");
+  rig.arrive("ID003;");
   EXPECT_EQ(at(10, 49, 7), "TS-711S");
-  arrive("ID088;");  // the name recognised before
+  rig.arrive("ID088;");  // the name recognised before
   EXPECT_EQ(at(10, 49, 7), "TS-711S");
   rig.cx.put(10, 49, 0, 7, "xxxxxxx");
-  arrive("ID123;");  // not beginning with 0: nothing
-  arrive("FL002009;");  // other replies never write a name
+  rig.arrive("ID123;");  // not beginning with 0: nothing
+  rig.arrive("FL002009;");  // other replies never write a name
   EXPECT_EQ(at(10, 49, 7), "xxxxxxx");
 }
 

@@ -3,15 +3,10 @@
 #include "display/radio_frame.h"
 #include "display/status_display.h"
 #include "support/fake_platform.h"
+#include "support/screen_cells.h"
 
 namespace veltrano::testing {
 namespace {
-
-struct Cellv {
-  int row, column;
-  std::string text;
-  int fg;  // -1: any colour
-};
 
 struct StatusDisplay : ::testing::Test {
   Rig rig;
@@ -19,27 +14,15 @@ struct StatusDisplay : ::testing::Test {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);
   }
-  void arrive(const std::string& chars) {
-    rig.serial.input += chars;
-    rig.cx.betweenSteps();
-  }
-  void show(const IfReply& reply) { arrive(reply.text() + ";"); }
-  void expectCells(const std::vector<Cellv>& cells) {
-    for (const Cellv& c : cells) {
-      SCOPED_TRACE("cell (" + std::to_string(c.row) + "," + std::to_string(c.column) + ")");
-      EXPECT_EQ(rig.text(c.row, c.column, static_cast<int>(c.text.size())), c.text);
-      if (c.fg >= 0) {
-        EXPECT_EQ(rig.fg(c.row, c.column), c.fg);
-      }
-    }
-  }
+  void show(const IfReply& reply) { rig.report(reply); }
+  void expectCells(const std::vector<Cells>& cells) { testing::expectCells(rig, cells); }
 };
 
 TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
   struct Case {
     const char* name;
     IfReply reply;
-    std::vector<Cellv> cells;
+    std::vector<Cells> cells;
   };
   IfReply vfoB = vfoA("00003750000", '1');
   vfoB.function = '1';
@@ -69,7 +52,7 @@ TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
 }
 
 TEST_F(StatusDisplay, EveryModeHasItsNameAndColour) {
-  const std::vector<std::pair<char, Cellv>> modes = {
+  const std::vector<std::pair<char, Cells>> modes = {
       {'1', {4, 72, "LSB  ", 14}}, {'2', {4, 72, "USB  ", 10}}, {'3', {4, 72, "CW   ", 13}},
       {'4', {4, 72, "FM   ", 11}}, {'5', {4, 72, "AM   ", 12}}, {'6', {4, 72, "FSK  ", 15}},
       {'7', {4, 72, "CW-R ", 13}}, {'8', {4, 72, "TUNE ", 4}},  {'9', {4, 72, "FSK-R", 15}},
@@ -88,8 +71,9 @@ TEST_F(StatusDisplay, EmptyMemoryChannel) {
   r.channel = "05";
   r.tone = '1';
   show(r);
-  expectCells({{6, 39, "M.CH ", 15}, {6, 44, "05 -", 11}, {6, 48, "   .   .                ", 7},
-               {8, 61, "              ", 0}});
+  expectCells({{6, 39, "M.CH ", 15}, {6, 44, "05 -", 11}, {6, 48, "   .   .   ", 7},
+               {6, 59, " ", 0},  // the transmit marker column, blanked while split is off
+               {6, 60, "            ", 7}, {8, 61, "              ", 0}});
   EXPECT_EQ(rig.cx.state.display.frequencyText, " 0");
 }
 
@@ -129,7 +113,7 @@ TEST_F(StatusDisplay, ToneFrequency) {
     const char* name;
     char mode, function, tone;
     std::string toneNumber;
-    Cellv cell;
+    Cells cell;
   };
   const std::vector<Case> cases = {
       {"FM VFO, tone 12", '4', '0', '0', "12", {8, 69, "PL 100   ", 11}},
@@ -161,7 +145,7 @@ TEST_F(StatusDisplay, MemoryChannelWithToneShowsTheLastKnownTone) {
   memory.toneNumber = "12";  // not read in memory mode
   show(memory);
   expectCells({{8, 61, " TONE ", 12}, {8, 69, "PL 88.5", 11}});
-  arrive(std::string("MR0 05") + "00029600000" + "4" + "0" + "1" + "30" + " ;");  // a memory read reply carries its own tone number
+  rig.arrive(std::string("MR0 05") + "00029600000" + "4" + "0" + "1" + "30" + " ;");  // a memory read reply carries its own tone number
   expectCells({{8, 69, "PL 186.2", 11}});
   EXPECT_EQ(rig.cx.state.display.currentToneNumber, "30");
 }
@@ -181,24 +165,66 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   r.channel = "05";
   rig.cx.put(13, 2, 15, 3, "A PROMPT");
   show(r);  // no notes: the row is cleared
-  expectCells({{13, 2, "        ", 3}});
+  expectCells({{13, 2, "        ", 3, 3}});
   entry.channel = "05";
   entry.notes = "DX window";
   r.function = '2';
   show(r);
-  expectCells({{13, 2, "MCHL 05: DX window", 15}});
-  EXPECT_EQ(rig.bg(13, 2), 3);
+  expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
   r.function = '0';
   show(r);  // on a VFO the notes line stays
-  expectCells({{13, 2, "MCHL 05: DX window", 15}});
+  expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
 }
 
 TEST_F(StatusDisplay, ShortOrGarbledReplyIsDecodedWithoutHarm) {
-  arrive("IF0001;");
+  rig.arrive("IF0001;");
   EXPECT_EQ(rig.cx.state.display.functionChar, "");
   EXPECT_EQ(rig.cx.state.display.frequencyDigits, "1");
-  arrive("IF" + std::string(60, '9') + ";");
+  rig.arrive("IF" + std::string(60, '9') + ";");
   EXPECT_EQ(rig.cx.state.display.functionChar, "9");
+}
+
+TEST_F(StatusDisplay, ChannelFieldThatIsNoChannelNumberHasNoNotes) {
+  for (std::size_t entry : {0u, 1u, 9u, 100u}) {
+    rig.cx.state.memoryDb.channelTable[entry].channel = "xx";
+    rig.cx.state.memoryDb.channelTable[entry].notes = "not this one";
+  }
+  for (const char* channel : {"-9", "-1", "ab", ".5", "**"}) {
+    SCOPED_TRACE(channel);
+    IfReply r = vfoA();
+    r.function = '2';
+    r.channel = channel;
+    rig.cx.put(13, 2, 15, 3, "A PROMPT");
+    show(r);
+    expectPlainMessageRow(rig);
+  }
+}
+
+TEST_F(StatusDisplay, ShortOrGarbledReplyWritesEveryFieldAtItsFullWidth) {
+  struct Case {
+    const char* name;
+    IfReply before;
+    std::string garbled;  // without its ";"
+    Cells cells;
+  };
+  IfReply memory = vfoA("00007050000", '3');
+  memory.function = '2';
+  memory.channel = "12";
+  IfReply rit = vfoA();
+  rit.rit = '1';
+  rit.offset = "-0350";
+  const Case cases[] = {
+      {"frequency of two digits", vfoA("00014250000"), vfoA("00000000990").text(), {4, 48, " 99       ", 15}},
+      {"frequency below zero", vfoA("00014250000"), vfoA("000-0000010").text(), {4, 48, "-1        ", 15}},
+      {"channel cut off", memory, "IF02000000", {6, 44, "   -", 11}},
+      {"offset cut off", rit, "IF10" + std::string(12, '0'), {5, 61, ". KHZ    ", 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.before);
+    rig.arrive(c.garbled + ";");
+    expectCells({c.cells});
+  }
 }
 
 TEST(FrequencyText, ShapesByLength) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "link/error_recovery.h"
+
+#include <optional>
+
+#include "link/transfers.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -17,11 +21,15 @@ void expectPortErrorPrompt(const Rig& rig) {
 }
 
 TEST(PortErrorPrompt, PortThatCannotBeOpened) {
-  Rig rig;
-  rig.serial.failOpen = errorClass::deviceUnavailable;
-  rig.key("2");
-  rig.runProgram();
-  expectPortErrorPrompt(rig);
+  // A missing device, and one this user has no permission for, alike.
+  for (int failure : {errorClass::deviceUnavailable, errorClass::permissionDenied}) {
+    SCOPED_TRACE(failure);
+    Rig rig;
+    rig.serial.failOpen = failure;
+    rig.key("2");
+    rig.runProgram();
+    expectPortErrorPrompt(rig);
+  }
 }
 
 TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
@@ -96,6 +104,80 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
   EXPECT_EQ(rig.text(13, 1, 7), std::string(1, ' ') + "next  ");
   EXPECT_EQ(rig.fg(13, 2), 15);
   EXPECT_EQ(rig.bg(13, 2), 3);
+}
+
+TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
+  enum class Then { fileNameAgain, databaseMenuAgain, portPrompt, statusAsked, carriedOn };
+  struct Case {
+    const char* name;
+    int code;
+    Then then;
+  };
+  const Case cases[] = {
+      {"file not found", errorClass::fileNotFound, Then::fileNameAgain},
+      {"device I/O error", errorClass::deviceIoError, Then::databaseMenuAgain},
+      {"disk full", errorClass::diskFull, Then::databaseMenuAgain},
+      {"disk not ready", errorClass::diskNotReady, Then::databaseMenuAgain},
+      {"device time-out", errorClass::deviceTimeout, Then::portPrompt},
+      {"device fault", errorClass::deviceFault, Then::portPrompt},
+      {"invalid argument", errorClass::invalidArgument, Then::statusAsked},
+      {"bad file name", errorClass::badFileName, Then::carriedOn},
+      {"permission denied", errorClass::permissionDenied, Then::carriedOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.startedOnPort1();
+    rig.cx.state.link.handlingInForce = ErrorHandling::general;
+    rig.key("\x1b");  // answers the file messages
+    std::optional<Then> seen;
+    const bool returned = rig.run([&](Context& cx) {
+      try {
+        raiseRunTimeError(cx, c.code);
+        seen = Then::carriedOn;
+      } catch (const RestartMemoryFileLoad&) {
+        seen = Then::fileNameAgain;
+      } catch (const RestartDatabaseMenu&) {
+        seen = Then::databaseMenuAgain;
+      } catch (const ResumeMainCycle&) {
+        seen = Then::statusAsked;
+        EXPECT_EQ(rig.serial.wire, "if;");
+      }
+    });
+    if (c.then == Then::portPrompt) {
+      EXPECT_FALSE(returned);  // waits for C or Q; Escape is swallowed
+      expectPortErrorPrompt(rig);
+    } else {
+      EXPECT_TRUE(returned);
+      EXPECT_EQ(seen, c.then);
+    }
+  }
+}
+
+// A radio that answers everything with an error, and takes its time: every
+// answer completes a reply before any status reply, so the recovery resumes
+// the cycle again and again. The quit and reset keys still count.
+TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int end;  // -1: stopped by the rig at the title screen
+  };
+  for (const Case& c : {Case{"Q quits", "Q", 0}, Case{"! resets", "!", -1}}) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.serial.answersAtNextWait = true;
+    rig.serial.responder = [](std::string_view) { return std::string("?;"); };
+    rig.key("1").key(c.key);
+    EXPECT_EQ(rig.runProgram(), c.end);
+    // What goes out is what the recovery always sends: the request for a
+    // status reply, then the cycle's poll again.
+    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
+    EXPECT_FALSE(rig.serial.isOpen());
+    if (c.key == "!") {
+      EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
+    }
+  }
 }
 
 TEST(GeneralHandling, TimeOutWhileAskingForAStatusReplyGoesToThePortPrompt) {

@@ -13,17 +13,13 @@ struct Reception : ::testing::Test {
   ReplyState& replies = rig.cx.state.replies;
   void SetUp() override {
     rig.startedOnPort1();
-    arrive(IfReply{}.text() + ";");
-  }
-  void arrive(const std::string& chars) {
-    rig.serial.input += chars;
-    rig.cx.betweenSteps();
+    rig.report(IfReply{});
   }
 };
 
 TEST_F(Reception, TwoRepliesInOneReadEachLandInTheirOwnKeptReply) {
   rig.clock.sleeps.clear();
-  arrive("PT04;SL07;");
+  rig.arrive("PT04;SL07;");
   EXPECT_EQ(replies.pitchReply, "PT04");
   EXPECT_EQ(replies.slopeLowReply, "SL07");
   EXPECT_EQ(replies.replyBuffer, "");
@@ -36,14 +32,14 @@ TEST_F(Reception, BlanksAreStoredAsStars) {
 }
 
 TEST_F(Reception, KeptReplyGrowsWithEachCharacter) {
-  arrive(IfReply{}.text().substr(0, 6));
+  rig.arrive(IfReply{}.text().substr(0, 6));
   EXPECT_EQ(replies.statusReply, "IF0001");
   EXPECT_EQ(replies.replyBuffer, "IF0001");
 }
 
 TEST_F(Reception, UnknownReplyIsNotKeptButStillRefreshes) {
   rig.cx.put(13, 2, 15, 3, "PROMPT");
-  arrive("?;");
+  rig.arrive("?;");
   EXPECT_EQ(replies.replyBuffer, "");
   EXPECT_EQ(rig.text(13, 2, 6), "      ");  // the refresh cleared the message row
   EXPECT_EQ(replies.filterReply, "");
@@ -51,25 +47,25 @@ TEST_F(Reception, UnknownReplyIsNotKeptButStillRefreshes) {
 
 TEST_F(Reception, RepliesAreDroppedWhileTheDatabaseOwnsTheScreen) {
   replies.databaseScreenActive = true;
-  arrive("FL002009;");
+  rig.arrive("FL002009;");
   EXPECT_EQ(replies.filterReply, "");
   EXPECT_EQ(rig.serial.input, "");
   replies.databaseScreenActive = false;
-  arrive("FL002009;");
+  rig.arrive("FL002009;");
   EXPECT_EQ(replies.filterReply, "FL002009");
 }
 
 TEST_F(Reception, ReplyThatNeverEndsIsDroppedPastTheLimit) {
-  arrive(std::string(replyBufferLimit, 'x'));
+  rig.arrive(std::string(replyBufferLimit, 'x'));
   EXPECT_EQ(replies.replyBuffer.size(), replyBufferLimit);
-  arrive("FL002009;");
+  rig.arrive("FL002009;");
   EXPECT_EQ(replies.filterReply, "FL002009");
   EXPECT_EQ(replies.replyBuffer, "");
 }
 
 TEST_F(Reception, TakingCharactersPutsTheGeneralHandlingInForce) {
   rig.cx.state.link.handlingInForce = ErrorHandling::portErrorPrompt;
-  arrive("F");
+  rig.arrive("F");
   EXPECT_EQ(rig.cx.state.link.handlingInForce, ErrorHandling::general);
 }
 

@@ -66,6 +66,22 @@ TEST(StartUp, RadioScreenIsBuiltBeforeThePortOpensForTheRun) {
   EXPECT_TRUE(rig.cx.receptionArmed());
 }
 
+TEST(StartUp, TheTestRigStartsFromTheProgramsOwnStartValues) {
+  Rig program;
+  program.key("1");
+  program.runProgram();
+  Rig rig;
+  rig.startedOnPort1();
+  const ProgramState& started = program.cx.state;
+  const ProgramState& rigged = rig.cx.state;
+  EXPECT_EQ(rigged.commands.toggleState, started.commands.toggleState);
+  EXPECT_EQ(rigged.commands.tuningStep, started.commands.tuningStep);
+  EXPECT_EQ(rigged.commands.lastMeterCommand, started.commands.lastMeterCommand);
+  EXPECT_EQ(rigged.display.blankLine, started.display.blankLine);
+  EXPECT_EQ(rigged.link.toneTable, started.link.toneTable);
+  EXPECT_EQ(rigged.link.comPortChoice, started.link.comPortChoice);
+}
+
 TEST(StartUp, IdleProgramBlocksWithoutTimeout) {
   Rig rig;
   rig.key("1");

@@ -48,7 +48,7 @@ TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
 
 TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreDroppedAndDrawNothing) {
   CommandRig r;
-  r.report(vfoA("00014195000", '2'));
+  r.rig.report(vfoA("00014195000", '2'));
   const std::string kept = r.rig.cx.state.replies.statusReply;
   r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";").radio("IF0001");
   ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));

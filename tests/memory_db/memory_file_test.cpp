@@ -14,6 +14,7 @@
 #include "platform/posix_file_system.h"
 #include "link/transfers.h"
 #include "support/fake_platform.h"
+#include "support/temp_directory.h"
 
 namespace veltrano::testing {
 namespace {
@@ -138,24 +139,7 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
 }
 
 struct RealDirectory : ::testing::Test {
-  std::filesystem::path dir;
-  std::filesystem::path previous;
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrano-str-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-  }
-  static std::string contentOf(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  TempDirectory dir{TempDirectory::Enter::yes};
 };
 
 // The same program steps on real files: a rig whose files are the POSIX adapter's.
@@ -174,7 +158,7 @@ struct RealFilesRig {
 TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
   RealFilesRig r;
   writeMemoryFile(r.cx);
-  const std::string first = contentOf("real.str");
+  const std::string first = dir.read("real.str");
   EXPECT_EQ(first.substr(0, 2 * 11 + 10), ", ,,,,,,, ,\r\n, ,,,,,,, ,\r\n, ,,,,");
   EXPECT_NE(first.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
 
@@ -197,9 +181,9 @@ TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_TRUE(writeErrorShown);
   EXPECT_EQ(r.rig.console.bells, 2);  // the write-error message was shown
-  EXPECT_EQ(contentOf("real.str"), first);
+  EXPECT_EQ(dir.read("real.str"), first);
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"real.str"});
 }
 

@@ -14,21 +14,14 @@
 #include <sstream>
 
 #include "platform/platform_error.h"
+#include "support/temp_directory.h"
 
 namespace veltrano {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "veltrano-files-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+using TempDir = testing::TempDirectory;
 
 std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,7 +64,7 @@ TEST(PosixFileSystem, ASaveBesideReplacesTheOldFileWithItsMode) {
   PosixFileSystem files;
   std::string temp;
   const int fd = files.createBeside(target, temp);
-  EXPECT_EQ(fs::path(temp).parent_path(), dir.path);
+  EXPECT_EQ(fs::path(temp).parent_path(), dir.path());
   files.write(fd, "new\r\n");
   files.flushToDisk(fd);
   files.close(fd);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace veltrano::sim {
 namespace {
 
@@ -9,7 +11,7 @@ TEST(CommandLine, TakesEveryOption) {
   const auto parsed = parseCommandLine({"--link", "/tmp/ts850", "--trace", "--seed", "9", "--no-pacing",
                                         "--latency", "1200", "--error-every", "5", "--busy-every", "6",
                                         "--drop-every", "7", "--silent-every", "8", "--silent-ms", "300",
-                                        "--meter-ms", "250", "--scan-ms", "100"});
+                                        "--meter-ms", "250", "--scan-ms", "100", "--repeat-replies", "40"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const CommandLine& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.linkPath, "/tmp/ts850");
@@ -23,6 +25,7 @@ TEST(CommandLine, TakesEveryOption) {
   EXPECT_EQ(faults.dropEvery, 7);
   EXPECT_EQ(faults.silentEvery, 8);
   EXPECT_EQ(faults.silentFor, Millis(300));
+  EXPECT_EQ(faults.repeatReplies, 40);
   EXPECT_EQ(line.options.radio.meterPeriod, Millis(250));
   EXPECT_EQ(line.options.radio.scanPeriod, Millis(100));
 }
@@ -45,6 +48,18 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     EXPECT_TRUE(std::get<Usage>(parsed).error);
   }
   EXPECT_FALSE(std::get<Usage>(parseCommandLine({"--help"})).error);
+  EXPECT_EQ(std::get<Usage>(parseCommandLine({"--bogus"})).text,
+            "ts850sim: unknown option or missing value: --bogus\nTry 'ts850sim --help' for more information.\n");
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  const Usage help = std::get<Usage>(parseCommandLine({"--seed", "3", "--help"}));
+  EXPECT_FALSE(help.error);
+  EXPECT_TRUE(help.text.starts_with("Usage: ts850sim [OPTION]...\n")) << help.text;
+  const Usage version = std::get<Usage>(parseCommandLine({"--version"}));
+  EXPECT_FALSE(version.error);
+  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\n[^\n]+\n$")))
+      << version.text;
 }
 
 }  // namespace

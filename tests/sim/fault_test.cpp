@@ -49,6 +49,12 @@ TEST(Faults, GoesSilentForAWhile) {
   EXPECT_EQ(radio.receive("MD;", Millis(1010)), "MD2;");
 }
 
+TEST(Faults, RepeatsEveryAnswer) {
+  Transceiver radio = radioWith({.repeatReplies = 3});
+  EXPECT_EQ(radio.receive("RM;", Millis(0)), "RM00000;RM00000;RM00000;");
+  EXPECT_EQ(radio.receive("MD3;", Millis(0)), "");  // nothing to answer: no status report without AI
+}
+
 TEST(Faults, NoneByDefault) {
   Transceiver radio;
   std::string out;

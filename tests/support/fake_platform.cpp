@@ -18,7 +18,7 @@ void FakeSerial::write(std::string_view text) {
   if (failWrite) throw PlatformError(failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
-  if (responder) input += responder(text);
+  if (responder) (answersAtNextWait ? inFlight : input) += responder(text);
 }
 
 std::size_t FakeSerial::waiting() {
@@ -34,8 +34,16 @@ std::string FakeSerial::takeAll() {
 
 void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
+  serial_.input += serial_.inFlight;
+  serial_.inFlight.clear();
+  if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {
+    clock_.sleepMs(static_cast<int>(std::max<std::int64_t>(0, signalAtMs_ - clock_.ms)));
+    signal = signalLater_;
+    signalLater_ = 0;
+    return;
+  }
   if (request.timeoutMs >= 0) {  // a timed wait just lets the time pass
-    clock_.ms += request.timeoutMs;
+    clock_.sleepMs(request.timeoutMs);
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
@@ -118,10 +126,22 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
 
-void FakeShell::runInteractive() {
+void FakeShell::runInteractive(const std::string& text) {
+  greeting = text;
   if (failStart) throw PlatformError(failStart, "cannot start a shell");
   ++runs;
   if (whileRunning) whileRunning();
+}
+
+JobControl FakeWaiter::takeJobControl() {
+  const JobControl j = jobControl;
+  jobControl = JobControl::none;
+  return j;
+}
+
+void FakeWaiter::stopUntilContinued() {
+  ++stops;
+  if (whileStopped) whileStopped();
 }
 
 Rig::Rig() = default;
@@ -136,6 +156,13 @@ Rig& Rig::keys(const std::string& ordinaryKeys) {
 Rig& Rig::radio(const std::string& chars) { return step(Step{{}, chars}); }
 
 Rig& Rig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
+
+void Rig::arrive(const std::string& chars) {
+  serial.input += chars;
+  cx.betweenSteps();
+}
+
+void Rig::report(const IfReply& status) { arrive(status.text() + ";"); }
 
 Rig& Rig::step(Step s) {
   waiter.script.push_back(std::move(s));
@@ -164,10 +191,7 @@ bool Rig::run(const std::function<void(Context&)>& routine) {
 void Rig::startedOnPort1() {
   cx.state = ProgramState{};
   cx.state.link.comPortChoice = "1";
-  cx.state.commands.toggleState = 1;
-  cx.state.display.blankLine = std::string(80, ' ');
-  cx.state.commands.tuningStep = 1;
-  loadToneTable(cx);
+  setStartValues(cx.state);
   cx.openRadioPort();
   cx.armReception();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/context.h"
+#include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 
@@ -32,10 +33,27 @@ class FakeConsole : public Console {
  public:
   TextScreen& screen() override { return screen_; }
   const TextScreen& view() const { return screen_; }
-  void present() override { ++presents; }
+  void present() override {
+    ++presents;
+    if (suspended) ++presentsWhileSuspended;
+  }
   void bell() override { ++bells; }
+  bool usable() const override { return fits; }
+  void suspend() override {
+    ++suspends;
+    suspended = true;
+  }
+  void resume() override {
+    ++resumes;
+    suspended = false;
+  }
   int bells = 0;
   int presents = 0;
+  bool fits = true;  // false: the terminal is too small and asks to be enlarged
+  bool suspended = false;
+  int suspends = 0;
+  int resumes = 0;
+  int presentsWhileSuspended = 0;
 
  private:
   TextScreen screen_;
@@ -49,6 +67,7 @@ class FakeKeyboard : public Keyboard {
     typed.pop_front();
     return k;
   }
+  int fd() const override { return 99; }
   std::deque<std::string> typed;
 };
 
@@ -72,23 +91,39 @@ class FakeSerial : public SerialPort {
   int failOpen = 0;
   int failWrite = 0;       // every write fails
   int failWaiting = 0;     // the device disappears
-  // Answers the radio gives to what is written, at once.
+  // Answers the radio gives to what is written: at once, or, with
+  // answersAtNextWait, while the program next waits (as a real radio's
+  // answers take their time).
   std::function<std::string(std::string_view)> responder;
+  bool answersAtNextWait = false;
+  std::string inFlight;  // answered and not yet arrived
 
  private:
   bool open_ = false;
 };
 
+// The CAT trace: each line as "> FA;" (mark, blank, text), without the time.
+class FakeTrace : public CatTrace {
+ public:
+  void record(TraceMark mark, std::string_view text) override {
+    lines.push_back(std::string(1, static_cast<char>(mark)) + " " + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
+// Time passes in the waiter's timed waits, each recorded in sleeps.
 class FakeClock : public Clock {
  public:
   std::int64_t monotonicMs() override { return ms; }
-  void sleepMs(int n) override {
+  virtual void sleepMs(int n) {
     ms += n;
     sleeps.push_back(n);
+    if (whileAsleep) whileAsleep();
   }
   LocalDateTime localNow() override { return now; }
   std::int64_t ms = 0;
   std::vector<int> sleeps;
+  std::function<void()> whileAsleep;  // runs in each pause, say to copy the screen
   LocalDateTime now{2026, 12, 20, 21, 5, 9};
 };
 
@@ -133,7 +168,8 @@ class FakeFileSystem : public FileSystem {
 // The shell: counts its runs, or fails to start.
 class FakeShell : public Shell {
  public:
-  void runInteractive() override;
+  void runInteractive(const std::string& greeting) override;
+  std::string greeting;
   int runs = 0;
   int failStart = 0;  // an error class, 0 for none
   std::function<void()> whileRunning;
@@ -145,16 +181,49 @@ class FakeWaiter : public Waiter {
       : keyboard_(keyboard), serial_(serial), clock_(clock) {}
   void wait(const WaitRequest& request) override;
   int terminationSignal() const override { return signal; }
+  JobControl takeJobControl() override;
+  void stopUntilContinued() override;
+
+  // A termination signal that comes when the clock reaches a time: a wait
+  // that would last past it ends then.
+  void signalAt(std::int64_t ms, int sig) {
+    signalAtMs_ = ms;
+    signalLater_ = sig;
+  }
 
   std::deque<Step> script;
   int signal = 0;
+  JobControl jobControl = JobControl::none;  // taken by the program after a wait
   std::vector<WaitRequest> requests;
+  int stops = 0;
+  std::function<void()> whileStopped;
 
  private:
   FakeKeyboard& keyboard_;
   FakeSerial& serial_;
   FakeClock& clock_;
+  std::int64_t signalAtMs_ = 0;
+  int signalLater_ = 0;
 };
+
+// A complete 37-character IF reply. Fields are given as the radio sends them.
+struct IfReply {
+  std::string frequencyHz = "00014250000";  // 11 digits
+  std::string offset = "+0000";             // sign and four digits
+  char rit = '0', xit = '0';
+  std::string channel = "00";
+  char transmit = '0', mode = '2', function = '0', scan = '0', split = '0', tone = '0';
+  std::string toneNumber = "08";
+  std::string text() const;  // without the ";"
+};
+
+// A VFO A status reply with the given frequency and mode.
+inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
+  IfReply r;
+  r.frequencyHz = frequencyHz;
+  r.mode = mode;
+  return r;
+}
 
 // The program on fakes.
 class Rig {
@@ -177,6 +246,12 @@ class Rig {
   Rig& step(Step s);
   Rig& then(std::function<void()> action);  // happens while the program waits
 
+  // Characters from the radio, taken at once by the receive handler (not a
+  // script step: nothing waits for them).
+  void arrive(const std::string& chars);
+  // The radio reports its state; the display decodes it at once.
+  void report(const IfReply& status);
+
   // Runs the whole program from its start until the script is used up;
   // returns how it ended: -1 stopped by the rig, else the exit code.
   int runProgram();
@@ -194,24 +269,5 @@ class Rig {
   // armed, without running the title screen.
   void startedOnPort1();
 };
-
-// A complete 37-character IF reply. Fields are given as the radio sends them.
-struct IfReply {
-  std::string frequencyHz = "00014250000";  // 11 digits
-  std::string offset = "+0000";             // sign and four digits
-  char rit = '0', xit = '0';
-  std::string channel = "00";
-  char transmit = '0', mode = '2', function = '0', scan = '0', split = '0', tone = '0';
-  std::string toneNumber = "08";
-  std::string text() const;  // without the ";"
-};
-
-// A VFO A status reply with the given frequency and mode.
-inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = '2') {
-  IfReply r;
-  r.frequencyHz = frequencyHz;
-  r.mode = mode;
-  return r;
-}
 
 }  // namespace veltrano::testing

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -127,12 +128,54 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
 ::testing::AssertionResult VeltranoTest::startProgram(std::vector<std::string> arguments, int width,
                                                       int height, const std::string& term) {
   if (arguments.empty()) arguments = {"--com1", radioLink()};
+  std::vector<std::string> command{VELTRANO_E2E_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return startInPane(std::move(command), width, height, term);
+}
+
+::testing::AssertionResult VeltranoTest::startProgramWatched(std::vector<std::string> arguments) {
+  if (arguments.empty()) arguments = {"--com1", radioLink()};
+  // The shell stays through Ctrl-C and Ctrl-\ typed at the program, notes
+  // the modes the program left behind, and keeps the pane alive until Enter,
+  // so that the terminal can be looked at (a dead pane's cursor is hidden).
+  const char* script =
+      "trap : INT QUIT\n"
+      "d=$1; shift\n"
+      "stty -g > \"$d/stty-before\"\n"
+      "sh -c 'echo $$ > \"$0/program.pid\"; exec \"$@\"' \"$d\" \"$@\"\n"
+      "s=$?\n"
+      "stty -g > \"$d/stty-after\"\n"
+      "read more\n"
+      "exit $s\n";
+  std::vector<std::string> command{"sh", "-c", script, "sh", directory_, VELTRANO_E2E_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return startInPane(std::move(command), 80, 25, "tmux-256color");
+}
+
+::testing::AssertionResult VeltranoTest::waitForWatchedEnd() {
+  return session_->waitUntil("the program to end", [&](const ScreenCapture&) {
+    return !terminalModes("after").empty();
+  });
+}
+
+std::string VeltranoTest::terminalModes(const std::string& when) const {
+  std::string modes = readFile(directory_ + "/stty-" + when);
+  while (!modes.empty() && (modes.back() == '\n' || modes.back() == ' ')) modes.pop_back();
+  return modes;
+}
+
+int VeltranoTest::programPid() const {
+  const std::string text = readFile(directory_ + "/program.pid");
+  return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+::testing::AssertionResult VeltranoTest::startInPane(std::vector<std::string> command, int width, int height,
+                                                     const std::string& term) {
   SessionOptions options;
   options.width = width;
   options.height = height;
   options.term = term;
-  options.command = {VELTRANO_E2E_PROGRAM};
-  options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+  options.command = std::move(command);
   if (auto started = session_->start(options); !started) return started;
   // The port question is the last thing drawn on the title screen.
   return session_->waitForScreen({{22, 3, " Which Comport is your IF-232C connected to ?  Comport (1)"},

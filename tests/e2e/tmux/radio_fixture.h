@@ -32,6 +32,18 @@ class VeltranoTest : public ::testing::Test {
   // link as COM1) and waits for the title screen's port question.
   ::testing::AssertionResult startProgram(std::vector<std::string> arguments = {}, int width = 80,
                                           int height = 25, const std::string& term = "tmux-256color");
+  // The same, with a small shell around the program that notes the
+  // terminal's modes (stty -g) before and after it and the program's process
+  // id, for the tests of how the program leaves the terminal. The shell ends,
+  // with the program's exit status, on Enter after the program has ended.
+  ::testing::AssertionResult startProgramWatched(std::vector<std::string> arguments = {});
+  // Waits until the program started by startProgramWatched has ended.
+  ::testing::AssertionResult waitForWatchedEnd();
+  // "before" or "after" the program; empty until noted.
+  std::string terminalModes(const std::string& when) const;
+  // The program's process id, once it has started under startProgramWatched; -1 before.
+  int programPid() const;
+
   // Answers the port question with "1" and waits until the radio screen shows
   // VFO A with a frequency and a mode (the first status reply has been shown).
   ::testing::AssertionResult chooseComPort1();
@@ -50,6 +62,9 @@ class VeltranoTest : public ::testing::Test {
   std::string radioTrace() const;
 
  private:
+  ::testing::AssertionResult startInPane(std::vector<std::string> command, int width, int height,
+                                         const std::string& term);
+
   std::string directory_;
   std::unique_ptr<TmuxSession> session_;
   ChildProcess radio_;

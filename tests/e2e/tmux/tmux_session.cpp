@@ -133,13 +133,16 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
 
   // The program runs under a small shell that writes down its exit status:
   // tmux 3.3 now and then never collects a pane's process and so never learns
-  // its status (the pane is dead, #{pane_dead_status} stays empty).
-  // It runs in the test's own directory, where its files land.
+  // its status (the pane is dead, #{pane_dead_status} stays empty). The
+  // shell outlives Ctrl-C and Ctrl-\ typed at the program (its traps leave
+  // the program the keyboard signals' usual effect). It runs in the test's
+  // own directory, where its files land.
   std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e", "-c", directory_,
                                      "-x", std::to_string(width_), "-y", std::to_string(height_),
                                      "env", "TERM=" + options.term, "LANG=" + options.locale,
                                      "LC_ALL=" + options.locale,
-                                     "sh", "-c", "\"$@\"; echo $? > \"$0.new\" && mv \"$0.new\" \"$0\"",
+                                     "sh", "-c",
+                                     "trap : INT QUIT; \"$@\"; echo $? > \"$0.new\" && mv \"$0.new\" \"$0\"",
                                      exitStatusFile()};
   arguments.insert(arguments.end(), options.command.begin(), options.command.end());
   int status = 0;
@@ -203,6 +206,35 @@ ScreenCapture TmuxSession::captureWithStyles() const {
 
 std::string TmuxSession::paneFormat(const std::string& format) const {
   return trimmed(run({"display-message", "-p", "-t", target_, format}));
+}
+
+::testing::AssertionResult TmuxSession::waitForPane(const std::string& format, const std::string& expected,
+                                                   Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::string now = paneFormat(format);
+    if (now == expected) return ::testing::AssertionSuccess();
+    if (Clock::now() > deadline) {
+      last_ = capture();
+      return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms for " << format << " to be \""
+                                           << expected << "\", it is \"" << now << "\"; the screen shows:\n"
+                                           << last_.dump();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+::testing::AssertionResult TmuxSession::resize(int width, int height) {
+  int status = 0;
+  const std::string output =
+      run({"resize-window", "-t", "e2e", "-x", std::to_string(width), "-y", std::to_string(height)}, &status);
+  if (status != 0) return ::testing::AssertionFailure() << "tmux resize-window failed: " << output;
+  width_ = width;
+  height_ = height;
+  const std::string size = paneFormat("#{pane_width}x#{pane_height}");
+  const std::string wanted = std::to_string(width) + "x" + std::to_string(height);
+  if (size != wanted) return ::testing::AssertionFailure() << "the pane is " << size << ", not " << wanted;
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult TmuxSession::waitUntil(const std::string& what,

@@ -120,6 +120,15 @@ class TmuxSession {
   // tmux's view of the pane, e.g. "#{pane_width}x#{pane_height}".
   std::string paneFormat(const std::string& format) const;
 
+  // Waits until tmux's view of the pane reads as expected, e.g.
+  // waitForPane("#{alternate_on}", "0").
+  ::testing::AssertionResult waitForPane(const std::string& format, const std::string& expected,
+                                         Millis timeout = kScreenTimeout);
+
+  // Gives the window, and so the pane, another size; the program in it gets
+  // a SIGWINCH.
+  ::testing::AssertionResult resize(int width, int height);
+
   // The last screen captured by a wait, for messages.
   const ScreenCapture& lastScreen() const { return last_; }
 

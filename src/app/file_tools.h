@@ -1,0 +1,22 @@
+#pragma once
+// The file tools of the command line: the logbook as ADIF, memory files as
+// CSV and back. Each reports on standard error and returns the exit status:
+// 0 every line taken, 3 some lines reported and left out, 1 nothing done.
+#include <cstdio>
+#include <string>
+
+namespace veltrano {
+
+inline constexpr int linesLeftOut = 3;
+
+// Output goes to `out`, reports to `err`.
+struct ToolStreams {
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+};
+
+int exportAdif(const std::string& logbook, const std::string& utcOffset, ToolStreams io = {});
+int exportCsv(const std::string& memoryFile, ToolStreams io = {});
+int importCsv(const std::string& csvFile, const std::string& memoryFile, ToolStreams io = {});
+
+}  // namespace veltrano

@@ -1,0 +1,50 @@
+#include "platform/traced_serial_port.h"
+
+#include "platform/platform_error.h"
+
+namespace veltrano {
+
+namespace {
+
+// Runs one step of the wrapped port; a failure is recorded as
+// "open: error 70: /dev/ttyUSB0: Permission denied" and passed on.
+template <typename Step>
+auto recordingFailure(CatTrace& trace, const char* step, Step&& run) {
+  try {
+    return run();
+  } catch (const PlatformError& e) {
+    trace.record(TraceMark::failure,
+                 std::string(step) + ": error " + std::to_string(e.errorClass()) + ": " + e.what());
+    throw;
+  }
+}
+
+}  // namespace
+
+void TracedSerialPort::open(const std::string& device) {
+  recordingFailure(trace_, "open", [&] { port_.open(device); });
+  trace_.record(TraceMark::port, "open " + device);
+}
+
+void TracedSerialPort::close() {
+  const bool wasOpen = port_.isOpen();
+  port_.close();
+  if (wasOpen) trace_.record(TraceMark::port, "close");
+}
+
+void TracedSerialPort::write(std::string_view text) {
+  trace_.record(TraceMark::sent, text);
+  recordingFailure(trace_, "write", [&] { port_.write(text); });
+}
+
+std::size_t TracedSerialPort::waiting() {
+  return recordingFailure(trace_, "read", [&] { return port_.waiting(); });
+}
+
+std::string TracedSerialPort::takeAll() {
+  std::string taken = recordingFailure(trace_, "read", [&] { return port_.takeAll(); });
+  if (!taken.empty()) trace_.record(TraceMark::received, taken);
+  return taken;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,83 @@
+// The command-line file tools on real files in a directory of the test's own.
+#include "app/file_tools.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "memory_db/memory_file.h"
+#include "support/temp_directory.h"
+
+namespace veltrano {
+namespace {
+
+struct FileTools : ::testing::Test {
+  testing::TempDirectory dir;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  void TearDown() override {
+    std::fclose(out);
+    std::fclose(err);
+  }
+  std::string path(const std::string& name) const { return dir / name; }
+  void write(const std::string& name, const std::string& text) const { dir.write(name, text); }
+  std::string read(const std::string& name) const { return dir.read(name); }
+  static std::string contents(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::rewind(f);
+    return text;
+  }
+  ToolStreams streams() const { return {out, err}; }
+};
+
+std::string sampleMemoryFile() {
+  std::array<ChannelRecord, 100> t{};
+  t[3] = {"0", "03", "00003573000", "6", "0", "0", "01", "FT8"};
+  t[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "\"DX\" window  with  blanks"};
+  t[12] = {"1", "12", "00029620000", "4", "1", "1", "08", "repeater"};
+  std::string text;
+  for (const ChannelRecord& r : t) text += memoryFileLine(r);
+  return text;
+}
+
+TEST_F(FileTools, AMemoryFileRoundTripsThroughCsvToTheSameBytes) {
+  write("evening.str", sampleMemoryFile());
+  ASSERT_EQ(exportCsv(path("evening.str"), streams()), 0) << contents(err);
+  write("evening.csv", contents(out));
+  ASSERT_EQ(importCsv(path("evening.csv"), path("back.str"), streams()), 0) << contents(err);
+  EXPECT_EQ(read("back.str"), sampleMemoryFile());
+}
+
+TEST_F(FileTools, BadRowsAreReportedAndSkippedAndAnEmptyResultWritesNothing) {
+  write("list.csv", "Location,Frequency,Mode,Comment\n5,14.195,USB,\"a, b\"\n6,146.52,FM,2 m\n");
+  EXPECT_EQ(importCsv(path("list.csv"), path("list.str"), streams()), linesLeftOut);
+  EXPECT_NE(contents(err).find("list.csv:3: frequency \"146.52\""), std::string::npos) << contents(err);
+  EXPECT_NE(read("list.str").find("0, ,05,00014195000,2,0,0,01, ,a  b\r\n"), std::string::npos);
+
+  write("old.str", "keep\r\n");
+  write("none.csv", "Location,Frequency,Mode\n200,14.0,USB\n");
+  EXPECT_EQ(importCsv(path("none.csv"), path("old.str"), streams()), 1);
+  EXPECT_EQ(read("old.str"), "keep\r\n");
+}
+
+TEST_F(FileTools, AdifFromALogbookWithALineLeftOut) {
+  write("logbook.lgb",
+        "DL1ABC,14.250.00,USB,12-20-2026,21:05:09,59,\r\n"
+        "garbled line\r\n");
+  EXPECT_EQ(exportAdif(path("logbook.lgb"), "+01:00", streams()), linesLeftOut);
+  const std::string adif = contents(out);
+  EXPECT_NE(adif.find("<CALL:6>DL1ABC <QSO_DATE:8>20261220 <TIME_ON:6>200509 "), std::string::npos) << adif;
+  EXPECT_NE(contents(err).find("logbook.lgb:2: has 1 fields"), std::string::npos) << contents(err);
+  EXPECT_EQ(exportAdif(path("absent.lgb"), "", streams()), 1);
+  EXPECT_EQ(exportAdif(path("logbook.lgb"), "noon", streams()), 1);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,114 @@
+// The context's waits: keys typed at a terminal too small to show the screen,
+// the meter pauses, and the signals the program acts on after a wait.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "display/meters.h"
+#include "link/transfers.h"
+#include "platform/keyboard.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+const std::string f10 = extendedKey(scanCode::f10);
+
+TEST(KeysTypedBlind, AreThrownAwayWhileTheTerminalAsksToBeEnlargedAndRepliesStillCount) {
+  Rig rig;
+  rig.startedOnPort1();
+  rig.then([&rig] { rig.console.fits = false; });
+  rig.step(Step{{f10, "Q"}, IfReply{}.text() + ";"});
+  rig.then([&rig] { rig.console.fits = true; });
+  rig.key("M");
+  std::string key;
+  ASSERT_TRUE(rig.run([&key](Context& cx) { key = cx.waitKey(); }));
+  EXPECT_EQ(key, "M");
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.250.00");  // the status reply typed blind beside was shown
+  EXPECT_TRUE(rig.keyboard.typed.empty());
+}
+
+TEST(KeysTypedBlind, KeysTypedWhileTheScreenShowsAreTaken) {
+  Rig rig;
+  rig.startedOnPort1();
+  rig.step(Step{{f10, "Q"}});
+  std::string first, second;
+  ASSERT_TRUE(rig.run([&](Context& cx) {
+    first = cx.waitKey();
+    second = cx.waitKey();
+  }));
+  EXPECT_EQ(first, f10);
+  EXPECT_EQ(second, "Q");
+}
+
+// Forty meter readings arrive at once: each one's bar stands for its pause.
+std::string fortyReadings() {
+  std::string replies = IfReply{}.text() + ";";
+  for (int i = 0; i < 40; ++i) replies += "RM10003;";
+  return replies;
+}
+
+TEST(MeterPauses, WaitWithoutKeyboardOrRadioAndLetTheClockRun) {
+  Rig rig;
+  rig.startedOnPort1();
+  rig.serial.input = IfReply{}.text() + ";RM10003;SM0015;";
+  const std::int64_t start = rig.clock.ms;
+  rig.cx.betweenSteps();
+  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{meterReadingPauseMs, sMeterPauseMs}));
+  EXPECT_EQ(rig.clock.ms - start, meterReadingPauseMs + sMeterPauseMs);
+  ASSERT_EQ(rig.waiter.requests.size(), 2u);
+  for (const WaitRequest& r : rig.waiter.requests) {
+    EXPECT_EQ(r.keyboardFd, -1);
+    EXPECT_EQ(r.serialFd, -1);
+  }
+}
+
+TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
+  Rig rig;
+  rig.key("1");
+  rig.step(Step{{}, fortyReadings(), [&rig] { rig.waiter.signalAt(rig.clock.ms + 700, SIGTERM); }});
+  EXPECT_EQ(rig.runProgram(), 128 + SIGTERM);
+  // The first pause ran out; the second ended with the signal, 90 ms in.
+  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{meterReadingPauseMs, 90}));
+}
+
+TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain) {
+  Rig rig;
+  bool suspendedWhileStopped = false;
+  int presentsWhenStopped = 0, presentsAfter = 0;
+  rig.waiter.whileStopped = [&] {
+    suspendedWhileStopped = rig.console.suspended;
+    presentsWhenStopped = rig.console.presents;
+  };
+  rig.key("1").then([&rig] { rig.waiter.jobControl = JobControl::stop; });
+  rig.then([&] { presentsAfter = rig.console.presents; }).key("M");
+  rig.runProgram();
+  EXPECT_EQ(rig.waiter.stops, 1);
+  EXPECT_TRUE(suspendedWhileStopped);
+  EXPECT_EQ(rig.console.suspends, 1);
+  EXPECT_EQ(rig.console.resumes, 1);
+  EXPECT_FALSE(rig.console.suspended);
+  EXPECT_EQ(rig.console.presentsWhileSuspended, 0);
+  EXPECT_GT(presentsAfter, presentsWhenStopped);  // shown again before the next wait
+  EXPECT_EQ(rig.serial.wire, std::string("AI1;FL;PT;SL; SH;IF;sm;FL;PT;SL; SH;IF;"));  // the program goes on
+}
+
+TEST(JobControl, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
+  Rig rig;
+  rig.key("1").then([&rig] { rig.waiter.jobControl = JobControl::continued; });
+  rig.runProgram();
+  EXPECT_EQ(rig.waiter.stops, 0);
+  EXPECT_EQ(rig.console.suspends, 0);
+  EXPECT_EQ(rig.console.resumes, 1);
+}
+
+TEST(JobControl, TerminationSignalWhileStoppedEndsTheProgramWhenContinued) {
+  Rig rig;
+  rig.waiter.whileStopped = [&rig] { rig.waiter.signal = SIGHUP; };
+  rig.key("1").then([&rig] { rig.waiter.jobControl = JobControl::stop; });
+  EXPECT_EQ(rig.runProgram(), 128 + SIGHUP);
+  EXPECT_EQ(rig.console.resumes, 1);
+}
+
+}  // namespace
+}  // namespace veltrano::testing

@@ -1,0 +1,41 @@
+// Ports refused for lack of permission are noted for the hint after the end.
+#include "platform/refused_port_watch.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+
+namespace veltrano {
+namespace {
+
+TEST(RefusedPortWatch, NotesEachDeviceRefusedForPermissionOnce) {
+  struct Case {
+    const char* device;
+    int failOpen;
+  };
+  const Case opens[] = {
+      {"/dev/ttyUSB0", errorClass::permissionDenied}, {"/dev/ttyS0", errorClass::deviceUnavailable},
+      {"/dev/ttyUSB0", errorClass::permissionDenied}, {"/dev/ttyACM0", errorClass::permissionDenied},
+      {"/dev/ttyS1", 0},
+  };
+  testing::FakeSerial serial;
+  RefusedPortWatch watch(serial);
+  for (const Case& c : opens) {
+    SCOPED_TRACE(c.device);
+    serial.failOpen = c.failOpen;
+    int thrown = 0;
+    try {
+      watch.open(c.device);
+    } catch (const PlatformError& e) {
+      thrown = e.errorClass();
+    }
+    EXPECT_EQ(thrown, c.failOpen);
+  }
+  EXPECT_EQ(watch.refusedDevices(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyACM0"}));
+  EXPECT_TRUE(watch.isOpen());
+  watch.write("IF;");
+  EXPECT_EQ(serial.wire, "IF;");
+}
+
+}  // namespace
+}  // namespace veltrano

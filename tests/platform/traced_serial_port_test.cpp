@@ -1,0 +1,109 @@
+// The CAT trace around a serial port: what the program sends and the radio
+// says, line by line, and the port's failures, passed on unchanged.
+#include "platform/traced_serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "link/program.h"
+#include "link/transfers.h"
+#include "platform/posix_trace_file.h"
+#include "support/fake_platform.h"
+
+namespace veltrano {
+namespace {
+
+using testing::FakeSerial;
+using testing::FakeTrace;
+using testing::Rig;
+using testing::ScriptExhausted;
+using testing::vfoA;
+
+TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
+  Rig rig;
+  FakeTrace trace;
+  TracedSerialPort traced(rig.serial, trace);
+  Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
+  Context cx(platform, Settings{});
+  const std::string reply = vfoA().text() + ";";
+  rig.key("1").radio(reply).key("Q");
+  int exitCode = -1;
+  try {
+    startProgram(cx);
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, 0);
+  const std::vector<std::string> expected{
+      "= open /dev/ttyS0", "= close", "= open /dev/ttyS0", "> A", "> I", "> 1", "> ;",
+      "> FL;PT;SL; SH;IF;", "< " + reply, "= close"};
+  EXPECT_EQ(trace.lines, expected);
+  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
+}
+
+TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeSerial&)> fault;
+    std::function<void(SerialPort&)> step;
+    int errorClass;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"refused open", [](FakeSerial& s) { s.failOpen = errorClass::permissionDenied; },
+       [](SerialPort& p) { p.open("/dev/ttyUSB0"); }, errorClass::permissionDenied,
+       {"! open: error 70: /dev/ttyUSB0: cannot open"}},
+      {"write time-out", [](FakeSerial& s) { s.failWrite = errorClass::deviceTimeout; },
+       [](SerialPort& p) { p.write("IF;"); }, errorClass::deviceTimeout,
+       {"> IF;", "! write: error 24: write failed"}},
+      {"device gone", [](FakeSerial& s) { s.failWaiting = errorClass::deviceFault; },
+       [](SerialPort& p) { p.waiting(); }, errorClass::deviceFault, {"! read: error 25: device gone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerial serial;
+    serial.open("/dev/ttyS0");
+    FakeTrace trace;
+    TracedSerialPort traced(serial, trace);
+    c.fault(serial);
+    int thrown = 0;
+    try {
+      c.step(traced);
+    } catch (const PlatformError& e) {
+      thrown = e.errorClass();
+    }
+    EXPECT_EQ(thrown, c.errorClass);
+    EXPECT_EQ(trace.lines, c.lines);
+  }
+}
+
+TEST(TracedSerialPort, NothingTakenIsNoLineAndAClosedPortClosesQuietly) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  traced.close();
+  traced.open("/dev/ttyS1");
+  EXPECT_EQ(traced.takeAll(), "");
+  serial.input = "PT\r\n\xff;";
+  EXPECT_EQ(traced.waiting(), 6u);
+  EXPECT_EQ(traced.takeAll(), "PT\r\n\xff;");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "< PT\r\n\xff;"}));
+}
+
+// A trace on a full disk stops, and the radio hears everything all the same.
+TEST(TracedSerialPort, TraceThatCannotBeWrittenLeavesTheLinkAlone) {
+  PosixTraceFile full("/dev/full");
+  FakeSerial serial;
+  serial.responder = [](std::string_view) { return std::string("FL001001;"); };
+  TracedSerialPort traced(serial, full);
+  traced.open("/dev/ttyS0");
+  traced.write("AI1;");
+  traced.write("FL;");
+  EXPECT_EQ(traced.takeAll(), "FL001001;FL001001;");
+  EXPECT_EQ(serial.wire, "AI1;FL;");
+  EXPECT_EQ(full.failure(), "the trace /dev/full stopped: No space left on device");
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,50 @@
+// Alt-S on the test rig: the shell runs with the terminal given back, and the
+// radio screen returns with help screen 1 and every value as it was.
+#include <gtest/gtest.h>
+
+#include "commands/command_rig.h"
+#include "utilities/utilities.h"
+
+namespace veltrano::testing {
+namespace {
+
+const std::string altS = extendedKey(scanCode::altS);
+
+TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
+  CommandRig r;
+  r.rig.cx.state.commands.tuningStep = 100;
+  r.rig.cx.state.logbook.sessionCount = 3;
+  ASSERT_TRUE(r.dispatch({extendedKey(scanCode::pageDown)}));
+  bool suspendedWhileRunning = false;
+  std::string shownWhileRunning;
+  r.rig.shell.whileRunning = [&] {
+    suspendedWhileRunning = r.rig.console.suspended;
+    shownWhileRunning = r.rig.text(2, 1, 34);
+  };
+  const std::size_t writes = r.rig.serial.writes.size();
+  ASSERT_TRUE(r.dispatch({altS}));
+  EXPECT_EQ(r.rig.shell.runs, 1);
+  EXPECT_TRUE(suspendedWhileRunning);
+  EXPECT_EQ(shownWhileRunning, "Enter 'EXIT' to return to VELTRANO");
+  EXPECT_EQ(r.rig.shell.greeting, "Enter 'EXIT' to return to VELTRANO");
+  EXPECT_FALSE(r.rig.console.suspended);
+  EXPECT_TRUE(r.rig.serial.isOpen());
+  EXPECT_EQ(r.rig.serial.writes.size(), writes);  // nothing went to the radio meanwhile
+  EXPECT_EQ(r.pending(), altS + "IF;");
+  EXPECT_EQ(r.rig.cx.state.commands.tuningStep, 100);
+  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
+  expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
+}
+
+TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {
+  CommandRig r;
+  r.rig.cx.state.link.handlingInForce = ErrorHandling::general;
+  r.rig.shell.failStart = 64;
+  ASSERT_TRUE(r.dispatch({altS}));
+  EXPECT_EQ(r.rig.shell.runs, 0);
+  EXPECT_FALSE(r.rig.console.suspended);
+  expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
+}
+
+}  // namespace
+}  // namespace veltrano::testing
