@@ -96,16 +96,26 @@ void Context::pauseInHandler(int ms) {
   }
 }
 
-void Context::waitForActivity(int timeoutMs) {
+void Context::pause(int ms) {
+  const std::int64_t end = io.clock.monotonicMs() + ms;
+  for (;;) {
+    betweenSteps();
+    const std::int64_t left = end - io.clock.monotonicMs();
+    if (left <= 0) return;
+    waitForActivity(static_cast<int>(left), false);
+  }
+}
+
+void Context::waitForActivity(int timeoutMs, bool forKeys) {
   io.console.present();
   WaitRequest request;
-  request.keyboardFd = io.keyboard.fd();
+  request.keyboardFd = forKeys ? io.keyboard.fd() : -1;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
   auto until = [&](int due) {
     if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
   };
-  until(io.keyboard.msUntilKeyDue());
-  if (rigServer_) {
+  if (forKeys) until(io.keyboard.msUntilKeyDue());
+  if (rigServer_ && forKeys) {  // not inside the receive handler's pauses
     rigServer_->serve(*this);
     request.networkFds = rigServer_->fds();
     until(rigServer_->msUntilDue());
@@ -199,7 +209,13 @@ void Context::betweenSteps() {
   runReceiveHandler();
 }
 
-void Context::runReceiveHandler() {
+void Context::redrawRadioDisplay() {
+  if (!inHandler_) runAsReception(redrawFromKeptReplies);
+}
+
+void Context::runReceiveHandler() { runAsReception(receiveHandler); }
+
+void Context::runAsReception(void (*routine)(Context&)) {
   // The handler is never re-entered, and the interrupted work gets its
   // cursor and colour back, so its next piece lands where it meant it to.
   struct Guard {
@@ -219,7 +235,7 @@ void Context::runReceiveHandler() {
       cx.screenModel().setColour(foreground, background);
     }
   } guard(*this);
-  receiveHandler(*this);
+  routine(*this);
 }
 
 }  // namespace veltrano

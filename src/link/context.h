@@ -62,6 +62,10 @@ class Context {
   // A pause inside the receive handler: the screen is shown, the keyboard and
   // the radio wait; a termination signal ends the program at once.
   void pauseInHandler(int ms);
+  // A pause of the main flow: the screen is shown and replies from the radio
+  // are handled as they arrive until the time is up; keys typed meanwhile
+  // stay waiting.
+  void pause(int ms);
 
   // The radio's port.
   void openRadioPort();
@@ -106,7 +110,8 @@ class Context {
 
   // Blocks until a key, a character from the radio, a signal, a network
   // client or the time-out; the network rig server is served first.
-  void waitForActivity(int timeoutMs);
+  // (forKeys false: a pause, which no key ends).
+  void waitForActivity(int timeoutMs, bool forKeys = true);
   // The network rig server, when the program runs one.
   void attachRigServer(RigServer* server) { rigServer_ = server; }
   RigServer* rigServer() const { return rigServer_; }
@@ -117,6 +122,9 @@ class Context {
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
   void betweenSteps();
+  // The radio display drawn again from the kept replies, as if the status
+  // reply had just arrived (a full-screen listing has covered it meanwhile).
+  void redrawRadioDisplay();
 
   // While an error handling runs, the receive handler does not.
   class ErrorHandlingScope {
@@ -136,6 +144,9 @@ class Context {
   void actOnSignals();
   std::string readKeyboard();
   void runReceiveHandler();
+  // Runs a routine the way the receive handler runs: never re-entered, and
+  // the interrupted work gets its cursor and colour back.
+  void runAsReception(void (*routine)(Context&));
   TextScreen& screenModel() { return io.console.screen(); }
 
   bool armed_ = false;

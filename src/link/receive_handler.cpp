@@ -1,5 +1,7 @@
 #include "link/receive_handler.h"
 
+#include <utility>
+
 #include "display/status_display.h"
 #include "link/context.h"
 #include "link/error_recovery.h"
@@ -52,6 +54,15 @@ void receiveHandler(Context& cx) {
     if (r.replyBuffer == "IF") ++r.statusRepliesBegun;
     if (std::string* kept = keptReplyFor(r)) *kept = r.replyBuffer;
   }
+}
+
+void redrawFromKeptReplies(Context& cx) {
+  ReplyState& r = cx.state.replies;
+  // A status reply still arriving is drawn when its ";" comes.
+  if (r.statusReply.empty() || r.statusReply == r.replyBuffer) return;
+  std::string assembling = std::exchange(r.replyBuffer, r.statusReply);
+  refreshRadioDisplay(cx);
+  r.replyBuffer = std::move(assembling);
 }
 
 }  // namespace veltrano

@@ -13,4 +13,9 @@ inline constexpr std::size_t replyBufferLimit = 512;
 // the latest of each kind and refreshes the radio display at every ";".
 void receiveHandler(Context& cx);
 
+// Refreshes the radio display from the kept replies as if the status reply
+// had just completed; nothing when no status reply is kept yet or one is
+// still arriving. The reply being assembled is put back afterwards.
+void redrawFromKeptReplies(Context& cx);
+
 }  // namespace veltrano

@@ -49,8 +49,8 @@ std::optional<long long> frequencyHz(std::string_view text) {
   const auto first = text.find('.');
   const auto second = first == std::string_view::npos ? first : text.find('.', first + 1);
   if (second == std::string_view::npos || second != first + 4 || text.size() != second + 3) return std::nullopt;
-  const std::string_view mhz = text.substr(0, first);
-  if (!mhz.empty() && !digitsAt(mhz, 0, mhz.size())) return std::nullopt;
+  const std::string_view mhz = text.substr(0, first);  // three places at most, as the display writes it
+  if (mhz.size() > 3 || (!mhz.empty() && !digitsAt(mhz, 0, mhz.size()))) return std::nullopt;
   if (!digitsAt(text, first + 1, 3) || !digitsAt(text, second + 1, 2)) return std::nullopt;
   const long long m = mhz.empty() ? 0 : number(mhz, 0, mhz.size());
   return m * 1000000 + number(text, first + 1, 3) * 1000LL + number(text, second + 1, 2) * 10LL;

@@ -89,6 +89,16 @@ TEST(AdifExport, RecordsReadBackFieldForField) {
   EXPECT_EQ(p.records[3].at("RST_SENT"), "5/9 é");  // the length counts bytes
 }
 
+TEST(AdifExport, AFrequencyTheDisplayCannotHaveGivesNoFreq) {
+  const Parsed p = parseAdif(
+      exportLogbook("X1,2222222222222.125.00,USB,12-20-2026,21:05:09,59,\r\nX2,14.2.00,CW,12-20-2026,21:05:09,59,\r\n",
+                    utc())
+          .adif);
+  ASSERT_EQ(p.records.size(), 2u);
+  EXPECT_FALSE(p.records[0].contains("FREQ"));
+  EXPECT_FALSE(p.records[1].contains("FREQ"));
+}
+
 TEST(AdifExport, LocalTimeBecomesUtc) {
   Options east = utc();
   east.utcOffsetMinutes = *parseUtcOffset("+02:00");

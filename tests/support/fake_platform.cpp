@@ -44,6 +44,7 @@ void FakeWaiter::wait(const WaitRequest& request) {
   }
   if (request.timeoutMs >= 0) {  // a timed wait just lets the time pass
     clock_.sleepMs(request.timeoutMs);
+    if (duringTimedWait) duringTimedWait();
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
@@ -110,6 +111,13 @@ void FakeFileSystem::flushToDisk(Handle file) {
   OpenFile& f = find(file);
   if (failFlush) throw PlatformError(failFlush, f.name + ": flush failed");
   flushed.push_back(f.name);
+}
+
+std::uint64_t FakeFileSystem::sizeOf(Handle file) { return files[find(file).name].size(); }
+
+void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
+  std::string& content = files[find(file).name];
+  if (size < content.size()) content.resize(size);
 }
 
 void FakeFileSystem::close(Handle file) {

@@ -138,6 +138,8 @@ class FakeFileSystem : public FileSystem {
   std::size_t read(Handle file, char* buffer, std::size_t size) override;
   void write(Handle file, std::string_view bytes) override;
   void flushToDisk(Handle file) override;
+  std::uint64_t sizeOf(Handle file) override;
+  void truncate(Handle file, std::uint64_t size) override;
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
@@ -226,6 +228,8 @@ class FakeWaiter : public Waiter {
   std::vector<WaitRequest> requests;
   int stops = 0;
   std::function<void()> whileStopped;
+  // What happens during a timed wait (the radio answers in a pause, say).
+  std::function<void()> duringTimedWait;
 
  private:
   FakeKeyboard& keyboard_;
