@@ -6,6 +6,7 @@
 
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
+#include "link/rig_server.h"
 #include "link/transfers.h"
 #include "platform/platform_error.h"
 
@@ -110,8 +111,15 @@ void Context::waitForActivity(int timeoutMs, bool forKeys) {
   WaitRequest request;
   request.keyboardFd = forKeys ? io.keyboard.fd() : -1;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
-  int keyDue = forKeys ? io.keyboard.msUntilKeyDue() : -1;
-  if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
+  auto until = [&](int due) {
+    if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
+  };
+  if (forKeys) until(io.keyboard.msUntilKeyDue());
+  if (rigServer_ && forKeys) {  // not inside the receive handler's pauses
+    rigServer_->serve(*this);
+    request.networkFds = rigServer_->fds();
+    until(rigServer_->msUntilDue());
+  }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
   actOnSignals();

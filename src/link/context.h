@@ -15,6 +15,8 @@
 
 namespace veltrano {
 
+class RigServer;
+
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
@@ -106,6 +108,14 @@ class Context {
     }
   }
 
+  // Blocks until a key, a character from the radio, a signal, a network
+  // client or the time-out; the network rig server is served first.
+  // (forKeys false: a pause, which no key ends).
+  void waitForActivity(int timeoutMs, bool forKeys = true);
+  // The network rig server, when the program runs one.
+  void attachRigServer(RigServer* server) { rigServer_ = server; }
+  RigServer* rigServer() const { return rigServer_; }
+
   // Reception.
   void armReception() { armed_ = true; }
   void disarmReception() { armed_ = false; }
@@ -129,7 +139,6 @@ class Context {
   };
 
  private:
-  void waitForActivity(int timeoutMs, bool forKeys = true);
   // After every wait: a termination signal ends the program; a stop request
   // gives the terminal back until the program is continued.
   void actOnSignals();
@@ -144,6 +153,7 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
+  RigServer* rigServer_ = nullptr;
 };
 
 }  // namespace veltrano

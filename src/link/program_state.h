@@ -33,6 +33,16 @@ struct ReplyState {
   std::string slopeLowReply;    // SL
   std::string slopeHighReply;   // SH
   std::string memoryReadReply;  // MR
+  std::string vfoAReply;        // FA, kept for the network rig server
+  std::string vfoBReply;        // FB
+  // Counted for the network rig server, which tells from them whether a
+  // status is newer than a command: status replies begun, the number of the
+  // last one completed, slope-high replies completed (only the poll asks for
+  // one, after every command of its cycle), and status replies begun by then.
+  unsigned statusRepliesBegun = 0;
+  unsigned lastStatusCompleted = 0;
+  unsigned pollsAnswered = 0;
+  unsigned statusBegunAtPollAnswer = 0;
   bool databaseScreenActive = false;
 };
 

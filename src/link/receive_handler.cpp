@@ -23,6 +23,8 @@ std::string* keptReplyFor(ReplyState& r) {
   if (a == 'S' && c == 'L') return &r.slopeLowReply;
   if (a == 'S' && c == 'H') return &r.slopeHighReply;
   if (a == 'M' && c == 'R') return &r.memoryReadReply;
+  if (a == 'F' && c == 'A') return &r.vfoAReply;
+  if (a == 'F' && c == 'B') return &r.vfoBReply;
   return nullptr;
 }
 
@@ -38,12 +40,18 @@ void receiveHandler(Context& cx) {
   if (r.databaseScreenActive) return;
   for (char c : taken) {
     if (c == ';') {
+      if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      if (r.replyBuffer.starts_with("SH")) {
+        ++r.pollsAnswered;
+        r.statusBegunAtPollAnswer = r.statusRepliesBegun;
+      }
       refreshRadioDisplay(cx);
       r.replyBuffer.clear();
       continue;
     }
     if (r.replyBuffer.size() >= replyBufferLimit) r.replyBuffer.clear();
     r.replyBuffer += c == ' ' ? '*' : c;
+    if (r.replyBuffer == "IF") ++r.statusRepliesBegun;
     if (std::string* kept = keptReplyFor(r)) *kept = r.replyBuffer;
   }
 }

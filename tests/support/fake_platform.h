@@ -12,12 +12,14 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/context.h"
 #include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "platform/tcp_listener.h"
 
 namespace veltrano::testing {
 
@@ -166,6 +168,33 @@ class FakeFileSystem : public FileSystem {
   std::map<Handle, OpenFile> open_;
   Handle next_ = 3;
   int temporaries_ = 0;
+};
+
+// The rig server's port: a test connects clients, sends their bytes and
+// reads what each was answered.
+class FakeTcpListener : public TcpListener {
+ public:
+  std::span<const int> fds() const override { return fds_; }
+  std::vector<NetworkEvent> take() override { return std::exchange(pending, {}); }
+  void send(int client, std::string_view text) override { answers[client] += text; }
+  void drop(int client) override { dropped.push_back(client); }
+
+  int connect() {
+    pending.push_back({NetworkEvent::Kind::connected, next_, {}});
+    return next_++;
+  }
+  void sendFrom(int client, std::string bytes) {
+    pending.push_back({NetworkEvent::Kind::received, client, std::move(bytes)});
+  }
+  void hangUp(int client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
+
+  std::vector<NetworkEvent> pending;
+  std::map<int, std::string> answers;
+  std::vector<int> dropped;
+
+ private:
+  std::vector<int> fds_{200};
+  int next_ = 1;
 };
 
 // The shell: counts its runs, or fails to start.
