@@ -12,12 +12,14 @@
 #include "app/serial_port_list.h"
 #include "link/context.h"
 #include "link/program.h"
+#include "link/rig_server.h"
 #include "link/transfers.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_serial_port.h"
 #include "platform/posix_shell.h"
 #include "platform/posix_signals.h"
+#include "platform/posix_tcp_listener.h"
 #include "platform/posix_trace_file.h"
 #include "platform/posix_waiter.h"
 #include "platform/refused_port_watch.h"
@@ -41,7 +43,7 @@ int listPorts() {
 }
 
 // The program on the terminal until it ends; its exit status.
-int runProgram(Settings settings, SerialPort& serial) {
+int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
   posix::installSignalHandlers();
   PosixClock clock;
   PosixWaiter waiter;
@@ -52,6 +54,11 @@ int runProgram(Settings settings, SerialPort& serial) {
     TerminalKeyboard keyboard(clock);
     Platform platform{console, keyboard, serial, clock, waiter, files, shell};
     Context cx(platform, std::move(settings));
+    std::unique_ptr<RigServer> rigServer;
+    if (listener) {
+      rigServer = std::make_unique<RigServer>(*listener, clock);
+      cx.attachRigServer(rigServer.get());
+    }
     startProgram(cx);
   } catch (const ProgramEnd& end) {
     restoreTerminal();
@@ -117,11 +124,22 @@ int main(int argc, char** argv) {
     settings.portDevices.fill(radio->devicePath());
   }
 
+  std::unique_ptr<PosixTcpListener> listener;
+  if (options.rigServer) {
+    try {
+      listener = std::make_unique<PosixTcpListener>(options.rigServerAddress, options.rigServerPort);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltrano: rig server: %s\n", e.what());
+      return 1;
+    }
+  }
+
   PosixSerialPort device;
   RefusedPortWatch watched(device);
   std::optional<TracedSerialPort> traced;
   if (trace) traced.emplace(watched, *trace);
-  const int status = runProgram(std::move(settings), traced ? static_cast<SerialPort&>(*traced) : watched);
+  const int status =
+      runProgram(std::move(settings), traced ? static_cast<SerialPort&>(*traced) : watched, listener.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);

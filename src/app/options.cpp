@@ -4,6 +4,22 @@
 
 namespace veltrano {
 
+namespace {
+
+// "[ADDR:]PORT" into the options; false if it is not one.
+bool readRigServerPlace(const std::string& text, Options& o) {
+  const std::size_t colon = text.rfind(':');
+  const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int number = std::stoi(port);
+  if (number < 1 || number > 65535 || colon == 0) return false;
+  if (colon != std::string::npos) o.rigServerAddress = text.substr(0, colon);
+  o.rigServerPort = number;
+  return true;
+}
+
+}  // namespace
+
 Options parseOptions(const std::vector<std::string>& arguments) {
   Options o;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -45,6 +61,19 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         o.importTarget = arguments[++i];
       } else {
         o.portDevices[static_cast<std::size_t>(name[5] - '1')] = value;
+      }
+    } else if (name == "--rig-server") {
+      // The place is optional: "--rig-server", "--rig-server=PLACE", or
+      // "--rig-server PLACE" when the next word reads as one.
+      o.rigServer = true;
+      if (joined) {
+        if (!readRigServerPlace(value, o)) {
+          o.error = "option '--rig-server' needs [ADDRESS:]PORT, not '" + value + "'";
+          return o;
+        }
+      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-") &&
+                 readRigServerPlace(arguments[i + 1], o)) {
+        ++i;
       }
     } else if (a == "--simulator") {
       o.simulator = true;
@@ -95,6 +124,9 @@ std::string helpText() {
          "                        to standard output and exit\n"
          "      --import-csv FILE.csv NAME.str  write the channels of a CHIRP CSV file\n"
          "                        to the memory file NAME.str and exit\n"
+         "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
+         "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
+         "                        default 127.0.0.1:4532\n"
          "  -h, --help          display this help and exit\n"
          "      --version       output version information and exit\n"
          "\n"

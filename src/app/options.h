@@ -1,7 +1,8 @@
 #pragma once
 // The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
 // [--trace FILE] [--list-ports] [--export-adif [FILE] [--utc-offset OFFSET]]
-// [--export-csv NAME.str] [--import-csv FILE.csv NAME.str] [--help] [--version]
+// [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
+// [--rig-server [[ADDR:]PORT]] [--help] [--version]
 #include <array>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ struct Options {
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   bool simulator = false;  // all four ports reach the built-in simulated radio
   std::string traceFile;   // not empty: the CAT trace is appended to this file
+  // The network rig server for Hamlib's "NET rigctl" clients; off unless asked for.
+  bool rigServer = false;
+  std::string rigServerAddress = "127.0.0.1";
+  int rigServerPort = 4532;
   bool listPorts = false;
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;

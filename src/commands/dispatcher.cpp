@@ -6,6 +6,7 @@
 #include "display/help_screens.h"
 #include "link/context.h"
 #include "link/program.h"
+#include "link/rig_server.h"
 #include "logbook/logbook.h"
 #include "memory_db/database_menu.h"
 #include "platform/keyboard.h"
@@ -103,13 +104,22 @@ void dispatchKey(Context& cx) {
   // again from the error handling sends the poll alone, never the last
   // command a second time.
   pending.clear();
-  pending = cx.discardThenWaitKey();
+  DispatcherInput input = discardThenWaitForKeyOrClient(cx);
+  pending = std::move(input.text);
+  // A network client's command is sent as it is; the poll asks for the status.
+  if (input.fromClient) return;
+  const std::string key = pending;
   const KeyRow* row = findKeyRow(pending);
   if (row) {
     if (row->setsFirst) pending = row->setsFirst;
     if (row->handler) row->handler(cx);
     if (!row->append) return;
   }
+  // A key whose text no handler replaced (an unassigned key, the help and
+  // step keys, the full-screen functions) asks only for the status: the radio
+  // refuses a key's text ("?;"), and before its first status reply that
+  // refusal would start the recovery over again.
+  if (pending == key) pending.clear();
   pending += "IF;";
 }
 

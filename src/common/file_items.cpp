@@ -1,5 +1,7 @@
 #include "common/file_items.h"
 
+#include <utility>
+
 namespace veltrano {
 
 namespace {
@@ -62,6 +64,16 @@ std::string readItem(FileCharacters& in) {
   while (!item.empty() && isBlank(item.back())) item.pop_back();
   return item;
 }
+
+OpenedFile::~OpenedFile() {
+  if (handle_ == Context::noFile) return;
+  try {
+    cx_.io.files.close(handle_);
+  } catch (const PlatformError&) {
+  }
+}
+
+void OpenedFile::close() { cx_.closeFile(std::exchange(handle_, Context::noFile)); }
 
 std::string itemText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\n");

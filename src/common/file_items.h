@@ -39,6 +39,22 @@ class FileCharacters {
 
 std::string readItem(FileCharacters& in);
 
+// A file open for reading, closed on every way out: a file error message or a
+// failing radio port leaves the work that opened it by a transfer.
+class OpenedFile {
+ public:
+  OpenedFile(Context& cx, Context::FileHandle handle) : cx_(cx), handle_(handle) {}
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  ~OpenedFile();
+  Context::FileHandle handle() const { return handle_; }
+  void close();  // as a step of the work, through the error handling
+
+ private:
+  Context& cx_;
+  Context::FileHandle handle_;
+};
+
 // The written form of a text item that must read back unchanged: as it is,
 // unless it would begin with a quote, then quoted with its quotes doubled.
 std::string itemText(const std::string& text);

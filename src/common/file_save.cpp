@@ -1,5 +1,7 @@
 #include "common/file_save.h"
 
+#include <cstdint>
+
 #include "link/context.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
@@ -44,6 +46,44 @@ class NewFile {
   bool kept_ = false;
 };
 
+// An append in progress: closed on every way out, and unless it got to its
+// end the file is first cut back to the size it had.
+class AppendedFile {
+ public:
+  AppendedFile(FileSystem& files, FileSystem::Handle handle) : files_(files), handle_(handle) {}
+  AppendedFile(const AppendedFile&) = delete;
+  AppendedFile& operator=(const AppendedFile&) = delete;
+  ~AppendedFile() {
+    if (!open_) return;
+    try {
+      if (measured_) {
+        files_.truncate(handle_, sizeBefore_);
+        files_.flushToDisk(handle_);
+      }
+    } catch (const PlatformError&) {
+    }
+    try {
+      files_.close(handle_);
+    } catch (const PlatformError&) {
+    }
+  }
+  void measure() {
+    sizeBefore_ = files_.sizeOf(handle_);
+    measured_ = true;
+  }
+  void closeComplete() {
+    open_ = false;
+    files_.close(handle_);
+  }
+
+ private:
+  FileSystem& files_;
+  FileSystem::Handle handle_;
+  std::uint64_t sizeBefore_ = 0;
+  bool measured_ = false;
+  bool open_ = true;
+};
+
 }  // namespace
 
 void saveReplacing(FileSystem& files, const std::string& path, const std::vector<std::string>& lines,
@@ -66,6 +106,27 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
   step();
   files.replace(tempPath, path);
   file.kept();
+}
+
+bool appendToFile(Context& cx, const std::string& path, const std::string& bytes) {
+  FileSystem& files = cx.io.files;
+  // Replies are handled before the append, not in the middle of it: a
+  // recovery that cut it short would leave the operator untold.
+  cx.betweenSteps();
+  int failure = 0;
+  try {
+    const FileSystem::Handle handle = files.openForAppending(path);
+    AppendedFile file(files, handle);
+    file.measure();
+    if (!bytes.empty()) files.write(handle, bytes);
+    files.flushToDisk(handle);
+    file.closeComplete();
+    return true;
+  } catch (const PlatformError& e) {
+    failure = e.errorClass();
+  }
+  raiseRunTimeError(cx, asWriteError(failure));
+  return false;
 }
 
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines) {

@@ -3,6 +3,11 @@
 // file beside it, which is flushed to disk and only then renamed over the old
 // one. A failed save leaves the old file as it was and nothing else behind,
 // and is reported to the error handling in force as a write error.
+//
+// Appending so that what the file held stays and no half line is left: the
+// new lines go to the end in one write and are flushed to disk before the
+// append returns; a failed append cuts the file back to the size it had and
+// is reported as a write error as well.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,5 +25,9 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
 
 // True when the file was saved; false when the error handling carried on.
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines);
+
+// True when the bytes are on disk at the end of the file (created when
+// missing); false when the error handling carried on.
+bool appendToFile(Context& cx, const std::string& path, const std::string& bytes);
 
 }  // namespace veltrano

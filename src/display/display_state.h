@@ -22,6 +22,10 @@ struct DisplayState {
   std::string meterReadingReply;
   std::string idReply;
   std::string modelName;
+  // A full-screen listing covers the radio screen: replies are still taken,
+  // kept and decoded, but the display is not drawn until the radio screen is
+  // back.
+  bool radioScreenHidden = false;
 };
 
 }  // namespace veltrano

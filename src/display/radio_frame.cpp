@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/help_screens.h"
 #include "display/screen_routines.h"
 #include "link/context.h"
 
@@ -39,6 +40,16 @@ void drawRadioFrame(Context& cx) {
   drawPanel(cx, 4);
   drawPanel(cx, 64);
   cx.put(messageRow, 1, 0, 3, blankLine);
+}
+
+void returnToRadioScreen(Context& cx) {
+  cx.colour(0, 0);
+  cx.locate(1, 1);
+  cx.clearScreen();
+  drawRadioFrame(cx);
+  showHelpScreen1(cx);
+  cx.state.display.radioScreenHidden = false;
+  cx.redrawRadioDisplay();
 }
 
 }  // namespace veltrano

@@ -210,14 +210,19 @@ std::string frequencyDisplayText(float frequencyValue) {
 }
 
 void refreshRadioDisplay(Context& cx) {
+  // Under a full-screen listing the values are taken but nothing is drawn (and
+  // no recovery cuts the listing short); the radio screen is drawn from the
+  // kept replies when it is back.
+  const bool hidden = cx.state.display.radioScreenHidden;
   const std::string& reply = cx.state.replies.statusReply;
   if (reply.empty()) {
-    raiseRunTimeError(cx, errorClass::invalidArgument);
+    if (!hidden) raiseRunTimeError(cx, errorClass::invalidArgument);
     return;
   }
   const StatusFields fields = decodeStatus(reply);
   const ToneShown tone = toneShownFor(fields);
   takeDisplayItems(cx.state, fields, tone);
+  if (hidden) return;
 
   showChannelNotes(cx, fields);
   showFrequencyLine(cx);

@@ -27,6 +27,8 @@ constexpr StatusField fields[] = {
     {"split", 33, 1, right, &S::split},
     {"tone", 34, 1, start, &S::tone},
     {"toneNumber", 35, 2, right, &S::toneNumber},
+    {"frequencyHz", 3, 11, start, &S::frequencyHz},
+    {"offsetHz", 19, 5, start, &S::offsetHz},
 };
 
 static_assert(statusTableWellFormed(fields), "a status field outside positions 1-37, or named twice");

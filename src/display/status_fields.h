@@ -30,6 +30,8 @@ struct StatusFields {
   std::string split;             // "1" on, "0" off
   std::string tone;              // "1" on, "0" off
   std::string toneNumber;        // "01" to "38"
+  std::string frequencyHz;       // the whole frequency in hertz, 11 digits (the network port)
+  std::string offsetHz;          // the offset with its 1 Hz digit: sign and four digits (the network port)
 };
 
 // Where a field is cut: counted from the start of the kept reply, or from its

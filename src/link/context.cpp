@@ -6,6 +6,7 @@
 
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
+#include "link/rig_server.h"
 #include "link/transfers.h"
 #include "platform/platform_error.h"
 
@@ -95,24 +96,35 @@ void Context::pauseInHandler(int ms) {
   }
 }
 
-void Context::waitForActivity(int timeoutMs) {
-  int keyDue = io.keyboard.msUntilKeyDue();
-  if (keyDue >= 0) timeoutMs = timeoutMs < 0 ? keyDue : std::min(timeoutMs, keyDue);
-  block(io.keyboard.fd(), timeoutMs);
+void Context::pause(int ms) {
+  const std::int64_t end = io.clock.monotonicMs() + ms;
+  for (;;) {
+    betweenSteps();
+    const std::int64_t left = end - io.clock.monotonicMs();
+    if (left <= 0) return;
+    waitForActivity(static_cast<int>(left), false);
+  }
 }
 
-void Context::waitForRadio(int timeoutMs) { block(-1, timeoutMs); }
-
-void Context::block(int keyboardFd, int timeoutMs) {
+void Context::waitForActivity(int timeoutMs, bool forKeys) {
   io.console.present();
   WaitRequest request;
-  request.keyboardFd = keyboardFd;
+  request.keyboardFd = forKeys ? io.keyboard.fd() : -1;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
+  auto until = [&](int due) {
+    if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
+  };
+  if (forKeys) until(io.keyboard.msUntilKeyDue());
+  if (rigServer_ && forKeys) {  // not inside the receive handler's pauses
+    rigServer_->serve(*this);
+    request.networkFds = rigServer_->fds();
+    until(rigServer_->msUntilDue());
+  }
   if (request.serialFd >= 0 && portQuietUntilMs_ > 0) {
     const std::int64_t quiet = portQuietUntilMs_ - io.clock.monotonicMs();
     if (quiet > 0) {
       request.serialFd = -1;
-      if (timeoutMs < 0 || quiet < timeoutMs) timeoutMs = static_cast<int>(quiet);
+      until(static_cast<int>(quiet));
     }
   }
   request.timeoutMs = timeoutMs;
@@ -166,7 +178,7 @@ void Context::waitUntilSent() {
     const std::int64_t now = io.clock.monotonicMs();
     if (now >= giveUp) return;
     const std::int64_t lineTime = (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
-    waitForRadio(static_cast<int>(std::min(lineTime, giveUp - now)));
+    waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), false);
     betweenSteps();
     left = pending();
   }
@@ -242,7 +254,13 @@ void Context::noteReplyUnderWay(std::size_t taken) {
   if (quietMs > 0) portQuietUntilMs_ = io.clock.monotonicMs() + quietMs;
 }
 
-void Context::runReceiveHandler() {
+void Context::redrawRadioDisplay() {
+  if (!inHandler_) runAsReception(redrawFromKeptReplies);
+}
+
+void Context::runReceiveHandler() { runAsReception(receiveHandler); }
+
+void Context::runAsReception(void (*routine)(Context&)) {
   // The handler is never re-entered, and the interrupted work gets its
   // cursor and colour back, so its next piece lands where it meant it to.
   struct Guard {
@@ -262,7 +280,7 @@ void Context::runReceiveHandler() {
       cx.screenModel().setColour(foreground, background);
     }
   } guard(*this);
-  receiveHandler(*this);
+  routine(*this);
 }
 
 }  // namespace veltrano

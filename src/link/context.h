@@ -15,6 +15,8 @@
 
 namespace veltrano {
 
+class RigServer;
+
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
@@ -60,6 +62,10 @@ class Context {
   // A pause inside the receive handler: the screen is shown, the keyboard and
   // the radio wait; a termination signal ends the program at once.
   void pauseInHandler(int ms);
+  // A pause of the main flow: the screen is shown and replies from the radio
+  // are handled as they arrive until the time is up; keys typed meanwhile
+  // stay waiting.
+  void pause(int ms);
 
   // The radio's port.
   void openRadioPort();
@@ -69,9 +75,6 @@ class Context {
   // long as they need there, and a second more at most). The receive handler
   // runs meanwhile; typed keys stay waiting.
   void waitUntilSent();
-  // Waits at most timeoutMs for the radio's characters (or a signal); typed
-  // keys stay waiting.
-  void waitForRadio(int timeoutMs);
 
   // File steps. Each lets reception run first; a failure goes to the error
   // handling in force, and where that carries on the step yields nothing
@@ -109,12 +112,23 @@ class Context {
     }
   }
 
+  // Blocks until a key, a character from the radio, a signal, a network
+  // client or the time-out; the network rig server is served first.
+  // (forKeys false: a pause, which no key ends).
+  void waitForActivity(int timeoutMs, bool forKeys = true);
+  // The network rig server, when the program runs one.
+  void attachRigServer(RigServer* server) { rigServer_ = server; }
+  RigServer* rigServer() const { return rigServer_; }
+
   // Reception.
   void armReception() { armed_ = true; }
   void disarmReception() { armed_ = false; }
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
   void betweenSteps();
+  // The radio display drawn again from the kept replies, as if the status
+  // reply had just arrived (a full-screen listing has covered it meanwhile).
+  void redrawRadioDisplay();
 
   // While an error handling runs, the receive handler does not.
   class ErrorHandlingScope {
@@ -129,14 +143,15 @@ class Context {
   };
 
  private:
-  void waitForActivity(int timeoutMs);
-  void block(int keyboardFd, int timeoutMs);
   void noteReplyUnderWay(std::size_t taken);
   // After every wait: a termination signal ends the program; a stop request
   // gives the terminal back until the program is continued.
   void actOnSignals();
   std::string readKeyboard();
   void runReceiveHandler();
+  // Runs a routine the way the receive handler runs: never re-entered, and
+  // the interrupted work gets its cursor and colour back.
+  void runAsReception(void (*routine)(Context&));
   TextScreen& screenModel() { return io.console.screen(); }
 
   // Until when a wait need not listen to the port: the status reply under way
@@ -146,6 +161,7 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
+  RigServer* rigServer_ = nullptr;
 };
 
 }  // namespace veltrano

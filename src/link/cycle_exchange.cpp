@@ -2,12 +2,13 @@
 
 #include "link/context.h"
 #include "link/program.h"
+#include "link/receive_handler.h"
 
 namespace veltrano {
 
 void sendPendingCommandAndPoll(Context& cx) {
+  cx.state.link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
   cx.writeToRadio(cx.state.link.pendingCommand + pollString);
-  cx.state.link.pollAnswer = PollAnswer::awaitingSlopeHigh;
 }
 
 void awaitPollAnswer(Context& cx) {
@@ -19,21 +20,10 @@ void awaitPollAnswer(Context& cx) {
   const std::int64_t deadline = cx.io.clock.monotonicMs() + pollAnswerTimeoutMs;
   for (;;) {
     cx.betweenSteps();
-    if (cx.state.link.pollAnswer == PollAnswer::in) return;
+    if (pollAnsweredSince(cx.state.replies, cx.state.link.pollsAnsweredBeforeCycle)) return;
     const std::int64_t left = deadline - cx.io.clock.monotonicMs();
     if (left <= 0) return;
-    cx.waitForRadio(static_cast<int>(left));
-  }
-}
-
-void notePollAnswer(LinkState& link, std::string_view reply) {
-  // The poll ends in "SH;IF;", and the radio answers in order: its last two
-  // replies are the SH reply and then an IF reply.
-  const std::string_view kind = reply.substr(0, 2);
-  if (link.pollAnswer == PollAnswer::awaitingSlopeHigh && kind == "SH") {
-    link.pollAnswer = PollAnswer::awaitingStatus;
-  } else if (link.pollAnswer == PollAnswer::awaitingStatus && kind == "IF") {
-    link.pollAnswer = PollAnswer::in;
+    cx.waitForActivity(static_cast<int>(left), false);
   }
 }
 

@@ -6,10 +6,6 @@
 // takes one step per answered exchange, builds each command from the
 // frequency the radio has just reported, and never piles up commands that
 // the line cannot carry.
-#include <string_view>
-
-#include "link/program_state.h"
-
 namespace veltrano {
 
 class Context;
@@ -25,8 +21,5 @@ void sendPendingCommandAndPoll(Context& cx);
 // and, once a status reply has been kept, until it is answered or the
 // time-out has passed.
 void awaitPollAnswer(Context& cx);
-
-// Called by the receive handler for every completed reply (without ";").
-void notePollAnswer(LinkState& link, std::string_view reply);
 
 }  // namespace veltrano

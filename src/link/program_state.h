@@ -16,16 +16,13 @@ namespace veltrano {
 // Which error handling is in force.
 enum class ErrorHandling { portErrorPrompt, general };
 
-// How far the radio has answered the poll of the last main cycle: the answer
-// is in once the IF reply that follows the SH reply has come.
-enum class PollAnswer { in, awaitingSlopeHigh, awaitingStatus };
 
 struct LinkState {
   std::string comPortChoice;   // "1" to "4"
   std::string pendingCommand;  // what the next cycle sends before the poll
   std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
-  PollAnswer pollAnswer = PollAnswer::in;
+  unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
 };
 
 // The latest reply of each kind, without its ";".
@@ -38,6 +35,16 @@ struct ReplyState {
   std::string slopeLowReply;    // SL
   std::string slopeHighReply;   // SH
   std::string memoryReadReply;  // MR
+  std::string vfoAReply;        // FA, kept for the network rig server
+  std::string vfoBReply;        // FB
+  // Counted for the main cycle and the network rig server, which tell from
+  // them whether a status is newer than a command: status replies begun, the number of the
+  // last one completed, slope-high replies completed (only the poll asks for
+  // one, after every command of its cycle), and status replies begun by then.
+  unsigned statusRepliesBegun = 0;
+  unsigned lastStatusCompleted = 0;
+  unsigned pollsAnswered = 0;
+  unsigned statusBegunAtPollAnswer = 0;
   bool databaseScreenActive = false;
 };
 

@@ -1,8 +1,9 @@
 #include "link/receive_handler.h"
 
+#include <utility>
+
 #include "display/status_display.h"
 #include "link/context.h"
-#include "link/cycle_exchange.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
 
@@ -22,6 +23,8 @@ std::string* keptReplyFor(ReplyState& r) {
   if (a == 'S' && c == 'L') return &r.slopeLowReply;
   if (a == 'S' && c == 'H') return &r.slopeHighReply;
   if (a == 'M' && c == 'R') return &r.memoryReadReply;
+  if (a == 'F' && c == 'A') return &r.vfoAReply;
+  if (a == 'F' && c == 'B') return &r.vfoBReply;
   return nullptr;
 }
 
@@ -36,15 +39,33 @@ void receiveHandler(Context& cx) {
   if (r.databaseScreenActive) return;
   for (char c : taken) {
     if (c == ';') {
+      if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      if (r.replyBuffer.starts_with("SH")) {
+        ++r.pollsAnswered;
+        r.statusBegunAtPollAnswer = r.statusRepliesBegun;
+      }
       refreshRadioDisplay(cx);
-      notePollAnswer(cx.state.link, r.replyBuffer);
       r.replyBuffer.clear();
       continue;
     }
     if (r.replyBuffer.size() >= replyBufferLimit) r.replyBuffer.clear();
     r.replyBuffer += c == ' ' ? '*' : c;
+    if (r.replyBuffer == "IF") ++r.statusRepliesBegun;
     if (std::string* kept = keptReplyFor(r)) *kept = r.replyBuffer;
   }
+}
+
+bool pollAnsweredSince(const ReplyState& r, unsigned pollsBefore) {
+  return r.pollsAnswered > pollsBefore && r.lastStatusCompleted > r.statusBegunAtPollAnswer;
+}
+
+void redrawFromKeptReplies(Context& cx) {
+  ReplyState& r = cx.state.replies;
+  // A status reply still arriving is drawn when its ";" comes.
+  if (r.statusReply.empty() || r.statusReply == r.replyBuffer) return;
+  std::string assembling = std::exchange(r.replyBuffer, r.statusReply);
+  refreshRadioDisplay(cx);
+  r.replyBuffer = std::move(assembling);
 }
 
 }  // namespace veltrano

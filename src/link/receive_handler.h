@@ -12,8 +12,20 @@ inline constexpr std::size_t replyBufferLimit = 512;
 // A complete status (IF) reply, without its ";".
 inline constexpr std::size_t statusReplyLength = 37;
 
+struct ReplyState;
+
+// The radio answers a cycle's commands in order: once the poll's slope-high
+// reply has come in after them (pollsBefore counted them until then), the
+// next status reply shows what they did, and it is in.
+bool pollAnsweredSince(const ReplyState& r, unsigned pollsBefore);
+
 // Takes every character waiting on the radio's port, assembles replies, keeps
 // the latest of each kind and refreshes the radio display at every ";".
 void receiveHandler(Context& cx);
+
+// Refreshes the radio display from the kept replies as if the status reply
+// had just completed; nothing when no status reply is kept yet or one is
+// still arriving. The reply being assembled is put back afterwards.
+void redrawFromKeptReplies(Context& cx);
 
 }  // namespace veltrano

@@ -1,4 +1,6 @@
 #pragma once
+// The logbook keys: a contact logged into the session list and the list
+// shown, the session list appended to "logbook.lgb" and that file listed.
 namespace veltrano {
 class Context;
 void logbookEntry(Context& cx);    // Alt-E

@@ -33,9 +33,9 @@ void loadMemoryFile(Context& cx) {
   enterMemoryFileName(cx);
   if (db.fileEntryAborted) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
-  const Context::FileHandle file = cx.openForReading(db.memoryFileName);
+  OpenedFile file(cx, cx.openForReading(db.memoryFileName));
   showFileState(cx, " : OPENED ");
-  FileCharacters in(cx, file);
+  FileCharacters in(cx, file.handle());
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
   for (db.recordIndex = 0; !in.atEnd(); ++db.recordIndex) {
     const bool inTable = db.recordIndex < static_cast<int>(channelTableSize);
@@ -44,7 +44,7 @@ void loadMemoryFile(Context& cx) {
     if (inTable && radioTakes(record)) cx.writeToRadio(memoryWriteCommand(record));
     if (inTable) showChannelRecord(cx);
   }
-  cx.closeFile(file);
+  file.close();
   showFileState(cx, " : CLOSED ");
   cx.locate(2, 1);
   cx.colour(15, 4);

@@ -5,6 +5,7 @@
 // a device error 57, a full disk or a file-size limit 61, a device that is not
 // ready 71, anything else another class.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
   virtual Handle openForReading(const std::string& path) = 0;
-  // Created when missing; every write lands at the end.
+  // Created when missing (and then made durable in its directory); every
+  // write lands at the end.
   virtual Handle openForAppending(const std::string& path) = 0;
   // A new, empty file in the directory of `beside`, for a save that replaces
   // `beside` by a rename once it is complete; its name is returned in tempPath.
@@ -25,6 +27,10 @@ class FileSystem {
   virtual std::size_t read(Handle file, char* buffer, std::size_t size) = 0;
   virtual void write(Handle file, std::string_view bytes) = 0;  // all of them, or a failure
   virtual void flushToDisk(Handle file) = 0;
+  virtual std::uint64_t sizeOf(Handle file) = 0;
+  // Cuts an open file back to `size` bytes: an append that failed part way
+  // takes back what it wrote.
+  virtual void truncate(Handle file, std::uint64_t size) = 0;
   virtual void close(Handle file) = 0;
   // Puts `from` in place of `to` in one step, and makes the change durable.
   virtual void replace(const std::string& from, const std::string& to) = 0;

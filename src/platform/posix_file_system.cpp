@@ -52,6 +52,14 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void syncDirectory(const std::string& directory) {
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 // New files get what the user's umask allows a plain file, as any editor would.
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
@@ -74,7 +82,12 @@ FileSystem::Handle PosixFileSystem::openForReading(const std::string& path) {
 }
 
 FileSystem::Handle PosixFileSystem::openForAppending(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A new file's name survives a power cut only once its directory is on disk.
+    if (fd >= 0) syncDirectory(directoryOf(path));
+  }
   if (fd < 0) fail(path);
   return fd;
 }
@@ -120,6 +133,18 @@ void PosixFileSystem::flushToDisk(Handle file) {
   if (::fsync(file) != 0 && errno != EINVAL && errno != EROFS) fail("fsync");
 }
 
+std::uint64_t PosixFileSystem::sizeOf(Handle file) {
+  struct stat st {};
+  if (::fstat(file, &st) != 0) fail("fstat");
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void PosixFileSystem::truncate(Handle file, std::uint64_t size) {
+  while (::ftruncate(file, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) fail("ftruncate");
+  }
+}
+
 void PosixFileSystem::close(Handle file) {
   if (::close(file) != 0 && errno != EINTR) fail("close");
 }
@@ -127,11 +152,7 @@ void PosixFileSystem::close(Handle file) {
 void PosixFileSystem::replace(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) fail(to);
   // The new directory entry survives a power cut only once the directory is on disk.
-  const int dir = ::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  syncDirectory(directoryOf(to));
 }
 
 void PosixFileSystem::remove(const std::string& path) noexcept { ::unlink(path.c_str()); }

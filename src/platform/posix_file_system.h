@@ -16,6 +16,8 @@ class PosixFileSystem : public FileSystem {
   std::size_t read(Handle file, char* buffer, std::size_t size) override;
   void write(Handle file, std::string_view bytes) override;
   void flushToDisk(Handle file) override;
+  std::uint64_t sizeOf(Handle file) override;
+  void truncate(Handle file, std::uint64_t size) override;
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;

@@ -3,19 +3,20 @@
 #include <poll.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "platform/posix_signals.h"
 
 namespace veltrano {
 
 void PosixWaiter::wait(const WaitRequest& request) {
-  pollfd fds[3];
-  nfds_t n = 0;
+  std::vector<pollfd> fds;
   for (int fd : {request.keyboardFd, request.serialFd, posix::signalWakeFd()}) {
-    if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+    if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
   }
+  for (int fd : request.networkFds) fds.push_back(pollfd{fd, POLLIN, 0});
   if (posix::terminationSignal() != 0 || posix::jobControlPending()) return;
-  ::poll(fds, n, request.timeoutMs);  // EINTR simply ends the wait
+  ::poll(fds.data(), static_cast<nfds_t>(fds.size()), request.timeoutMs);  // EINTR simply ends the wait
   posix::drainSignalWake();
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // Blocking until something happens: a typed character, a character from the
-// radio, a signal, or a time-out. An idle program sits here and uses no CPU.
+// radio, a signal, a network client, or a time-out. An idle program sits
+// here and uses no CPU.
 // Signals only record themselves and end the wait; the program acts on them
 // in its own flow after the wait.
+#include <span>
+
 namespace veltrano {
 
 struct WaitRequest {
   int keyboardFd = -1;  // -1 while no key may be taken
   int serialFd = -1;    // -1 while the receive handler must not run
   int timeoutMs = -1;   // -1 waits without limit
+  std::span<const int> networkFds{};  // the rig server's port and clients
 };
 
 // What the user's job control asked for since the last look.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "logbook/logbook_file.h"
 #include "memory_db/memory_file.h"
 #include "support/temp_directory.h"
 
@@ -65,6 +66,26 @@ TEST_F(FileTools, BadRowsAreReportedAndSkippedAndAnEmptyResultWritesNothing) {
   write("none.csv", "Location,Frequency,Mode\n200,14.0,USB\n");
   EXPECT_EQ(importCsv(path("none.csv"), path("old.str"), streams()), 1);
   EXPECT_EQ(read("old.str"), "keep\r\n");
+}
+
+// Contacts as the program writes them to the logbook: the frequency with its
+// leading blanks as the display shows it, empty notes, a note in quotes.
+TEST_F(FileTools, AdifFromALogbookTheProgramWrote) {
+  const LogEntry contacts[] = {
+      {"DL1ABC", " 14.250.00", "USB", "12-20-2026", "21:05:09", "59", ""},
+      {"K1XYZ", "  7.025.50", "CW", "12-21-2026", "00:10:00", "599", "\"big\" signal"},
+      {"EA8AA", "   .500.00", "FSKR", "01-02-2027", "09:00:00", "tu", "on 600 m"},
+  };
+  std::string logbook;
+  for (const LogEntry& e : contacts) logbook += logbookLine(e);
+  write("logbook.lgb", logbook);
+  ASSERT_EQ(exportAdif(path("logbook.lgb"), "+00:00", streams()), 0) << contents(err);
+  const std::string adif = contents(out);
+  for (const char* field : {"<CALL:6>DL1ABC <QSO_DATE:8>20261220 <TIME_ON:6>210509 <FREQ:9>14.250000 <BAND:3>20m "
+                            "<MODE:3>SSB <SUBMODE:3>USB <RST_SENT:2>59 <EOR>",
+                            "<FREQ:8>7.025500 <BAND:3>40m <MODE:2>CW <RST_SENT:3>599 <COMMENT:12>\"big\" signal <EOR>",
+                            "<FREQ:8>0.500000 <MODE:4>RTTY <RST_SENT:2>tu <COMMENT:8>on 600 m <EOR>"})
+    EXPECT_NE(adif.find(field), std::string::npos) << field << "\n" << adif;
 }
 
 TEST_F(FileTools, AdifFromALogbookWithALineLeftOut) {

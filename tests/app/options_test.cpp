@@ -36,6 +36,32 @@ TEST(Options, FileTools) {
   EXPECT_FALSE(parseOptions({"--import-csv", "list.csv"}).error.empty());
 }
 
+TEST(Options, RigServerPlace) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool on;
+    std::string address;
+    int port;
+  };
+  const Case cases[] = {
+      {{}, false, "127.0.0.1", 4532},
+      {{"--rig-server"}, true, "127.0.0.1", 4532},
+      {{"--rig-server", "4533"}, true, "127.0.0.1", 4533},
+      {{"--rig-server=0.0.0.0:4000"}, true, "0.0.0.0", 4000},
+      {{"--rig-server", "--simulator"}, true, "127.0.0.1", 4532},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.back());
+    const Options o = parseOptions(c.arguments);
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.rigServer, c.on);
+    EXPECT_EQ(o.rigServerAddress, c.address);
+    EXPECT_EQ(o.rigServerPort, c.port);
+  }
+  EXPECT_FALSE(parseOptions({"--rig-server=99999"}).error.empty());
+  EXPECT_FALSE(parseOptions({"--rig-server=host:x"}).error.empty());
+}
+
 TEST(Options, BadCommandLinesAreErrors) {
   struct Case {
     std::vector<std::string> arguments;

@@ -75,13 +75,13 @@ TEST(Dispatcher, KeysWithReadyCommandsAndUnassignedKeys) {
       {"V alone", {"V"}, "vr;"},
       {"Z with the status request", {"Z"}, "id;IF;"},
       {"z as Z", {"z"}, "id;IF;"},
-      {"unassigned G", {"G"}, "GIF;"},
-      {"unassigned g", {"g"}, "gIF;"},
-      {"Home: code 0 and its scan code", {extendedKey(scanCode::home)}, std::string("\0GIF;", 5)},
-      {"D keeps its text after the database menu", {"D", "4"}, "DIF;"},
+      {"unassigned G: only the status request", {"G"}, "IF;"},
+      {"unassigned g", {"g"}, "IF;"},
+      {"Home: unassigned", {extendedKey(scanCode::home)}, "IF;"},
+      {"D after the database menu", {"D", "4"}, "IF;"},
       {"U queues only the status request", {"U", "4"}, "IF;"},
-      {"Page Down keeps its text", {extendedKey(scanCode::pageDown)}, std::string("\0QIF;", 5)},
-      {"Page Up keeps its text", {extendedKey(scanCode::pageUp)}, std::string("\0IIF;", 5)},
+      {"Page Down", {extendedKey(scanCode::pageDown)}, "IF;"},
+      {"Page Up", {extendedKey(scanCode::pageUp)}, "IF;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
     r.rig.report(vfoA());
     const TextScreen before = r.rig.screen();
     ASSERT_TRUE(r.dispatch({*key}));
-    EXPECT_EQ(r.pending(), *key + "IF;");
+    EXPECT_EQ(r.pending(), "IF;");  // an unassigned key: its text is not sent
     EXPECT_EQ(changedCells(before, r.rig.screen()), (std::vector<std::pair<int, int>>{}));
   }
 }
@@ -185,7 +185,7 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
       {"after F7", {fKey(7)}, std::string("ru;") + pollString + again},
       {"after M", {"M"}, std::string("sm;") + pollString + again},
       {"after F4 and 2", {fKey(4), "2"}, std::string("md2;IF;") + pollString + again},
-      {"after an unassigned key", {"G"}, std::string("GIF;") + pollString + again},
+      {"after an unassigned key", {"G"}, std::string("IF;") + pollString + again},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,7 +219,7 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   typeKeys(rig, keys);
   rig.runProgram();
   const std::string cycles =
-      std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + std::string("\0MIF;", 5) + pollString;
+      std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + "IF;" + pollString;
   EXPECT_EQ(rig.serial.wire, startUp + cycles + startUp + cycles);
   expectCells(rig, {{6, 27, "100  HZ", 7}});  // one step up from 10 Hz again
 }

@@ -20,14 +20,15 @@ const std::string right = extendedKey(scanCode::right);
 const std::string pageDown = extendedKey(scanCode::pageDown);
 const std::string pageUp = extendedKey(scanCode::pageUp);
 const std::string altT = extendedKey(scanCode::altT);
+const std::string altE = extendedKey(scanCode::altE);
+const std::string altV = extendedKey(scanCode::altV);
+const std::string altA = extendedKey(scanCode::altA);
+const std::string altD = extendedKey(scanCode::altD);
 
 struct KeyCase {
   const char* row;  // the key table row the first key of keys finds
   Keys keys;        // the key and the answers of its dialog
   Keys before{};    // keys pressed first, to bring the radio into the state the case needs
-  // The key's own text goes to the radio in front of "IF;": no handler
-  // replaces it. The radio refuses that one command; nothing else.
-  bool keyTextGoesOut = false;
   std::string memoryFile{};  // "c.str" in the current directory, when not empty
 };
 
@@ -126,27 +127,26 @@ const KeyCase keyCases[] = {
     {"Up tuning up", {up}, {fKey(1), "2"}},
     {"Down tuning down", {down}},
     {"Down tuning down", {down}, {fKey(3), "0", "5"}},
-    {"Left step down", {left}, {}, true},
-    {"Right step up", {right}, {}, true},
-    {"PgDn help screen 2", {pageDown}, {}, true},
-    {"PgUp help screen 1", {pageUp}, {}, true},
-    {"Alt-T date and time", {altT}, {}, true},
+    {"Left step down", {left}},
+    {"Right step up", {right}},
+    {"PgDn help screen 2", {pageDown}},
+    {"PgUp help screen 1", {pageUp}},
+    {"Alt-T date and time", {altT}},
     {"U database", {"U", "4"}},
-    {"U database", {"U", "1", "c\r", "Y", "x"}, {}, false, twoChannelFile()},
-    {"U database", {"U", "3", "c\r", "Y", "x", "0", "7", "7.05\r", "3", "1", "cw\r", "S"}, {}, false, twoChannelFile()},
+    {"U database", {"U", "1", "c\r", "Y", "x"}, {}, twoChannelFile()},
+    {"U database", {"U", "3", "c\r", "Y", "x", "0", "7", "7.05\r", "3", "1", "cw\r", "S"}, {}, twoChannelFile()},
     {"U database", {"U", "2", "new\r", "Y", "9", "9", "28.5\r", "2", "0", "\r", "S"}},
-    {"D database", {"D", "4"}, {}, true},
-    {"Alt-S shell", {altS}, {}, true},
+    {"D database", {"D", "4"}},
+    {"Alt-S shell", {altS}},
+    {"Alt-E logbook entry", {altE, "W1AW\r", "599\r", "hi\r"}},
+    {"Alt-V view session log", {altV, "x"}},
+    {"Alt-A append logbook", {altA}},
+    // No logbook yet: the file-not-found message, then the load dialog, left with Esc.
+    {"Alt-D display logbook", {altD, "\x1b", "c\r", "\x1b"}},
 };
 
-// Rows not run here. Quit and reset leave the program; the logbook gets its
-// cases above with the change that builds it.
-constexpr std::string_view notRunHere[] = {
-    "Q quit",           "! reset",
-    "Alt-E logbook entry",
-    "Alt-V view session log", "Alt-A append logbook",
-    "Alt-D display logbook",
-};
+// Rows not run here: quit and reset leave the program.
+constexpr std::string_view notRunHere[] = {"Q quit", "! reset"};
 
 TEST(KeyTableOnTheRadio, EveryRowHasItsCasesOrIsNamedAsNotRunHere) {
   for (const KeyRow& row : keyTable()) {
@@ -177,9 +177,7 @@ TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
     typeKeys(rig, c.before);
     typeKeys(rig, c.keys);
     EXPECT_EQ(rig.runProgram(), -1);
-    std::vector<std::string> allowed;
-    if (c.keyTextGoesOut) allowed.push_back(c.keys.front() + "IF;");
-    EXPECT_EQ(radio.refused(), allowed);
+    EXPECT_EQ(radio.refused(), std::vector<std::string>{});
     if (!c.memoryFile.empty()) {  // the file went into the radio's memories
       const auto& ex = radio.exchanges();
       EXPECT_EQ(std::count_if(ex.begin(), ex.end(), [](const auto& e) { return e.command.starts_with("MW"); }), 2);

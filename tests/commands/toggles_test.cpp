@@ -61,7 +61,7 @@ TEST(TransmitReceive, F10FollowsTheLastStatusReply) {
   const Case cases[] = {
       {"receiving", '0', "tx;IF;"},
       {"transmitting", '1', "rx;IF;"},
-      {"no status reply yet", std::nullopt, std::string("\0DIF;", 5)},
+      {"no status reply yet", std::nullopt, "IF;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,9 +72,9 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
       {"B into A", onLine('1', "00007050000", '3'), 1, "=", "FA00007050000;fr0;md3;fr1;IF;", 0},
       {"RIT offset taken off", withRit(onLine('0', "00014195120", '4'), '1', '0', "+0120"), 1, "=",
        "FB00014195000;fr1;md4;fr0;IF;", 0},
-      {"memory channel: refused", onLine('2', "00014195000"), 1, "=", "=IF;", 3},
-      {"no status reply yet: refused", std::nullopt, 1, "=", "=IF;", 3},
-      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "=IF;",
+      {"memory channel: refused", onLine('2', "00014195000"), 1, "=", "IF;", 3},
+      {"no status reply yet: refused", std::nullopt, 1, "=", "IF;", 3},
+      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "IF;",
        3},
   });
 }
@@ -103,7 +103,7 @@ TEST(TuningStep, ArrowsChangeTheStepAndItsText) {
   for (const Press& p : presses) {
     SCOPED_TRACE(p.text);
     ASSERT_TRUE(r.dispatch({p.key}));
-    EXPECT_EQ(r.pending(), p.key + "IF;");
+    EXPECT_EQ(r.pending(), "IF;");  // the step changes on the screen only
     EXPECT_EQ(r.rig.cx.state.commands.tuningStep, p.tuningStep);
     expectCells(r.rig, {{6, 26, "[", 11}, {6, 27, p.text, 7}, {6, 34, "]", 11}});
   }

@@ -28,7 +28,9 @@ StatusFields expectedOfComplete() {
           .function = "2",
           .split = "1",
           .tone = "1",
-          .toneNumber = "12"};
+          .toneNumber = "12",
+          .frequencyHz = "00014250120",
+          .offsetHz = "-1234"};
 }
 
 void expectFields(const StatusFields& got, const StatusFields& want) {
@@ -52,13 +54,15 @@ TEST(StatusFields, OtherLengthsCutFromTheStartAndFromTheRightDiffer) {
   const Case cases[] = {
       {"one character more in front: the fields from the start move",
        "IFx" + complete.substr(2),
-       {"IF", "Fx00014250", "00014250", "0142501", "-123", "1", "0", "47", "*4", "1", "3", "2", "1", "1", "12"}},
+       {"IF", "Fx00014250", "00014250", "0142501", "-123", "1", "0", "47", "*4", "1", "3", "2", "1", "1", "12",
+        "x0001425012", "*-123"}},
       {"one character more behind: the fields from the right move",
        complete + "x",
-       {"IF", "F000142501", "00142501", "1425012", "1234", "0", "*", "71", "47", "3", "2", "0", "1", "1", "2*"}},
+       {"IF", "F000142501", "00142501", "1425012", "1234", "0", "*", "71", "47", "3", "2", "0", "1", "1", "2*",
+        "00014250120", "-1234"}},
       {"the first twelve characters",
        complete.substr(0, 12),
-       {"IF", "", "00142501", "1425012", "", "", "", "F0", "", "0", "0", "1", "2", "", "01"}},
+       {"IF", "", "00142501", "1425012", "", "", "", "F0", "", "0", "0", "1", "2", "", "01", "0001425012", ""}},
       {"nothing", "", {}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include "commands/dispatcher.h"
 #include "link/cycle_exchange.h"
 #include "link/program.h"
+#include "link/receive_handler.h"
+#include "link/rig_server.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -98,30 +100,49 @@ TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
   EXPECT_EQ(r.rig.serial.wire, "FL;PT;SL; SH;IF;id;IF;FL;PT;SL; SH;IF;");
 }
 
+// The network rig server reads the status the cycle's poll brought: a
+// reading asked after the answer is in is answered at once, from it.
+TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
+  CycleRig r;
+  r.rig.serial.paced = false;
+  r.rig.serial.responder = radioAnswer;
+  FakeTcpListener port;
+  RigServer server{port, r.rig.clock};
+  r.rig.cx.attachRigServer(&server);
+  sendPendingCommandAndPoll(r.rig.cx);
+  awaitPollAnswer(r.rig.cx);
+  server.radioScreenWaitBegins(r.rig.cx);
+  const int client = port.connect();
+  port.sendFrom(client, "f\n");
+  server.serve(r.rig.cx);
+  EXPECT_EQ(port.answers[client], "7050000\n");
+}
+
 struct AnswerCase {
   const char* name;
   std::string replies;
-  PollAnswer after;
+  bool answered;
 };
 
 TEST(CycleExchange, ThePollIsAnsweredByTheIfReplyAfterTheShReply) {
   const AnswerCase cases[] = {
-      {"the whole answer", pollAnswer, PollAnswer::in},
-      {"the whole answer after a report of the radio's own", reported + pollAnswer, PollAnswer::in},
-      {"a report alone", reported, PollAnswer::awaitingSlopeHigh},
-      {"up to the SH reply", "FL002009;PT04;SL07;SH07;", PollAnswer::awaitingStatus},
-      {"an error answer between SH and IF", "SH07;?;" + reported, PollAnswer::in},
-      {"the IF reply still arriving", "SH07;" + reported.substr(0, 20), PollAnswer::awaitingStatus},
+      {"the whole answer", pollAnswer, true},
+      {"the whole answer after a report of the radio's own", reported + pollAnswer, true},
+      {"a report alone", reported, false},
+      {"up to the SH reply", "FL002009;PT04;SL07;SH07;", false},
+      {"an error answer between SH and IF", "SH07;?;" + reported, true},
+      {"the IF reply still arriving", "SH07;" + reported.substr(0, 20), false},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
     CycleRig r;
     r.rig.serial.paced = false;
     sendPendingCommandAndPoll(r.rig.cx);
-    EXPECT_EQ(r.rig.cx.state.link.pollAnswer, PollAnswer::awaitingSlopeHigh);
+    const unsigned before = r.rig.cx.state.link.pollsAnsweredBeforeCycle;
+    EXPECT_FALSE(pollAnsweredSince(r.rig.cx.state.replies, before));
     r.rig.serial.input = c.replies;
     r.rig.cx.betweenSteps();
-    EXPECT_EQ(r.rig.cx.state.link.pollAnswer, c.after);
+    EXPECT_EQ(pollAnsweredSince(r.rig.cx.state.replies, before), c.answered);
   }
 }
 

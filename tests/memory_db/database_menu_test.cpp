@@ -172,6 +172,16 @@ TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
   EXPECT_EQ(again.rig.cx.state.memoryDb.memoryFileName, "three.str");
 }
 
+TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile) {
+  CommandRig r;
+  r.rig.files.files["three.str"] = threeChannelFile();
+  r.rig.files.failRead = 57;
+  typeKeys(r.rig, {"U", "1", "three" + enter, "Y", esc});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
+  expectCells(r.rig, {{18, 28, "(1) Load Memory File", 7}});
+  EXPECT_EQ(r.rig.files.openFiles(), 0u);
+}
+
 TEST(CreateMemoryFile, ChannelsEnteredThenSavedAsAHundredLines) {
   CommandRig r;
   const std::size_t before = r.rig.serial.writes.size();

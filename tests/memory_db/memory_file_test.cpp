@@ -14,6 +14,7 @@
 #include "platform/posix_file_system.h"
 #include "link/transfers.h"
 #include "support/fake_platform.h"
+#include "support/real_files_rig.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
@@ -142,21 +143,10 @@ struct RealDirectory : ::testing::Test {
   TempDirectory dir{TempDirectory::Enter::yes};
 };
 
-// The same program steps on real files: a rig whose files are the POSIX adapter's.
-struct RealFilesRig {
-  Rig rig;
-  PosixFileSystem files;
-  Platform platform{rig.console, rig.keyboard, rig.serial, rig.clock, rig.waiter, files, rig.shell};
-  Context cx{platform, Settings{}};
-  RealFilesRig() {
-    cx.state.display.blankLine = std::string(80, ' ');
-    cx.state.memoryDb.memoryFileName = "real.str";
-    cx.state.memoryDb.channelTable[5] = channel05();
-  }
-};
-
 TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
   RealFilesRig r;
+  r.cx.state.memoryDb.memoryFileName = "real.str";
+  r.cx.state.memoryDb.channelTable[5] = channel05();
   writeMemoryFile(r.cx);
   const std::string first = dir.read("real.str");
   EXPECT_EQ(first.substr(0, 2 * 11 + 10), ", ,,,,,,, ,\r\n, ,,,,,,, ,\r\n, ,,,,");

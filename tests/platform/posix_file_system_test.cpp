@@ -94,6 +94,22 @@ TEST(PosixFileSystem, AppendingKeepsWhatIsThereAndReadingComesInChunks) {
   files.close(fd);
 }
 
+TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
+  TempDir dir;
+  const std::string log = dir / "logbook.lgb";
+  PosixFileSystem files;
+  const int fd = files.openForAppending(log);  // created
+  EXPECT_EQ(files.sizeOf(fd), 0u);
+  files.write(fd, "a\r\n");
+  EXPECT_EQ(files.sizeOf(fd), 3u);
+  files.write(fd, "half a rec");
+  files.truncate(fd, 3);
+  files.write(fd, "b\r\n");  // still at the end
+  files.close(fd);
+  EXPECT_EQ(contentOf(log), "a\r\nb\r\n");
+  EXPECT_EQ(classOf([&] { files.openForAppending(dir / "no-such-dir/logbook.lgb"); }), errorClass::fileNotFound);
+}
+
 // A file-size limit (ulimit -f) is a full disk to the program, not its end.
 TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   TempDir dir;

@@ -75,6 +75,7 @@ void FakeWaiter::wait(const WaitRequest& request) {
   if (request.timeoutMs >= 0) {  // a timed wait just lets the time pass
     clock_.sleepMs(request.timeoutMs);
     serial_.linePasses(request.timeoutMs);
+    if (duringTimedWait) duringTimedWait();
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
@@ -120,6 +121,7 @@ FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::
 
 std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
   OpenFile& f = find(file);
+  if (failRead) throw PlatformError(failRead, f.name + ": read failed");
   const std::string& content = files[f.name];
   const std::size_t n = std::min({size, readChunk, content.size() - std::min(f.position, content.size())});
   content.copy(buffer, n, f.position);
@@ -142,6 +144,13 @@ void FakeFileSystem::flushToDisk(Handle file) {
   OpenFile& f = find(file);
   if (failFlush) throw PlatformError(failFlush, f.name + ": flush failed");
   flushed.push_back(f.name);
+}
+
+std::uint64_t FakeFileSystem::sizeOf(Handle file) { return files[find(file).name].size(); }
+
+void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
+  std::string& content = files[find(file).name];
+  if (size < content.size()) content.resize(size);
 }
 
 void FakeFileSystem::close(Handle file) {

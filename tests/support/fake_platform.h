@@ -12,12 +12,14 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/context.h"
 #include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "platform/tcp_listener.h"
 
 namespace veltrano::testing {
 
@@ -149,6 +151,8 @@ class FakeFileSystem : public FileSystem {
   std::size_t read(Handle file, char* buffer, std::size_t size) override;
   void write(Handle file, std::string_view bytes) override;
   void flushToDisk(Handle file) override;
+  std::uint64_t sizeOf(Handle file) override;
+  void truncate(Handle file, std::uint64_t size) override;
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
@@ -161,6 +165,7 @@ class FakeFileSystem : public FileSystem {
   int failOpen = 0;
   int failWrite = 0;  // strikes once writeBudget bytes have been written
   std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
+  int failRead = 0;
   int failFlush = 0;
   int failClose = 0;
   int failReplace = 0;
@@ -176,6 +181,33 @@ class FakeFileSystem : public FileSystem {
   std::map<Handle, OpenFile> open_;
   Handle next_ = 3;
   int temporaries_ = 0;
+};
+
+// The rig server's port: a test connects clients, sends their bytes and
+// reads what each was answered.
+class FakeTcpListener : public TcpListener {
+ public:
+  std::span<const int> fds() const override { return fds_; }
+  std::vector<NetworkEvent> take() override { return std::exchange(pending, {}); }
+  void send(int client, std::string_view text) override { answers[client] += text; }
+  void drop(int client) override { dropped.push_back(client); }
+
+  int connect() {
+    pending.push_back({NetworkEvent::Kind::connected, next_, {}});
+    return next_++;
+  }
+  void sendFrom(int client, std::string bytes) {
+    pending.push_back({NetworkEvent::Kind::received, client, std::move(bytes)});
+  }
+  void hangUp(int client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
+
+  std::vector<NetworkEvent> pending;
+  std::map<int, std::string> answers;
+  std::vector<int> dropped;
+
+ private:
+  std::vector<int> fds_{200};
+  int next_ = 1;
 };
 
 // The shell: counts its runs, or fails to start.
@@ -210,6 +242,8 @@ class FakeWaiter : public Waiter {
   std::vector<WaitRequest> requests;
   int stops = 0;
   std::function<void()> whileStopped;
+  // What happens during a timed wait (the radio answers in a pause, say).
+  std::function<void()> duringTimedWait;
 
  private:
   FakeKeyboard& keyboard_;

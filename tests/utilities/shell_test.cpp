@@ -30,7 +30,7 @@ TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
   EXPECT_FALSE(r.rig.console.suspended);
   EXPECT_TRUE(r.rig.serial.isOpen());
   EXPECT_EQ(r.rig.serial.writes.size(), writes);  // nothing went to the radio meanwhile
-  EXPECT_EQ(r.pending(), altS + "IF;");
+  EXPECT_EQ(r.pending(), "IF;");
   EXPECT_EQ(r.rig.cx.state.commands.tuningStep, 100);
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});

@@ -93,6 +93,8 @@ void VeltranoTest::TearDown() {
   }
 }
 
+void VeltranoTest::stopRadio() { radio_.stop(); }
+
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {

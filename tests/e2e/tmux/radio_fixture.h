@@ -60,6 +60,9 @@ class VeltranoTest : public ::testing::Test {
   std::string radioLink() const { return directory_ + "/radio"; }
   // What the radio saw and said (ts850sim --trace).
   std::string radioTrace() const;
+  // Ends the simulated radio: the port's other end goes away, as when a
+  // USB adapter is pulled out.
+  void stopRadio();
 
  private:
   ::testing::AssertionResult startInPane(std::vector<std::string> command, int width, int height,

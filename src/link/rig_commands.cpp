@@ -1,0 +1,343 @@
+#include "link/rig_commands.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "link/rig_dump_state.h"
+
+namespace veltrano {
+
+namespace {
+
+using Args = RigArguments;
+
+// The radio tunes from 100 kHz to 30 MHz in 10-Hz steps.
+constexpr long lowestHz = 100'000;
+constexpr long highestHz = 30'000'000;
+// The RIT/XIT offset moves 20 Hz per "RU" or "RD" and stops short of 10 kHz.
+constexpr int offsetStepHz = 20;
+constexpr int largestOffsetHz = 9'990;
+
+// A number that fills the whole word, as Hamlib's clients write them.
+std::optional<double> realNumber(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long> wholeNumber(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long value = std::strtol(word.c_str(), &end, 10);
+  if (end != word.c_str() + word.size()) return std::nullopt;
+  return value;
+}
+
+// The frequency in hertz on the radio's 10-Hz grid, if the radio can take it.
+std::optional<long> radioFrequency(const std::string& word) {
+  const std::optional<double> hz = realNumber(word);
+  if (!hz) return std::nullopt;
+  const long rounded = std::lround(*hz / 10.0) * 10;
+  if (rounded < lowestHz || rounded > highestHz) return std::nullopt;
+  return rounded;
+}
+
+std::string hzField(long hz) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%011ld", hz);
+  return text;
+}
+
+// Mode names and the radio's mode digits.
+struct ModeName {
+  std::string_view name;
+  char digit;
+};
+constexpr std::array modeNames{
+    ModeName{"LSB", '1'}, ModeName{"USB", '2'}, ModeName{"CW", '3'},  ModeName{"FM", '4'},
+    ModeName{"AM", '5'},  ModeName{"RTTY", '6'}, ModeName{"CWR", '7'}, ModeName{"RTTYR", '9'},
+};
+
+std::string_view modeNameOf(char digit) {
+  for (const ModeName& m : modeNames)
+    if (m.digit == digit) return m.name;
+  return {};
+}
+
+// Filter codes and the passband each gives; the narrower of the two IF
+// filters sets the passband.
+struct FilterWidth {
+  std::string_view code;
+  int hz;
+};
+constexpr std::array filterWidths{
+    FilterWidth{"002", 12000}, FilterWidth{"003", 6000}, FilterWidth{"005", 6000},
+    FilterWidth{"007", 2700},  FilterWidth{"009", 500},  FilterWidth{"010", 250},
+};
+
+std::optional<int> widthOf(std::string_view code) {
+  for (const FilterWidth& f : filterWidths)
+    if (f.code == code) return f.hz;
+  return std::nullopt;
+}
+
+std::optional<int> passband(const std::string& filterReply) {
+  if (filterReply.size() != 8 || !filterReply.starts_with("FL")) return std::nullopt;
+  const std::optional<int> first = widthOf(std::string_view(filterReply).substr(2, 3));
+  const std::optional<int> second = widthOf(std::string_view(filterReply).substr(5, 3));
+  if (!first || !second) return std::nullopt;
+  return std::min(*first, *second);
+}
+
+// The filter pair chosen for a passband: the narrowest that is at least as
+// wide; 0 asks for the widest.
+std::string_view filterCommandFor(long hz) {
+  if (hz == 0) return "FL002002;";
+  if (hz <= 250) return "FL010009;";
+  if (hz <= 500) return "FL009009;";
+  if (hz <= 2700) return "FL007007;";
+  if (hz <= 6000) return "FL005005;";
+  return "FL002002;";
+}
+
+// The S-meter reading 0 to 30 as decibels from S9.
+constexpr std::array<int, 31> strengthDb{-54, -50, -46, -43, -39, -36, -32, -28, -25, -21, -18,
+                                         -14, -10, -7,  -3,  0,   4,   8,   12,  17,  21,  25,
+                                         30,  34,  39,  43,  48,  52,  57,  61,  66};
+
+RigAnswer failed(int error) { return {error, {}}; }
+RigAnswer done() { return {}; }
+RigAnswer one(std::string_view label, std::string text) { return {0, {{label, std::move(text)}}}; }
+
+// Which VFO a VFO name is, as the function digit.
+std::optional<char> vfoDigit(const std::string& name) {
+  if (name == "VFOA") return '0';
+  if (name == "VFOB") return '1';
+  return std::nullopt;
+}
+
+std::string_view vfoName(char function) {
+  if (function == '0') return "VFOA";
+  if (function == '1') return "VFOB";
+  if (function == '2') return "MEM";
+  return {};
+}
+
+char otherVfo(char function) { return function == '1' ? '0' : '1'; }
+
+// The frequency of a VFO from its "FA" or "FB" reply.
+std::optional<long> vfoReplyHz(const std::string& reply) {
+  if (reply.size() != 13) return std::nullopt;
+  const std::optional<long> hz = wholeNumber(reply.substr(2));
+  return hz;
+}
+
+const std::string& vfoReply(const RigStatus& s, char vfo) { return vfo == '0' ? s.vfoAReply : s.vfoBReply; }
+std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
+
+// The VFO the transmitter works on: the other one while split is on.
+char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
+
+// --- plans ---------------------------------------------------------------
+
+RigPlan nothing(const RigStatus&, Args) { return {}; }
+
+RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
+  const std::optional<long> hz = radioFrequency(a[0]);
+  if (!hz || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
+  return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz) + ";"};
+}
+
+RigPlan setModePlan(const RigStatus&, Args a) {
+  char digit = 0;
+  for (const ModeName& m : modeNames)
+    if (m.name == a[0]) digit = m.digit;
+  const std::optional<long> width = wholeNumber(a[1]);
+  if (digit == 0 || !width || *width < -1) return {rigError::invalid, {}};
+  std::string command = std::string("MD") + digit + ";";
+  if (*width != -1) command += filterCommandFor(*width);
+  return {0, command};
+}
+
+RigPlan setVfoPlan(const RigStatus&, Args a) {
+  if (a[0] == "currVFO") return {};
+  if (a[0] == "MEM") return {0, "FR2;"};
+  const std::optional<char> vfo = vfoDigit(a[0]);
+  if (!vfo) return {rigError::invalid, {}};
+  return {0, std::string("FR") + *vfo + ";"};
+}
+
+RigPlan setPttPlan(const RigStatus&, Args a) {
+  const std::optional<long> ptt = wholeNumber(a[0]);
+  if (!ptt || *ptt < 0 || *ptt > 3) return {rigError::invalid, {}};
+  return {0, *ptt == 0 ? "RX;" : "TX;"};
+}
+
+// Split on receives on the other VFO and transmits on the one named; split
+// off receives and transmits on the one named.
+RigPlan setSplitPlan(const RigStatus&, Args a) {
+  const std::optional<long> split = wholeNumber(a[0]);
+  const std::optional<char> tx = vfoDigit(a[1]);
+  if (!split || (*split != 0 && *split != 1) || !tx) return {rigError::invalid, {}};
+  const char rx = *split == 1 ? otherVfo(*tx) : *tx;
+  return {0, std::string("FR") + rx + ";FT" + *tx + ";"};
+}
+
+// The radio sets an offset only by clearing it and stepping it.
+RigPlan offsetPlan(Args a, std::string_view on, std::string_view off) {
+  const std::optional<long> hz = wholeNumber(a[0]);
+  if (!hz || std::labs(*hz) > largestOffsetHz) return {rigError::invalid, {}};
+  if (*hz == 0) return {0, std::string(off) + "RC;"};
+  std::string command = std::string(on) + "RC;";
+  const long steps = std::labs(*hz) / offsetStepHz;
+  for (long i = 0; i < steps; ++i) command += *hz > 0 ? "RU;" : "RD;";
+  return {0, command};
+}
+RigPlan setRitPlan(const RigStatus&, Args a) { return offsetPlan(a, "RT1;", "RT0;"); }
+RigPlan setXitPlan(const RigStatus&, Args a) { return offsetPlan(a, "XT1;", "XT0;"); }
+
+RigPlan setSplitFrequencyPlan(const RigStatus& s, Args a) {
+  const std::optional<long> hz = radioFrequency(a[0]);
+  const char vfo = transmitVfo(s);
+  if (!hz || (vfo != '0' && vfo != '1')) return {rigError::invalid, {}};
+  return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz) + ";"};
+}
+
+RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
+  if (!s.split) return {};
+  return {0, vfoQuery(transmitVfo(s))};
+}
+
+RigPlan strengthPlan(const RigStatus&, Args a) {
+  if (a[0] != "STRENGTH") return {rigError::invalid, {}};
+  return {0, "SM;"};
+}
+
+RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = vfoDigit(a[0]);
+  if (!vfo) return {rigError::invalid, {}};
+  if (*vfo == s.function) return {};
+  return {0, vfoQuery(*vfo)};
+}
+
+// --- answers -------------------------------------------------------------
+
+RigAnswer setDone(const RigStatus&, Args, RigMemory&) { return done(); }
+
+RigAnswer setSplitDone(const RigStatus&, Args a, RigMemory& memory) {
+  memory.transmitVfo = a[1];
+  return done();
+}
+
+RigAnswer frequency(const RigStatus& s, Args, RigMemory&) { return one("Frequency", std::to_string(s.hz)); }
+
+RigAnswer mode(const RigStatus& s, Args, RigMemory&) {
+  const std::string_view name = modeNameOf(s.mode);
+  const std::optional<int> width = passband(s.filterReply);
+  if (name.empty() || !width) return failed(rigError::protocol);
+  return {0, {{"Mode", std::string(name)}, {"Passband", std::to_string(*width)}}};
+}
+
+RigAnswer vfo(const RigStatus& s, Args, RigMemory&) {
+  const std::string_view name = vfoName(s.function);
+  if (name.empty()) return failed(rigError::protocol);
+  return one("VFO", std::string(name));
+}
+
+RigAnswer ptt(const RigStatus& s, Args, RigMemory&) { return one("PTT", s.transmitting ? "1" : "0"); }
+
+RigAnswer split(const RigStatus& s, Args, RigMemory& memory) {
+  const std::string tx = s.split ? std::string(vfoName(transmitVfo(s))) : memory.transmitVfo;
+  return {0, {{"Split", s.split ? "1" : "0"}, {"TX VFO", tx}}};
+}
+
+RigAnswer rit(const RigStatus& s, Args, RigMemory&) { return one("RIT", std::to_string(s.offsetHz)); }
+RigAnswer xit(const RigStatus& s, Args, RigMemory&) { return one("XIT", std::to_string(s.offsetHz)); }
+
+RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
+  if (!s.split) return one("TX Frequency", std::to_string(s.hz));
+  const std::optional<long> hz = vfoReplyHz(vfoReply(s, transmitVfo(s)));
+  if (!hz) return failed(rigError::protocol);
+  return one("TX Frequency", std::to_string(*hz));
+}
+
+RigAnswer strength(const RigStatus& s, Args, RigMemory&) {
+  const std::string& r = s.sMeterReply;
+  const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
+  if (!reading || *reading < 0) return failed(rigError::protocol);
+  const std::size_t index = static_cast<std::size_t>(std::min<long>(*reading, strengthDb.size() - 1));
+  return one({}, std::to_string(strengthDb[index]));
+}
+
+RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
+  const char which = *vfoDigit(a[0]);
+  const std::optional<long> hz = which == s.function ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, which));
+  const std::string_view name = modeNameOf(s.mode);
+  const std::optional<int> width = passband(s.filterReply);
+  if (!hz || name.empty() || !width) return failed(rigError::protocol);
+  return {0,
+          {{"Freq", std::to_string(*hz)},
+           {"Mode", std::string(name)},
+           {"Width", std::to_string(*width)},
+           {"Split", s.split ? "1" : "0"},
+           {"SatMode", "0"}}};
+}
+
+RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
+  RigAnswer a;
+  for (std::string_view line : dumpStateLines()) a.values.push_back({{}, std::string(line)});
+  return a;
+}
+
+RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return one("ChkVFO", "0"); }
+RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return one("Power Status", "1"); }
+RigAnswer quit(const RigStatus&, Args, RigMemory&) { return done(); }
+// The radio's lock is not shared with clients: always unlocked for them.
+RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return one("Locked", "0"); }
+
+// The table: letter, long name, arguments, sets, needs a fresh status, plan, answer.
+constexpr RigCommandRow rows[] = {
+    {'F', "set_freq", 1, true, true, setFrequencyPlan, setDone},
+    {'f', "get_freq", 0, false, true, nothing, frequency},
+    {'M', "set_mode", 2, true, false, setModePlan, setDone},
+    {'m', "get_mode", 0, false, true, nothing, mode},
+    {'V', "set_vfo", 1, true, false, setVfoPlan, setDone},
+    {'v', "get_vfo", 0, false, true, nothing, vfo},
+    {'T', "set_ptt", 1, true, false, setPttPlan, setDone},
+    {'t', "get_ptt", 0, false, true, nothing, ptt},
+    {'S', "set_split_vfo", 2, true, false, setSplitPlan, setSplitDone},
+    {'s', "get_split_vfo", 0, false, true, nothing, split},
+    {'J', "set_rit", 1, true, false, setRitPlan, setDone},
+    {'j', "get_rit", 0, false, true, nothing, rit},
+    {'Z', "set_xit", 1, true, false, setXitPlan, setDone},
+    {'z', "get_xit", 0, false, true, nothing, xit},
+    {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
+    {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
+    {'l', "get_level", 1, false, false, strengthPlan, strength},
+    {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
+    {0, "dump_state", 0, false, false, nullptr, dumpState},
+    {0, "chk_vfo", 0, false, false, nullptr, checkVfo},
+    {0, "get_powerstat", 0, false, false, nullptr, powerStatus},
+    {0, "get_lock_mode", 0, false, false, nullptr, lockMode},
+    {'q', "quit", 0, false, false, nullptr, quit},
+    {'Q', "quit", 0, false, false, nullptr, quit},
+};
+
+}  // namespace
+
+std::span<const RigCommandRow> rigCommandTable() { return rows; }
+
+const RigCommandRow* findRigCommand(std::string_view word) {
+  for (const RigCommandRow& row : rows) {
+    if (word.size() == 1 && row.letter == word[0]) return &row;
+    if (word.size() > 1 && word[0] == '\\' && word.substr(1) == row.name && row.letter != 'Q') return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace veltrano

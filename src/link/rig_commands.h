@@ -1,0 +1,60 @@
+#pragma once
+// The commands the network rig server answers, one row each, as Hamlib's
+// rigctld answers them for a TS-850: short letter, long name, arguments,
+// what is sent to the radio and what is answered.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/rig_status.h"
+
+namespace veltrano {
+
+// Hamlib's error numbers, as answered on "RPRT" lines (negated).
+namespace rigError {
+inline constexpr int invalid = -1;      // a value the radio cannot take, or an unknown command
+inline constexpr int timedOut = -5;     // the radio did not answer in time, or never has
+inline constexpr int protocol = -8;     // the radio's reply does not read
+inline constexpr int notAvailable = -11;
+inline constexpr int busy = -14;        // the operator has a dialog or another screen in front
+}  // namespace rigError
+
+// What the server remembers between answers.
+struct RigMemory {
+  std::string transmitVfo = "None";  // as last named by a client's split command
+};
+
+using RigArguments = std::span<const std::string>;
+
+// What a command needs from the radio before it is answered.
+struct RigPlan {
+  int error = 0;             // refused before anything is sent
+  std::string radioCommand;  // CAT commands to queue; empty: answered from what is kept
+};
+
+struct RigValue {
+  std::string_view label;  // the extended form's label; empty for none
+  std::string text;
+};
+
+struct RigAnswer {
+  int error = 0;
+  std::vector<RigValue> values;
+};
+
+struct RigCommandRow {
+  char letter;  // 0: only the long name
+  std::string_view name;
+  int arguments;
+  bool sets;             // changes the radio: refused while the operator is busy
+  bool needsStatus;      // answered from a status reply no older than the last command
+  RigPlan (*plan)(const RigStatus&, RigArguments);
+  RigAnswer (*answer)(const RigStatus&, RigArguments, RigMemory&);
+};
+
+std::span<const RigCommandRow> rigCommandTable();
+// By letter ("f") or by long name with its backslash ("\get_freq"); nullptr if unknown.
+const RigCommandRow* findRigCommand(std::string_view word);
+
+}  // namespace veltrano

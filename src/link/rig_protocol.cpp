@@ -1,0 +1,102 @@
+#include "link/rig_protocol.h"
+
+namespace veltrano {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The next word from position at, or an empty one at the end of the line.
+std::string_view nextWord(std::string_view line, std::size_t& at) {
+  while (at < line.size() && blank(line[at])) ++at;
+  const std::size_t start = at;
+  while (at < line.size() && !blank(line[at])) ++at;
+  return line.substr(start, at - start);
+}
+
+char separatorFor(char prefix) {
+  switch (prefix) {
+    case '+':
+      return '\n';
+    case ';':
+    case '|':
+    case ',':
+      return prefix;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<RigCall> RigSession::read(std::string_view line) {
+  std::vector<RigCall> calls;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < line.size() && blank(line[at])) ++at;
+    if (at >= line.size()) break;
+    RigCall call;
+    call.separator = carriedSeparator_;
+    carriedSeparator_ = 0;
+    if (const char s = separatorFor(line[at]); s != 0) {
+      call.separator = s;
+      if (++at >= line.size()) break;
+    }
+    std::string_view word;
+    if (line[at] == '\\') {
+      word = nextWord(line, at);
+    } else {
+      word = line.substr(at, 1);
+      ++at;
+    }
+    call.row = findRigCommand(word);
+    if (!call.row) {
+      // The rest of the line cannot be read as commands any more.
+      call.error = rigError::invalid;
+      calls.push_back(std::move(call));
+      break;
+    }
+    for (int i = 0; i < call.row->arguments; ++i) {
+      const std::string_view argument = nextWord(line, at);
+      if (argument.empty()) {
+        call.error = rigError::invalid;
+        break;
+      }
+      call.arguments.emplace_back(argument);
+    }
+    if (call.row->name == "chk_vfo" && call.separator != 0) carriedSeparator_ = call.separator;
+    const bool stop = call.error != 0;
+    calls.push_back(std::move(call));
+    if (stop) break;
+  }
+  return calls;
+}
+
+std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
+  const RigCommandRow* row = call.row;
+  const std::string report = "RPRT " + std::to_string(answer.error);
+  if (call.separator == 0) {
+    // Plain: a get gives its values a line each, a set its report.
+    if (answer.error != 0 || !row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
+    std::string text;
+    for (const RigValue& v : answer.values) text += v.text + "\n";
+    // rigctld reports on this one even in the plain form.
+    if (row->name == "get_lock_mode") text += report + "\n";
+    return text;
+  }
+  if (!row) return report + "\n";
+  const char sep = call.separator;
+  // The extended probe answers its label alone; rigctld ends it with a
+  // line end whatever the separator.
+  if (row->name == "chk_vfo") return "ChkVFO: 0\n" + std::string(sep == '\n' ? "" : "\n");
+  std::string text = std::string(row->name) + ":";
+  for (const std::string& a : call.arguments) text += " " + a;
+  text += sep;
+  for (const RigValue& v : answer.values) {
+    text += v.label.empty() ? v.text : std::string(v.label) + ": " + v.text;
+    text += sep;
+  }
+  return text + report + "\n";
+}
+
+}  // namespace veltrano

@@ -1,0 +1,36 @@
+#pragma once
+// The network rig protocol of Hamlib's rigctld, as lines in and answer texts
+// out: a line holds one or more commands, each a letter or a backslash and a
+// long name, then its arguments, words apart. A leading "+" asks for the
+// extended answer (labels, one per line, ending in "RPRT n"); ";", "|" or ","
+// ask for the same with that separator in place of the line ends.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/rig_commands.h"
+
+namespace veltrano {
+
+struct RigCall {
+  const RigCommandRow* row = nullptr;  // nullptr: not a command this server knows
+  std::vector<std::string> arguments;
+  char separator = 0;  // 0 the plain answer, else the extended one's separator
+  int error = 0;       // found while reading the line
+};
+
+// One client's reading of its lines. After an extended "\chk_vfo" rigctld
+// answers the next command in the extended form too; clients that probe with
+// it expect that.
+class RigSession {
+ public:
+  std::vector<RigCall> read(std::string_view line);
+
+ private:
+  char carriedSeparator_ = 0;
+};
+
+// The answer text of a call, ending in a line end.
+std::string formatAnswer(const RigCall& call, const RigAnswer& answer);
+
+}  // namespace veltrano

@@ -1,0 +1,59 @@
+#include "link/rig_status.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "display/status_fields.h"
+#include "link/program_state.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr std::size_t completeLength = 37;
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+long number(std::string_view s) {
+  long n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  return n;
+}
+
+}  // namespace
+
+RigStatus rigStatusFrom(const ProgramState& state) {
+  RigStatus s;
+  const ReplyState& r = state.replies;
+  s.filterReply = r.filterReply;
+  s.sMeterReply = r.sMeterReply;
+  s.vfoAReply = r.vfoAReply;
+  s.vfoBReply = r.vfoBReply;
+  // Only a whole status reply answers a client.
+  if (r.statusReply.size() != completeLength || !r.statusReply.starts_with("IF")) return s;
+  const StatusFields f = decodeStatus(r.statusReply);
+  const std::string_view hz = f.frequencyHz;
+  const std::string_view offset = std::string_view(f.offsetHz).substr(1);
+  const char sign = f.offsetHz[0];
+  if (!allDigits(hz) || !allDigits(offset) || (sign != '+' && sign != '-')) return s;
+  s.offsetHz = static_cast<int>(number(offset)) * (sign == '-' ? -1 : 1);
+  s.rit = f.rit == "1";
+  s.xit = f.xit == "1";
+  s.transmitting = f.transmit == "1";
+  s.mode = f.mode[0];
+  s.function = f.function[0];
+  s.split = f.split == "1";
+  // The radio shows the receive frequency with the RIT offset and the
+  // transmit frequency with the XIT offset; the VFO itself is unshifted.
+  const bool shifted = s.transmitting ? s.xit : s.rit;
+  s.hz = number(hz) - (shifted ? s.offsetHz : 0);
+  s.known = true;
+  return s;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,30 @@
+#pragma once
+// What the network rig server answers from: the radio as the latest replies
+// show it. Built afresh for every answer from the kept replies.
+#include <string>
+
+namespace veltrano {
+
+struct ProgramState;
+
+struct RigStatus {
+  bool known = false;  // a complete status reply has been kept
+  long hz = 0;         // the frequency worked on, the RIT or XIT shift taken out
+  char function = 0;   // '0' VFO A, '1' VFO B, '2' memory channel
+  char mode = 0;       // the radio's mode digit
+  bool split = false;
+  bool rit = false;
+  bool xit = false;
+  bool transmitting = false;
+  int offsetHz = 0;         // the one RIT/XIT offset
+  std::string filterReply;  // "FL" and the two filter codes
+  std::string sMeterReply;  // "SM" and four digits
+  std::string vfoAReply;    // "FA" and eleven digits, as last asked for
+  std::string vfoBReply;
+};
+
+// Reads the kept replies; a status reply shorter than a complete one leaves
+// the status unknown.
+RigStatus rigStatusFrom(const ProgramState& state);
+
+}  // namespace veltrano

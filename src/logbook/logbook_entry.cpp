@@ -1,0 +1,104 @@
+// Alt-E: three questions on the message row, then the contact goes into the
+// next slot of the session list with the radio's frequency and mode and the
+// computer's date and time. Alt-V: the session list on the listing screen.
+#include <string>
+
+#include "common/date_time_text.h"
+#include "common/line_editor.h"
+#include "display/screen_routines.h"
+#include "link/context.h"
+#include "logbook/log_listing.h"
+#include "logbook/logbook.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr std::size_t reportLength = 10;
+constexpr std::size_t notesLength = 60;
+
+// The mode text of an entry by the mode digit of the latest status reply.
+// The radio's reverse and tune modes get short names without a hyphen (the
+// ADIF export knows CWR and FSKR); no digit at all (no status reply yet) or
+// any other gives "?".
+struct ModeText {
+  char digit;
+  const char* text;
+};
+constexpr ModeText modeTexts[] = {{'1', "LSB"}, {'2', "USB"},  {'3', "CW"},   {'4', "FM"},   {'5', "AM"},
+                                  {'6', "FSK"}, {'7', "CWR"},  {'8', "TUNE"}, {'9', "FSKR"}};
+constexpr const char* unknownMode = "?";
+
+const char* modeText(const std::string& modeChar) {
+  for (const ModeText& m : modeTexts)
+    if (modeChar.size() == 1 && modeChar[0] == m.digit) return m.text;
+  return unknownMode;
+}
+
+constexpr const char* sessionFullMessage = " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY ";
+
+// One question: the message row cleared, two beeps, the prompt in 15 on 3 at
+// column 1, and one typed line echoed after it.
+std::string ask(Context& cx, const char* prompt, std::size_t maxLength = longestTypedLine) {
+  clearMessageRow(cx);
+  cx.beep(2);
+  cx.colour(15, 3);
+  cx.locate(messageRow, 1);
+  cx.print(prompt);
+  return readLine(cx, maxLength);
+}
+
+// Asked again, after three beeps, until the answer is not empty and holds no
+// comma (the comma separates the fields of the logbook file). The report is
+// taken only up to its tenth character, so a comma after that is never seen.
+std::string askUntilTaken(Context& cx, const char* prompt, std::size_t maxLength = longestTypedLine) {
+  for (;;) {
+    std::string answer = ask(cx, prompt, maxLength);
+    if (!answer.empty() && answer.find(',') == std::string::npos) return answer;
+    cx.beep(3);
+  }
+}
+
+std::string askNotes(Context& cx) {
+  std::string notes = ask(cx, " NOTES (60 chars max): ", notesLength);
+  for (char& c : notes)
+    if (c == ',') c = ' ';
+  return notes;
+}
+
+// Every slot in use: nothing is written past the table, and the operator is
+// told until a key is pressed.
+void refuseFullSessionLog(Context& cx) {
+  clearMessageRow(cx);
+  cx.beep(3);
+  cx.put(messageRow, 1, 15, 4, sessionFullMessage);
+  cx.discardThenWaitKey();
+  clearMessageRow(cx);
+}
+
+}  // namespace
+
+void logbookEntry(Context& cx) {
+  LogbookState& log = cx.state.logbook;
+  if (log.sessionCount < 0 || log.sessionCount >= static_cast<int>(logSlots)) {
+    refuseFullSessionLog(cx);
+    return;
+  }
+  LogEntry entry;
+  entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ");
+  entry.report = askUntilTaken(cx, " Signal Report (RST): ", reportLength);
+  entry.notes = askNotes(cx);
+  const DisplayState& d = cx.state.display;
+  entry.mode = modeText(d.modeChar);
+  entry.frequency = d.frequencyText;
+  const LocalDateTime now = cx.io.clock.localNow();
+  entry.date = dateText(now);
+  entry.time = timeText(now);
+  log.sessionLog[static_cast<std::size_t>(log.sessionCount)] = std::move(entry);
+  ++log.sessionCount;
+  clearMessageRow(cx);
+}
+
+void viewSessionLog(Context& cx) { showLogListing(cx, cx.state.logbook.sessionLog, sessionListing); }
+
+}  // namespace veltrano

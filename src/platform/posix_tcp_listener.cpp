@@ -1,0 +1,108 @@
+#include "platform/posix_tcp_listener.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace veltrano {
+
+namespace {
+
+// The most taken from one client in one go, so one busy client cannot hold
+// up the others or the keyboard.
+constexpr std::size_t readChunk = 4096;
+
+std::runtime_error failure(const std::string& what) { return std::runtime_error(what + ": " + std::strerror(errno)); }
+
+}  // namespace
+
+PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<std::uint16_t>(port));
+  const std::string numeric = address == "localhost" ? "127.0.0.1" : address;
+  if (::inet_pton(AF_INET, numeric.c_str(), &where.sin_addr) != 1)
+    throw std::runtime_error("not an IPv4 address: " + address);
+  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listenFd_ < 0) throw failure("socket");
+  const int yes = 1;
+  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      ::listen(listenFd_, 16) != 0) {
+    const std::runtime_error e = failure("cannot listen on " + address + ":" + std::to_string(port));
+    ::close(listenFd_);
+    throw e;
+  }
+  refreshFds();
+}
+
+PosixTcpListener::~PosixTcpListener() {
+  for (int c : clients_) ::close(c);
+  if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+void PosixTcpListener::refreshFds() {
+  fds_.assign(1, listenFd_);
+  fds_.insert(fds_.end(), clients_.begin(), clients_.end());
+}
+
+std::vector<NetworkEvent> PosixTcpListener::take() {
+  std::vector<NetworkEvent> events = std::move(dropped_);
+  dropped_.clear();
+  for (;;) {
+    const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
+    const int yes = 1;
+    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    clients_.push_back(c);
+    events.push_back({NetworkEvent::Kind::connected, c, {}});
+  }
+  std::vector<int> gone;
+  for (int c : clients_) {
+    char buffer[readChunk];
+    const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      events.push_back({NetworkEvent::Kind::received, c, std::string(buffer, static_cast<std::size_t>(n))});
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      gone.push_back(c);
+    }
+  }
+  for (int c : gone) {
+    drop(c);
+    events.push_back({NetworkEvent::Kind::closed, c, {}});
+  }
+  refreshFds();
+  return events;
+}
+
+void PosixTcpListener::send(int client, std::string_view text) {
+  if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) return;
+  while (!text.empty()) {
+    const ssize_t n = ::send(client, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      drop(client);
+      dropped_.push_back({NetworkEvent::Kind::closed, client, {}});
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PosixTcpListener::drop(int client) {
+  const auto it = std::find(clients_.begin(), clients_.end(), client);
+  if (it == clients_.end()) return;
+  ::close(client);
+  clients_.erase(it);
+  refreshFds();
+}
+
+}  // namespace veltrano

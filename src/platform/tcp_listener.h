@@ -1,0 +1,31 @@
+#pragma once
+// A listening TCP port and the clients connected to it, seen as numbered
+// byte streams. Nothing here waits: the program waits on fds() with
+// everything else, then takes what happened.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrano {
+
+struct NetworkEvent {
+  enum class Kind { connected, received, closed };
+  Kind kind;
+  int client;
+  std::string bytes;  // what arrived, for received
+};
+
+class TcpListener {
+ public:
+  virtual ~TcpListener() = default;
+  // The descriptors to wait on: the listening socket and every client.
+  virtual std::span<const int> fds() const = 0;
+  // New clients, what clients sent and clients that went away, in order.
+  virtual std::vector<NetworkEvent> take() = 0;
+  // Sends without waiting; a client that does not take its answers is dropped.
+  virtual void send(int client, std::string_view text) = 0;
+  virtual void drop(int client) = 0;
+};
+
+}  // namespace veltrano

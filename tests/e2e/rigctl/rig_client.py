@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Sends rigctl protocol lines to a rig server and records the exact answers.
+
+Usage: rig_client.py PORT < commands > transcript
+
+Each input line is sent as it is; the answer is read up to the answer of a
+"+\\get_powerstat" sent behind it, so every answer is complete however long the radio
+takes. Lines starting with "#" are copied as comments. The transcript holds
+"> LINE" for what was sent, then the answer's lines exactly ("\\n" kept, an
+answer without a final newline ends in "\\" + newline).
+"""
+import socket
+import sys
+
+SENTINEL = b"get_powerstat:\nPower Status: 1\nRPRT 0\n"
+
+
+def main():
+    port = int(sys.argv[1])
+    s = socket.create_connection(("127.0.0.1", port))
+    s.settimeout(120)
+    buffered = b""
+    for raw in sys.stdin:
+        line = raw.rstrip("\n")
+        if line.startswith("#") or not line:
+            print(line)
+            continue
+        s.sendall(line.encode() + b"\n+\\get_powerstat\n")
+        while SENTINEL not in buffered:
+            data = s.recv(65536)
+            if not data:
+                break
+            buffered += data
+        answer, _, buffered = buffered.partition(SENTINEL)
+        print("> " + line)
+        text = answer.decode(errors="replace")
+        if text and not text.endswith("\n"):
+            text += "\\\n"
+        sys.stdout.write(text)
+        sys.stdout.flush()
+
+
+main()

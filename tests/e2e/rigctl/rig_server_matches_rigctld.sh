@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The program's rig server beside Hamlib's rigctld, each on a simulated
+# TS-850 of its own: Hamlib's client (rigctl -m 2, "NET rigctl") gets the
+# same answers, line for line, from both; the radio screen shows each change;
+# two clients and the keyboard at once lose nothing; bad clients harm no one.
+#
+# Usage: rig_server_matches_rigctld.sh PATH/TO/veltrano PATH/TO/ts850sim
+# Exit 77 (skipped) when rigctl, rigctld or tmux is missing.
+
+set -u
+veltrano=${1:?path to veltrano}
+sim=${2:?path to ts850sim}
+for tool in rigctl rigctld tmux; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "$tool is not installed; skipping"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+tmux_socket="rigsrv$$"
+cleanup() {
+  tmux -L "$tmux_socket" kill-server 2> /dev/null
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null; done
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port_free() { ! (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null; }
+free_port() {
+  local p=$((20000 + ($$ * 7 + $1) % 30000))
+  while ! port_free "$p"; do p=$((p + 1)); done
+  echo "$p"
+}
+
+# Both radios start alike, and their S-meters hold still.
+start_sim() {  # start_sim LINK TRACE
+  "$sim" --no-pacing --latency 2 --meter-ms 100000000 --link "$1" --trace > "$2" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    [[ -e $1 ]] && return 0
+    sleep 0.1
+  done
+  echo "ts850sim did not come up"
+  exit 1
+}
+
+wait_port() {
+  for _ in $(seq 100); do
+    port_free "$1" || return 0
+    sleep 0.1
+  done
+  echo "nothing listens on port $1"
+  return 1
+}
+
+start_sim "$work/ref" "$work/ref.trace"
+start_sim "$work/ours" "$work/ours.trace"
+ref_port=$(free_port 0)
+rigctld -m 2009 -r "$work/ref" -s 4800 -t "$ref_port" > "$work/rigctld.log" 2>&1 &
+pids+=($!)
+our_port=$(free_port 1)
+[[ $our_port == "$ref_port" ]] && our_port=$((ref_port + 1))
+tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
+  "cd '$work' && '$veltrano' --com1 '$work/ours' --rig-server $our_port; sleep 30"
+wait_port "$ref_port" || { cat "$work/rigctld.log"; exit 1; }
+wait_port "$our_port" || { tmux -L "$tmux_socket" capture-pane -p -t radio; exit 1; }
+
+screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
+key() { tmux -L "$tmux_socket" send-keys -t radio "$@"; }
+wait_screen() {  # wait_screen TEXT: the screen shows TEXT within 5 s
+  for _ in $(seq 50); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+failures=0
+check() {  # check LABEL EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok    $1"
+  else
+    echo "FAIL  $1"
+    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
+    failures=$((failures + 1))
+  fi
+}
+check_screen() {  # check_screen LABEL TEXT
+  if wait_screen "$2"; then echo "ok    screen: $1"; else
+    echo "FAIL  screen: $1: '$2' not shown"
+    screen
+    failures=$((failures + 1))
+  fi
+}
+
+key 1
+wait_screen "VFO A" || { echo "the radio screen did not come up"; screen; exit 1; }
+sleep 1
+
+# One rigctl session against each server; rigctld keeps what it read from
+# the radio for a moment, so groups are apart.
+both() {  # both ARGS...: rigctl's output from both servers must agree
+  local ref ours
+  sleep 0.7
+  ref=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$ref_port" "$@" 2> /dev/null)
+  ours=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$our_port" "$@" 2> /dev/null)
+  check "rigctl $*" "$ref" "$ours"
+}
+
+both f m v t s j z i
+both l STRENGTH
+both F 14200000 f
+check_screen "VFO A on 14.200.00" "VFO A  -  14.200.00"
+both M CW 500 m
+check_screen "CW" "14.200.00              CW"
+both M USB 2700 m
+both V VFOB v f
+check_screen "VFO B in use" "► VFO B"
+both V VFOA v f
+both S 1 VFOB s i
+check_screen "split" "SPLIT"
+both I 7010000 i
+both S 0 VFOA s
+both J 500 j
+check_screen "RIT +0.50" "+0.50 KHZ"
+both J 0
+both Z -300 z
+check_screen "XIT" "XIT"
+both Z 0
+both T 1 t
+check_screen "transmitting" "XMIT"
+both T 0 t
+check_screen "receiving" "RCVE"
+both F 7074000 M USB 2700 f m
+
+# The protocol itself, line by line: plain, extended and separated answers,
+# and the errors rigctld gives.
+raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
+  local port=$1 line=$2 answer= reply
+  exec 3<> "/dev/tcp/127.0.0.1/$port"
+  printf '%s\n+\\get_powerstat\n' "$line" >&3
+  while IFS= read -r -t 20 reply <&3; do
+    [[ $reply == "get_powerstat:" ]] && break
+    answer+="$reply"$'\n'
+  done
+  exec 3>&-
+  printf '%s' "$answer" | grep -v '^rigctld_version='
+}
+for line in '+f' ';m' '|s' ',v' '+\get_vfo_info VFOA' '\get_vfo_info VFOA' '\chk_vfo' \
+  '+\chk_vfo' '\get_powerstat' '\get_lock_mode' '\dump_state' '+\dump_state' 'V VFOC' \
+  'M USB abc' 'l FOO' '+l FOO' '+V VFOC' 'fm' 'f m' '+\set_freq 14195000' '\get_freq' \
+  '+\set_mode USB 2700' '+j' '+t' '+i'; do
+  sleep 0.6
+  check "raw '$line'" "$(raw "$ref_port" "$line")" "$(raw "$our_port" "$line")"
+done
+
+# Two clients and the keyboard at once: one reads the frequency ten times a
+# second, the other sets it ten times, while keys are typed.
+(
+  exec 4<> "/dev/tcp/127.0.0.1/$our_port"
+  for _ in $(seq 40); do
+    printf 'f\n' >&4
+    IFS= read -r -t 10 answer <&4 || exit 1
+    [[ $answer =~ ^[0-9]+$ ]] || exit 1
+    sleep 0.1
+  done
+) &
+poller=$!
+setter_failed=0
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  answer=$(timeout 20 rigctl -m 2 -r "127.0.0.1:$our_port" F "1410${n}000" 2>&1) || setter_failed=1
+  case $n in
+    2) key Right ;;
+    5) key M ;;
+    7) key Left ;;
+  esac
+done
+wait "$poller"
+check "the poller read a frequency every time" 0 $?
+check "every set answered" 0 "$setter_failed"
+sent=$(grep -ao 'pc -> radio  "FA0001410[0-9]000;' "$work/ours.trace" | sed 's/.*"FA/FA/' | tr '\n' ' ')
+check "each set reached the radio once, in order" \
+  "FA00014100000; FA00014101000; FA00014102000; FA00014103000; FA00014104000; FA00014105000; FA00014106000; FA00014107000; FA00014108000; FA00014109000; " \
+  "$sent"
+check "the S-meter key reached the radio" 1 "$(grep -ac 'pc -> radio  "sm;' "$work/ours.trace")"
+check_screen "the step keys still work" "[10   HZ]"
+check_screen "the last set is shown" "14.109.00"
+
+# Bad clients: garbage, a 100 kB line, a client gone in the middle of a
+# command, and twenty at once. The program and the other clients go on.
+exec 5<> "/dev/tcp/127.0.0.1/$our_port"
+printf '\001\002\377garbage \\no_such_command\n' >&5
+head -c 100000 /dev/zero | tr '\0' 'x' > "$work/long"
+(exec 6<> "/dev/tcp/127.0.0.1/$our_port"; cat "$work/long" >&6; sleep 0.5) 2> /dev/null
+(exec 6<> "/dev/tcp/127.0.0.1/$our_port"; printf 'F 1420' >&6) 2> /dev/null
+for i in $(seq 20); do
+  eval "exec $((10 + i))<> /dev/tcp/127.0.0.1/$our_port" 2> /dev/null
+done
+for i in $(seq 20); do eval "exec $((10 + i))>&-"; done
+IFS= read -r -t 10 answer <&5
+check "garbage is answered with an error" "RPRT -1" "$answer"
+exec 5>&-
+sleep 0.5
+check "a client after the bad ones" "14109000" "$(timeout 20 rigctl -m 2 -r "127.0.0.1:$our_port" f 2> /dev/null)"
+key Right
+check_screen "a key after the bad ones" "[100  HZ]"
+check "no command refused by the radio" 0 "$(grep -ac 'radio -> pc  "?;"' "$work/ours.trace")"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

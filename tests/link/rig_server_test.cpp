@@ -1,0 +1,268 @@
+// The network rig server on a fake port: answers as rigctld gives them for a
+// TS-850 (taken from tests/link/rig_transcripts), sets that wait for the
+// radio screen, and clients that break the limits.
+#include <gtest/gtest.h>
+
+#include "link/receive_handler.h"
+#include "link/rig_protocol.h"
+#include "link/rig_server.h"
+#include "link/rig_status.h"
+#include "support/fake_platform.h"
+
+namespace veltrano {
+namespace {
+
+using testing::FakeTcpListener;
+using testing::Rig;
+
+// The simulated radio as it starts: VFO A on 14.195 MHz in USB, 2.7 kHz filters.
+constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
+constexpr const char* pollReplies = "FL007007;PT04;SL00;SH00;";
+
+std::string answerOnStart(const std::string& line) {
+  ProgramState state;
+  state.replies.statusReply = "IF00014195000*****+000000*0002000008*";
+  state.replies.filterReply = "FL007007";
+  state.replies.sMeterReply = "SM0007";
+  const RigStatus status = rigStatusFrom(state);
+  RigSession session;
+  RigMemory memory;
+  std::string text;
+  for (const RigCall& call : session.read(line)) {
+    if (!call.row || call.error != 0) {
+      text += formatAnswer(call, {call.error != 0 ? call.error : rigError::invalid, {}});
+      continue;
+    }
+    const RigPlan plan = call.row->plan ? call.row->plan(status, call.arguments) : RigPlan{};
+    text += formatAnswer(call, plan.error != 0 ? RigAnswer{plan.error, {}}
+                                               : call.row->answer(status, call.arguments, memory));
+  }
+  return text;
+}
+
+TEST(RigProtocol, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
+  struct Row {
+    const char* line;
+    const char* answer;
+  } rows[] = {
+      {"f", "14195000\n"},
+      {"\\get_freq", "14195000\n"},
+      {"+f", "get_freq:\nFrequency: 14195000\nRPRT 0\n"},
+      {";f", "get_freq:;Frequency: 14195000;RPRT 0\n"},
+      {"|f", "get_freq:|Frequency: 14195000|RPRT 0\n"},
+      {"m", "USB\n2700\n"},
+      {"+m", "get_mode:\nMode: USB\nPassband: 2700\nRPRT 0\n"},
+      {"v", "VFOA\n"},
+      {"t", "0\n"},
+      {"s", "0\nNone\n"},
+      {"j", "0\n"},
+      {"z", "0\n"},
+      {"i", "14195000\n"},
+      {"l STRENGTH", "-28\n"},
+      {"+l STRENGTH", "get_level: STRENGTH\n-28\nRPRT 0\n"},
+      {"l FOO", "RPRT -1\n"},
+      {"+l FOO", "get_level: FOO\nRPRT -1\n"},
+      {"\\chk_vfo", "0\n"},
+      {"+\\chk_vfo", "ChkVFO: 0\n"},
+      {"\\get_powerstat", "1\n"},
+      {"\\get_lock_mode", "0\nRPRT 0\n"},
+      {"\\get_vfo_info VFOA", "14195000\nUSB\n2700\n0\n0\n"},
+      {",\\get_vfo_info VFOA",
+       "get_vfo_info: VFOA,Freq: 14195000,Mode: USB,Width: 2700,Split: 0,SatMode: 0,RPRT 0\n"},
+      {"+\\set_freq 14195000", "set_freq: 14195000\nRPRT 0\n"},
+      {"F 14195000", "RPRT 0\n"},
+      {"V VFOC", "RPRT -1\n"},
+      {"+V VFOC", "set_vfo: VFOC\nRPRT -1\n"},
+      {"M USB abc", "RPRT -1\n"},
+      {"fm", "14195000\nUSB\n2700\n"},
+      {"f m", "14195000\nUSB\n2700\n"},
+      {"ff", "14195000\n14195000\n"},
+      {" f", "14195000\n"},
+      {"q", "RPRT 0\n"},
+      // rigctld waits for the rest of a command or says nothing; here an
+      // unknown or unfinished command is an error at once.
+      {"\\no_such_command", "RPRT -1\n"},
+      {"F", "RPRT -1\n"},
+      {"f k", "14195000\nRPRT -1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(row.answer, answerOnStart(row.line));
+  }
+}
+
+TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
+  RigSession session;
+  EXPECT_EQ('\n', session.read("+\\chk_vfo")[0].separator);
+  EXPECT_EQ('\n', session.read("f")[0].separator);
+  EXPECT_EQ(0, session.read("f")[0].separator);
+}
+
+TEST(RigCommands, SetsBecomeTheRadiosOwnCommands) {
+  ProgramState state;
+  state.replies.statusReply = "IF00014195000*****+000000*0002000008*";
+  const RigStatus onVfoA = rigStatusFrom(state);
+  struct Row {
+    const char* line;
+    const char* command;  // empty: refused
+  } rows[] = {
+      {"F 14200000", "FA00014200000;"},
+      {"F 14200004", "FA00014200000;"},  // the radio's 10-Hz grid
+      {"F 1.4074e7", "FA00014074000;"},
+      {"F 99990", ""},
+      {"F 30000010", ""},
+      {"F -5", ""},
+      {"F 14.2MHz", ""},
+      {"M CW 500", "MD3;FL009009;"},
+      {"M USB 0", "MD2;FL002002;"},
+      {"M RTTY 250", "MD6;FL010009;"},
+      {"M LSB 2400", "MD1;FL007007;"},
+      {"M AM 6000", "MD5;FL005005;"},
+      {"M USB -1", "MD2;"},
+      {"M PKTUSB 0", ""},
+      {"V VFOB", "FR1;"},
+      {"V MEM", "FR2;"},
+      {"V VFOC", ""},
+      {"T 1", "TX;"},
+      {"T 0", "RX;"},
+      {"T 4", ""},
+      {"S 1 VFOB", "FR0;FT1;"},
+      {"S 0 VFOA", "FR0;FT0;"},
+      {"S 1 MEM", ""},
+      {"J 100", "RT1;RC;RU;RU;RU;RU;RU;"},
+      {"J -50", "RT1;RC;RD;RD;"},
+      {"J 0", "RT0;RC;"},
+      {"J 10000", ""},
+      {"Z 40", "XT1;RC;RU;RU;"},
+      {"Z 0", "XT0;RC;"},
+      {"I 7010000", "FA00007010000;"},
+      {"l STRENGTH", "SM;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    RigSession session;
+    const RigCall call = session.read(row.line).at(0);
+    ASSERT_NE(nullptr, call.row);
+    const RigPlan plan = call.row->plan(onVfoA, call.arguments);
+    EXPECT_EQ(row.command, plan.radioCommand);
+    EXPECT_EQ(*row.command == 0 ? rigError::invalid : 0, plan.error);
+  }
+}
+
+TEST(RigCommands, EveryLetterAndNameHasOneRow) {
+  const auto table = rigCommandTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      SCOPED_TRACE(table[i].name);
+      if (table[i].letter != 0) {
+        EXPECT_NE(table[i].letter, table[j].letter);
+      }
+      if (table[i].letter != 'Q') {
+        EXPECT_NE(table[i].name, table[j].name);
+      }
+    }
+}
+
+// The server on the fake port, over the program's state on the fake rig.
+class RigServerTest : public ::testing::Test {
+ protected:
+  RigServerTest() {
+    rig.startedOnPort1();
+    rig.cx.attachRigServer(&server);
+    radio(startStatus);
+    radio(pollReplies);
+  }
+  // Characters from the radio, taken by the receive handler.
+  void radio(const std::string& chars) {
+    rig.serial.input += chars;
+    rig.cx.betweenSteps();
+  }
+  Rig rig;
+  FakeTcpListener port;
+  RigServer server{port, rig.clock};
+};
+
+TEST_F(RigServerTest, ASetGoesToTheNextCycleAndIsAnsweredWhenThePollAfterItIs) {
+  const int c = port.connect();
+  port.sendFrom(c, "F 14200000\nf\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00014200000;", server.takeRadioCommand(rig.cx).value_or(""));
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));  // once
+  // A report the radio sends while the command is under way answers nothing.
+  radio("IF00014195000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[c]);
+  radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n14200000\n", port.answers[c]);
+}
+
+TEST_F(RigServerTest, AReadingWaitsForTheStatusAfterTheLastCommandSent) {
+  const int c = port.connect();
+  server.radioScreenWaitBegins(rig.cx);  // a key's command has just gone out
+  port.sendFrom(c, "f\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[c]);
+  radio(std::string(pollReplies) + "IF00014250000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("14250000\n", port.answers[c]);
+}
+
+TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperatorHasSomethingInFront) {
+  const int c = port.connect();
+  port.sendFrom(c, "F 14200000\nf\nl STRENGTH\n");
+  server.serve(rig.cx);  // no radio screen wait: a dialog is in front
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+}
+
+TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {
+  const int a = port.connect(), b = port.connect();
+  port.sendFrom(a, "F 7000000\n");
+  port.sendFrom(b, "f\n");
+  port.sendFrom(a, "f\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[b]);  // behind the set
+  radio(std::string(pollReplies) + "IF00007000000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n7000000\n", port.answers[a]);
+  EXPECT_EQ("7000000\n", port.answers[b]);
+}
+
+TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
+  const int c = port.connect();
+  port.sendFrom(c, "T 1\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  rig.clock.ms += 2'200;
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT -5\n", port.answers[c]);
+}
+
+TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
+  std::vector<int> clients;
+  for (int i = 0; i < 9; ++i) clients.push_back(port.connect());
+  server.serve(rig.cx);
+  EXPECT_EQ(std::vector<int>{clients[8]}, port.dropped);  // the ninth
+  port.sendFrom(clients[0], std::string(1025, 'x') + "\n");
+  port.sendFrom(clients[1], std::string(2000, 'y'));  // no line end yet
+  port.sendFrom(clients[2], "f\n");
+  server.serve(rig.cx);
+  EXPECT_EQ((std::vector<int>{clients[8], clients[0], clients[1]}), port.dropped);
+  EXPECT_EQ("14195000\n", port.answers[clients[2]]);
+  EXPECT_EQ("", port.answers[clients[0]]);
+  // Ten minutes on, the five that never said anything are gone.
+  rig.clock.ms += 600'000;
+  port.sendFrom(clients[2], "v\n");
+  server.serve(rig.cx);
+  EXPECT_EQ(1u, server.clientCount());
+  EXPECT_EQ("14195000\nVFOA\n", port.answers[clients[2]]);
+}
+
+}  // namespace
+}  // namespace veltrano
