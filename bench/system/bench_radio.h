@@ -12,7 +12,7 @@ namespace bench {
 // A complete IF reply with its ";", VFO A in USB at the given frequency.
 std::string statusReply(long hz);
 
-class BenchRadio : public Part {
+class BenchRadio : public Actor {
  public:
   explicit BenchRadio(RadioPty& port) : port_(port) {}
   void want(std::vector<pollfd>& fds) override;

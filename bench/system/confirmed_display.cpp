@@ -47,7 +47,7 @@ int charactersToConfirm(const std::vector<Carried>& carried, std::size_t from) {
 }
 
 // rigctld's network port, as a line-by-line client.
-class RigctldClient : public Part {
+class RigctldClient : public Actor {
  public:
   bool connect(int port) {
     if (fd_ >= 0) ::close(fd_);

@@ -4,7 +4,7 @@
 
 namespace bench {
 
-void EventLoop::remove(Part& part) { parts_.erase(std::remove(parts_.begin(), parts_.end(), &part), parts_.end()); }
+void EventLoop::remove(Actor& actor) { actors_.erase(std::remove(actors_.begin(), actors_.end(), &actor), actors_.end()); }
 
 bool EventLoop::runUntil(Ns deadline, const std::function<bool()>& done) {
   std::vector<pollfd> fds;
@@ -17,7 +17,7 @@ bool EventLoop::runUntil(Ns deadline, const std::function<bool()>& done) {
     first.clear();
     // The condition is looked at again at least this often.
     Ns wake = std::min(deadline, now + 5 * kMs);
-    for (Part* p : parts_) {
+    for (Actor* p : actors_) {
       first.push_back(fds.size());
       p->want(fds);
       if (Ns due = p->dueAt(); due > 0) wake = std::min(wake, due);
@@ -26,7 +26,7 @@ bool EventLoop::runUntil(Ns deadline, const std::function<bool()>& done) {
     const timespec ts{static_cast<time_t>(wait / kSecond), static_cast<long>(wait % kSecond)};
     ::ppoll(fds.data(), fds.size(), &ts, nullptr);
     now = nowNs();
-    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i]->act(fds.data() + first[i], now);
+    for (std::size_t i = 0; i < actors_.size(); ++i) actors_[i]->act(fds.data() + first[i], now);
   }
 }
 

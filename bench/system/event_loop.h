@@ -1,6 +1,6 @@
 #pragma once
 // The bench's one thread: everything it plays (the program's terminal, the
-// line, the radio) is a Part that says what it waits for and when it is due.
+// line, the radio) is an actor that says what it waits for and when it is due.
 #include <poll.h>
 
 #include <functional>
@@ -10,9 +10,9 @@
 
 namespace bench {
 
-class Part {
+class Actor {
  public:
-  virtual ~Part() = default;
+  virtual ~Actor() = default;
   // Descriptors to wait on now.
   virtual void want(std::vector<pollfd>& fds) = 0;
   // Called after every wait with the descriptors' results (those it wanted
@@ -24,8 +24,8 @@ class Part {
 
 class EventLoop {
  public:
-  void add(Part& part) { parts_.push_back(&part); }
-  void remove(Part& part);
+  void add(Actor& actor) { actors_.push_back(&actor); }
+  void remove(Actor& actor);
   // Runs until done() holds (checked after every wait, and every 5 ms at
   // least) or the deadline; true if done() held.
   bool runUntil(Ns deadline, const std::function<bool()>& done = [] { return false; });
@@ -34,7 +34,7 @@ class EventLoop {
   }
 
  private:
-  std::vector<Part*> parts_;
+  std::vector<Actor*> actors_;
 };
 
 }  // namespace bench

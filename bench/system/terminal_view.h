@@ -9,7 +9,7 @@
 
 namespace bench {
 
-class TerminalView : public Part {
+class TerminalView : public Actor {
  public:
   explicit TerminalView(int masterFd) : fd_(masterFd) {}
   void want(std::vector<pollfd>& fds) override { fds.push_back({fd_, POLLIN, 0}); }

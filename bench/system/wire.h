@@ -20,7 +20,7 @@ struct Carried {
   bool toRadio;
 };
 
-class Wire : public Part {
+class Wire : public Actor {
  public:
   // The program opens port.device(); radioFd is the radio's side (a port
   // opened on the simulated radio's device).
