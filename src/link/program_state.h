@@ -38,9 +38,10 @@ struct ReplyState {
   std::string vfoAReply;        // FA, kept for the network rig server
   std::string vfoBReply;        // FB
   // Counted for the main cycle and the network rig server, which tell from
-  // them whether a status is newer than a command: status replies begun, the number of the
-  // last one completed, slope-high replies completed (only the poll asks for
-  // one, after every command of its cycle), and status replies begun by then.
+  // them whether a status is newer than a command: status replies begun, the
+  // number of the last one completed, slope-high replies completed (only the
+  // poll asks for one, after every command of its cycle), and status replies
+  // begun by then.
   unsigned statusRepliesBegun = 0;
   unsigned lastStatusCompleted = 0;
   unsigned pollsAnswered = 0;
