@@ -11,13 +11,15 @@ namespace veltrano {
 
 void PosixWaiter::wait(const WaitRequest& request) {
   std::vector<pollfd> fds;
-  for (int fd : {request.keyboardFd, request.serialFd, posix::signalWakeFd()}) {
+  const int signalFd = posix::signalWakeFd();
+  for (int fd : {signalFd, request.keyboardFd, request.serialFd}) {
     if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
   }
   for (int fd : request.networkFds) fds.push_back(pollfd{fd, POLLIN, 0});
   if (posix::terminationSignal() != 0 || posix::jobControlPending()) return;
   ::poll(fds.data(), static_cast<nfds_t>(fds.size()), request.timeoutMs);  // EINTR simply ends the wait
-  posix::drainSignalWake();
+  // The signal pipe is read only when a signal has written to it.
+  if (signalFd >= 0 && (fds.front().revents & POLLIN)) posix::drainSignalWake();
 }
 
 int PosixWaiter::terminationSignal() const { return posix::terminationSignal(); }
