@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   const std::pair<const char*, Scenario> scenarios[] = {
       {"idle", bench::idleRows},           {"flood", bench::floodRows},
       {"terminal", bench::terminalBytesRows}, {"key", bench::keyToWireRows},
-      {"confirm", bench::confirmedDisplayRows}, {"held", bench::heldKeyRows},
+      {"confirm", bench::confirmedDisplayRows}, {"rig", bench::rigServerRows},
+      {"held", bench::heldKeyRows},
       {"start", bench::startUpRows},       {"channels", bench::channelLoadingRows},
       {"micro", bench::microBenchmarkRows}};
   std::set<std::string> only;

@@ -63,6 +63,7 @@ std::vector<Row> floodRows(const Setup& setup);
 std::vector<Row> terminalBytesRows(const Setup& setup);
 std::vector<Row> keyToWireRows(const Setup& setup);
 std::vector<Row> confirmedDisplayRows(const Setup& setup);
+std::vector<Row> rigServerRows(const Setup& setup);
 std::vector<Row> heldKeyRows(const Setup& setup);
 std::vector<Row> startUpRows(const Setup& setup);
 std::vector<Row> channelLoadingRows(const Setup& setup);

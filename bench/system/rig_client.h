@@ -1,0 +1,50 @@
+#pragma once
+// A client of a rig server's network port (rigctld's protocol, one line at a
+// time) and the exchange the bench times through it: set a frequency with
+// "F", read it back with "f".
+#include <string>
+#include <vector>
+
+#include "event_loop.h"
+#include "wire.h"
+
+namespace bench {
+
+class RigClient : public Actor {
+ public:
+  ~RigClient() override;
+  bool connect(int port);  // on 127.0.0.1
+  // Tries to connect until something listens on the port.
+  bool connectWithin(EventLoop& loop, int port, Ns timeout);
+  void want(std::vector<pollfd>& fds) override { fds.push_back({fd_, POLLIN, 0}); }
+  void act(const pollfd* results, Ns now) override;
+  void send(const std::string& line) { writeAll(fd_, line); }
+  std::string got;
+
+ private:
+  int fd_ = -1;
+};
+
+// A TCP port on 127.0.0.1 that nothing listens on just now.
+int freeTcpPort();
+
+// Waits until the line has carried nothing for a while.
+void waitForQuietLine(EventLoop& loop, const Wire& wire, Ns quiet, Ns timeout);
+
+// `runs` times, on a quiet line: "F hz" (answered "RPRT 0"), then "f"
+// (answered with that hz), with two frequencies in turn. Each run's time is
+// from sending F to f's answer; of the characters the line carried meanwhile,
+// the floor counts those that had to pass one after the other. Checked when
+// every answer was right and the radio got each frequency's FA command.
+struct SetThenRead {
+  std::vector<double> ms;
+  std::vector<int> crossed, floorCharacters;
+  bool checked = true;
+};
+SetThenRead setThenRead(EventLoop& loop, const Wire& wire, RigClient& client, int runs);
+
+// Hamlib's rigctld for the TS-850 on the port's device at 4800 baud, doing
+// the same.
+SetThenRead rigctldSetThenRead(EventLoop& loop, const Wire& wire, const std::string& device, int runs);
+
+}  // namespace bench
