@@ -8,6 +8,7 @@
 # Exit 77 (skipped) when rigctl, rigctld or tmux is missing.
 
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 veltrano=${1:?path to veltrano}
 sim=${2:?path to ts850sim}
 for tool in rigctl rigctld tmux; do
@@ -136,8 +137,8 @@ both T 0 t
 check_screen "receiving" "RCVE"
 both F 7074000 M USB 2700 f m
 
-# The protocol itself, line by line: plain, extended and separated answers,
-# and the errors rigctld gives.
+# The protocol itself, line by line (protocol_lines.txt): plain, extended
+# and separated answers, and the errors rigctld gives.
 raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
   local port=$1 line=$2 answer= reply
   exec 3<> "/dev/tcp/127.0.0.1/$port"
@@ -149,13 +150,11 @@ raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
   exec 3>&-
   printf '%s' "$answer" | grep -v '^rigctld_version='
 }
-for line in '+f' ';m' '|s' ',v' '+\get_vfo_info VFOA' '\get_vfo_info VFOA' '\chk_vfo' \
-  '+\chk_vfo' '\get_powerstat' '\get_lock_mode' '\dump_state' '+\dump_state' 'V VFOC' \
-  'M USB abc' 'l FOO' '+l FOO' '+V VFOC' 'fm' 'f m' '+\set_freq 14195000' '\get_freq' \
-  '+\set_mode USB 2700' '+j' '+t' '+i'; do
+while IFS= read -r line <&7; do
+  [[ -z $line || $line == "#"* ]] && continue
   sleep 0.6
   check "raw '$line'" "$(raw "$ref_port" "$line")" "$(raw "$our_port" "$line")"
-done
+done 7< "$here/protocol_lines.txt"
 
 # Two clients and the keyboard at once: one reads the frequency ten times a
 # second, the other sets it ten times, while keys are typed.
