@@ -8,30 +8,14 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 sim=${1:-build/ts850sim}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/rig_test_lib.sh"
+port=$(free_port 0)
 
-port_free() { ! (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null; }
-port=$((20000 + ($$ * 7) % 30000))
-while ! port_free "$port"; do port=$((port + 1)); done
-
-# The radio as the side-by-side test starts it: the S-meter holds still.
-"$sim" --no-pacing --latency 2 --meter-ms 100000000 --link "$work/radio" > /dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [[ -e $work/radio ]] && break; sleep 0.1; done
+# The radio as the side-by-side test starts it.
+start_sim "$work/radio" /dev/null
 rigctld -m 2009 -r "$work/radio" -s 4800 -T 127.0.0.1 -t "$port" > "$work/rigctld.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do port_free "$port" || break; sleep 0.1; done
-if port_free "$port"; then
-  cat "$work/rigctld.log"
-  exit 1
-fi
+wait_port "$port" || { cat "$work/rigctld.log"; exit 1; }
 
 python3 "$here/rig_client.py" "$port" < "$here/protocol_lines.txt" > "$work/answers"
 mv "$work/answers" "$here/rigctld_answers.txt"

@@ -11,54 +11,12 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 veltrano=${1:?path to veltrano}
 sim=${2:?path to ts850sim}
-for tool in rigctl rigctld tmux; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "$tool is not installed; skipping"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-pids=()
 tmux_socket="rigsrv$$"
-cleanup() {
-  tmux -L "$tmux_socket" kill-server 2> /dev/null
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null; done
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/rig_test_lib.sh"
+require_tools rigctl rigctld tmux
 
-port_free() { ! (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null; }
-free_port() {
-  local p=$((20000 + ($$ * 7 + $1) % 30000))
-  while ! port_free "$p"; do p=$((p + 1)); done
-  echo "$p"
-}
-
-# Both radios start alike, and their S-meters hold still.
-start_sim() {  # start_sim LINK TRACE
-  "$sim" --no-pacing --latency 2 --meter-ms 100000000 --link "$1" --trace > "$2" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do
-    [[ -e $1 ]] && return 0
-    sleep 0.1
-  done
-  echo "ts850sim did not come up"
-  exit 1
-}
-
-wait_port() {
-  for _ in $(seq 100); do
-    port_free "$1" || return 0
-    sleep 0.1
-  done
-  echo "nothing listens on port $1"
-  return 1
-}
-
-start_sim "$work/ref" "$work/ref.trace"
-start_sim "$work/ours" "$work/ours.trace"
+start_sim "$work/ref" "$work/ref.trace" || exit 1
+start_sim "$work/ours" "$work/ours.trace" || exit 1
 ref_port=$(free_port 0)
 rigctld -m 2009 -r "$work/ref" -s 4800 -t "$ref_port" > "$work/rigctld.log" 2>&1 &
 pids+=($!)
