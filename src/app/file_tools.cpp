@@ -97,11 +97,9 @@ int importCsv(const std::string& csvFile, const std::string& memoryFile, ToolStr
                  memoryFile.c_str());
     return 1;
   }
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < 100; ++i) lines.push_back(memoryFileLine(imported.table[i]));
   PosixFileSystem files;
   try {
-    saveReplacing(files, memoryFile, lines);
+    saveReplacing(files, memoryFile, memoryFileLines(imported.table));
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: %s: not written: %s\n", memoryFile.c_str(), e.what());
     return 1;

@@ -38,12 +38,15 @@ std::string memoryFileLine(const ChannelRecord& record) {
   return line + "\r\n";
 }
 
+std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < channelsInFile; ++i) lines.push_back(memoryFileLine(i < table.size() ? table[i] : R{}));
+  return lines;
+}
+
 bool writeMemoryFile(Context& cx) {
   cx.state.link.handlingInForce = ErrorHandling::general;
-  std::vector<std::string> lines;
-  const auto& table = cx.state.memoryDb.channelTable;
-  for (std::size_t i = 0; i < channelsInFile; ++i) lines.push_back(memoryFileLine(table[i]));
-  return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, lines);
+  return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, memoryFileLines(cx.state.memoryDb.channelTable));
 }
 
 void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {

@@ -4,6 +4,7 @@
 // channel table in index order.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/file_items.h"
 #include "memory_db/channel_table.h"
@@ -22,6 +23,8 @@ std::span<const MemoryFileField> memoryFileFields();
 
 // One line of the file, with its CR LF.
 std::string memoryFileLine(const ChannelRecord& record);
+// The file's 100 lines: entries 0 to 99 of a channel table.
+std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table);
 
 // Saves entries 0 to 99 to memoryFileName in place of the old file; true when
 // saved (a failed save has gone to the error handling).

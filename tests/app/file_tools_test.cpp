@@ -10,6 +10,7 @@
 
 #include "logbook/logbook_file.h"
 #include "memory_db/memory_file.h"
+#include "support/memory_file_text.h"
 #include "support/temp_directory.h"
 
 namespace veltrano {
@@ -43,9 +44,7 @@ std::string sampleMemoryFile() {
   t[3] = {"0", "03", "00003573000", "6", "0", "0", "01", "FT8"};
   t[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "\"DX\" window  with  blanks"};
   t[12] = {"1", "12", "00029620000", "4", "1", "1", "08", "repeater"};
-  std::string text;
-  for (const ChannelRecord& r : t) text += memoryFileLine(r);
-  return text;
+  return testing::memoryFileText(t);
 }
 
 TEST_F(FileTools, AMemoryFileRoundTripsThroughCsvToTheSameBytes) {

@@ -4,6 +4,7 @@
 
 #include "common/csv.h"
 #include "memory_db/memory_file.h"
+#include "support/memory_file_text.h"
 
 namespace veltrano::chirp {
 namespace {
@@ -20,11 +21,7 @@ Table sample() {
   return t;
 }
 
-std::string fileOf(const Table& t) {
-  std::string text;
-  for (std::size_t i = 0; i < 100; ++i) text += memoryFileLine(t[i]);
-  return text;
-}
+std::string fileOf(const Table& t) { return testing::memoryFileText(t); }
 
 TEST(ChirpCsv, ExportHasChirpsColumnsAndOneRowPerChannel) {
   const std::string out = exportChannels(sample());

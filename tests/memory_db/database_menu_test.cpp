@@ -6,6 +6,7 @@
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"
+#include "support/memory_file_text.h"
 
 namespace veltrano::testing {
 namespace {
@@ -19,9 +20,7 @@ std::string threeChannelFile() {
   table[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
   table[7] = {"0", "07", "00007050000", "3", "1", "0", "01", ""};
   table[45] = {"0", "45", "00000500000", "1", "0", "0", "01", "beacon"};
-  std::string text;
-  for (const ChannelRecord& r : table) text += memoryFileLine(r);
-  return text;
+  return memoryFileText(table);
 }
 
 // Everything written to the radio after start-up.
