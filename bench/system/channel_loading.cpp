@@ -56,12 +56,8 @@ std::vector<Row> channelLoadingRows(const Setup& setup) {
   char pattern[] = "/tmp/veltrano-bench-XXXXXX";
   const std::string directory = ::mkdtemp(pattern) ? pattern : "";
   writeMemoryFile(directory + "/bench.str");
-  SimulatedRadio sim(setup, {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"});
-  const int radioFd = sim.device.empty() ? -1 : openLikeAPort(sim.device);
-  RadioPty port;
-  Wire wire(port, radioFd);
-  EventLoop loop;
-  loop.add(wire);
+  RadioBehindLine line(setup, {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"});
+  auto& [sim, radioFd, port, wire, loop] = line;
   double loadMs = 0, shownMs = 0, floorMs = 0;
   int written = 0;
   bool checked = !directory.empty() && radioFd >= 0 && port.ok();

@@ -43,12 +43,8 @@ int charactersToConfirm(const std::vector<Carried>& carried, std::size_t from) {
 
 std::vector<Row> confirmedDisplayRows(const Setup& setup) {
   const int presses = setup.quick ? 4 : 10;
-  SimulatedRadio sim(setup, quietRadio());
-  const int radioFd = sim.device.empty() ? -1 : openLikeAPort(sim.device);
-  RadioPty port;
-  Wire wire(port, radioFd);
-  EventLoop loop;
-  loop.add(wire);
+  RadioBehindLine line(setup, quietRadio());
+  auto& [sim, radioFd, port, wire, loop] = line;
   bool checked = radioFd >= 0 && port.ok();
   std::vector<double> programMs, floorMs;
   {

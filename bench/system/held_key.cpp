@@ -30,12 +30,8 @@ struct HeldKeyRun {
 
 HeldKeyRun holdUp(const Setup& setup) {
   HeldKeyRun run;
-  SimulatedRadio sim(setup, {"--no-pacing", "--meter-ms", "3600000"});
-  const int radioFd = sim.device.empty() ? -1 : openLikeAPort(sim.device);
-  RadioPty port;
-  Wire wire(port, radioFd);
-  EventLoop loop;
-  loop.add(wire);
+  RadioBehindLine line(setup, {"--no-pacing", "--meter-ms", "3600000"});
+  auto& [sim, radioFd, port, wire, loop] = line;
   ProgramOnTerminal program(loop, {setup.program, "--com1", port.device()});
   if (radioFd < 0 || !port.ok() || !program.waitForTitle(5 * kSecond) || !program.chooseCom1(5 * kSecond)) return run;
   loop.runFor(5 * kSecond, [&] { return wire.idle() && nowNs() - wire.lastCarriedAt() >= 300 * kMs; });

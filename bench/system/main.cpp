@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only.insert(argv[++i]);
     } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-      setup.program = argv[++i];
+      // Absolute: some scenarios start the program in a directory of their own.
+      setup.program = std::filesystem::absolute(argv[++i]).string();
     } else {
       std::fprintf(stderr, "usage: %s [--quick] [--only SCENARIO]... [--program PATH]\nscenarios:", argv[0]);
       for (const auto& [name, run] : scenarios) std::fprintf(stderr, " %s", name);

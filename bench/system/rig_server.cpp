@@ -15,12 +15,8 @@ namespace bench {
 
 std::vector<Row> rigServerRows(const Setup& setup) {
   const int runs = setup.quick ? 4 : 10;
-  SimulatedRadio sim(setup, {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"});
-  const int radioFd = sim.device.empty() ? -1 : openLikeAPort(sim.device);
-  RadioPty port;
-  Wire wire(port, radioFd);
-  EventLoop loop;
-  loop.add(wire);
+  RadioBehindLine line(setup, {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"});
+  auto& [sim, radioFd, port, wire, loop] = line;
   const int tcpPort = freeTcpPort();
   bool checked = radioFd >= 0 && port.ok() && tcpPort > 0;
   SetThenRead ours;

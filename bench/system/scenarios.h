@@ -9,6 +9,7 @@
 #include "processes.h"
 #include "table.h"
 #include "terminal_view.h"
+#include "wire.h"
 
 namespace bench {
 
@@ -56,6 +57,20 @@ struct SimulatedRadio {
   std::string device;
   explicit SimulatedRadio(const Setup& setup, const std::vector<std::string>& options = {});
   ~SimulatedRadio() { stop(child); }
+};
+
+// The simulated radio behind a 4800-baud line the bench relays: the program
+// opens port.device(); the loop runs the line.
+struct RadioBehindLine {
+  SimulatedRadio sim;
+  int radioFd;
+  RadioPty port;
+  Wire wire;
+  EventLoop loop;
+  RadioBehindLine(const Setup& setup, const std::vector<std::string>& options)
+      : sim(setup, options), radioFd(sim.device.empty() ? -1 : openLikeAPort(sim.device)), wire(port, radioFd) {
+    loop.add(wire);
+  }
 };
 
 std::vector<Row> idleRows(const Setup& setup);
