@@ -10,10 +10,10 @@
 #include "app/options.h"
 #include "app/port_permission.h"
 #include "app/serial_port_list.h"
-#include "link/context.h"
-#include "link/program.h"
-#include "link/rig_server.h"
-#include "link/transfers.h"
+#include "core/context.h"
+#include "program/program.h"
+#include "rig_server/rig_server.h"
+#include "core/transfers.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_serial_port.h"
@@ -53,11 +53,11 @@ int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
     TerminalConsole console;
     TerminalKeyboard keyboard(clock);
     Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-    Context cx(platform, std::move(settings));
+    Context cx(platform, std::move(settings), programHooks());
     std::unique_ptr<RigServer> rigServer;
     if (listener) {
       rigServer = std::make_unique<RigServer>(*listener, clock);
-      cx.attachRigServer(rigServer.get());
+      cx.attachClients(rigServer.get());
     }
     startProgram(cx);
   } catch (const ProgramEnd& end) {

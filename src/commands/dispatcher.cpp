@@ -1,12 +1,13 @@
 #include "commands/dispatcher.h"
 
 #include <cctype>
+#include <optional>
+#include <string>
 
 #include "commands/dialogs.h"
 #include "display/help_screens.h"
-#include "link/context.h"
-#include "link/program.h"
-#include "link/rig_server.h"
+#include "core/context.h"
+#include "core/transfers.h"
 #include "logbook/logbook.h"
 #include "memory_db/database_menu.h"
 #include "platform/keyboard.h"
@@ -85,6 +86,34 @@ bool matches(const KeyRow& row, const std::string& key) {
       return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == row.key;
   }
   return false;
+}
+
+// What the dispatcher's wait brings: a key typed, or a radio command a
+// network client asked for.
+struct DispatcherInput {
+  std::string text;
+  bool fromClient = false;
+};
+
+// The dispatcher's wait, right after the cycle's write: keys typed ahead are
+// discarded, then a key typed or a client's command, whichever comes first.
+DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
+  KeyWaitClients* clients = cx.clients();
+  if (!clients) return {cx.discardThenWaitKey(), false};
+  struct Scope {
+    KeyWaitClients& c;
+    ~Scope() { c.radioScreenWaitEnds(); }
+  } scope{*clients};
+  // Called after the cycle's write; what was answered since counts.
+  clients->radioScreenWaitBegins(cx);
+  cx.discardTypedAhead();
+  for (;;) {
+    std::string key = cx.inkey();
+    if (!key.empty()) return {std::move(key), false};
+    clients->serve(cx);
+    if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
+    cx.waitForActivity(-1);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/frequency_questions.h"
+#include "dialogs/frequency_questions.h"
 #include "display/screen_routines.h"
 #include "commands/dialogs.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -6,10 +6,10 @@
 
 #include "display/screen_routines.h"
 #include "commands/dialogs.h"
-#include "common/frequency_questions.h"
+#include "dialogs/frequency_questions.h"
 #include "common/key_waits.h"
-#include "display/status_fields.h"
-#include "link/context.h"
+#include "cat/status_fields.h"
+#include "core/context.h"
 
 namespace veltrano {
 

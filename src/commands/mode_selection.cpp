@@ -2,7 +2,7 @@
 #include "commands/dialogs.h"
 #include "common/key_waits.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

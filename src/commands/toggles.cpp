@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
-#include "display/status_fields.h"
-#include "link/context.h"
+#include "cat/status_fields.h"
+#include "core/context.h"
 
 namespace veltrano {
 

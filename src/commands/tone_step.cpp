@@ -4,7 +4,7 @@
 
 #include "commands/dialogs.h"
 #include "common/text.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "common/frequency_units.h"
+#include "cat/frequency_units.h"
 #include "common/text.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

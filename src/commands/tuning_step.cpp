@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "link/context.h"
-#include "link/error_recovery.h"
+#include "core/context.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -125,7 +124,7 @@ bool appendToFile(Context& cx, const std::string& path, const std::string& bytes
   } catch (const PlatformError& e) {
     failure = e.errorClass();
   }
-  raiseRunTimeError(cx, asWriteError(failure));
+  cx.raiseRunTimeError(asWriteError(failure));
   return false;
 }
 
@@ -137,7 +136,7 @@ bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<s
   } catch (const PlatformError& e) {
     failure = e.errorClass();
   }
-  raiseRunTimeError(cx, asWriteError(failure));
+  cx.raiseRunTimeError(asWriteError(failure));
   return false;
 }
 

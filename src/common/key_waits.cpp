@@ -1,6 +1,6 @@
 #include "common/key_waits.h"
 
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/context.h"
+#include "core/context.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "link/context.h"
+#include "core/context.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {

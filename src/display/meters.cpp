@@ -5,7 +5,7 @@
 
 #include "common/text.h"
 #include "display/bars.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

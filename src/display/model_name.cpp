@@ -1,7 +1,7 @@
 #include "display/model_name.h"
 
 #include "common/text.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

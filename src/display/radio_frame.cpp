@@ -4,7 +4,7 @@
 
 #include "display/help_screens.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

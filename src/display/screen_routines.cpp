@@ -1,6 +1,6 @@
 #include "display/screen_routines.h"
 
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -5,9 +5,9 @@
 #include "display/meters.h"
 #include "display/model_name.h"
 #include "display/screen_routines.h"
-#include "display/status_fields.h"
-#include "link/context.h"
-#include "link/error_recovery.h"
+#include "cat/radio_facts.h"
+#include "cat/status_fields.h"
+#include "core/context.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -26,14 +26,14 @@ constexpr std::size_t frequencyWidth = 10;
 constexpr std::size_t channelWidth = 2;
 constexpr std::size_t offsetWidth = 9;
 
-struct ModeName {
+// The colour of each mode's name on the radio screen.
+struct ModeColour {
   char digit;
-  const char* text;
   int colour;
 };
-constexpr ModeName modeNames[] = {{'1', "LSB  ", 14}, {'2', "USB  ", 10}, {'3', "CW   ", 13},
-                                  {'4', "FM   ", 11}, {'5', "AM   ", 12}, {'6', "FSK  ", 15},
-                                  {'7', "CW-R ", 13}, {'8', "TUNE ", 4},  {'9', "FSK-R", 15}};
+constexpr ModeColour modeColours[] = {{'1', 14}, {'2', 10}, {'3', 13}, {'4', 11}, {'5', 12},
+                                      {'6', 15}, {'7', 13}, {'8', 4},  {'9', 15}};
+constexpr std::size_t modeWidth = 5;
 
 // What the tone area shows for a reply, in the order the cases are tested.
 enum class ToneShown {
@@ -122,12 +122,10 @@ void showFrequencyLine(Context& cx) {
 void showMode(Context& cx, int row) {
   const std::string& mode = cx.state.display.modeChar;
   if (row == 0) return;
-  for (const ModeName& m : modeNames) {
-    if (mode.size() == 1 && mode[0] == m.digit) {
-      cx.put(row, 72, m.colour, 0, m.text);
-      return;
-    }
-  }
+  const RadioMode* m = mode.size() == 1 ? radioMode(mode[0]) : nullptr;
+  if (!m) return;
+  for (const ModeColour& c : modeColours)
+    if (c.digit == m->digit) cx.put(row, 72, c.colour, 0, fullWidth(std::string(m->panelName), modeWidth));
 }
 
 void showActiveLineMarker(Context& cx) {
@@ -216,7 +214,7 @@ void refreshRadioDisplay(Context& cx) {
   const bool hidden = cx.state.display.radioScreenHidden;
   const std::string& reply = cx.state.replies.statusReply;
   if (reply.empty()) {
-    if (!hidden) raiseRunTimeError(cx, errorClass::invalidArgument);
+    if (!hidden) cx.raiseRunTimeError(errorClass::invalidArgument);
     return;
   }
   const StatusFields fields = decodeStatus(reply);

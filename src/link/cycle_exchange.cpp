@@ -1,7 +1,6 @@
 #include "link/cycle_exchange.h"
 
-#include "link/context.h"
-#include "link/program.h"
+#include "core/context.h"
 #include "link/receive_handler.h"
 
 namespace veltrano {

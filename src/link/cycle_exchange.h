@@ -10,6 +10,11 @@ namespace veltrano {
 
 class Context;
 
+// What every cycle sends after the pending command: the filters, the pitch,
+// both slope edges and the status. The radio takes the blank after "SL;"
+// as it takes none.
+inline constexpr const char* pollString = "FL;PT;SL; SH;IF;";
+
 // How long the cycle waits for the poll's answer once the poll has left the
 // port; a radio that stays silent longer is not waited for.
 inline constexpr int pollAnswerTimeoutMs = 1000;

@@ -1,14 +1,14 @@
 #include "link/error_recovery.h"
 
 #include "display/screen_routines.h"
-#include "link/context.h"
-#include "link/program.h"
-#include "link/transfers.h"
+#include "core/context.h"
+#include "core/transfers.h"
+#include "core/transfers.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
 
-void raiseRunTimeError(Context& cx, int errorClass) {
+void raiseRunTimeErrorInForce(Context& cx, int errorClass) {
   if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt) portErrorPrompt(cx);
   handleRunTimeError(cx, errorClass);
 }

@@ -3,9 +3,10 @@ namespace veltrano {
 
 class Context;
 
-// Reports a failure of the given error class to the handling in force. Returns
-// only where the handling continues right after the failing operation.
-void raiseRunTimeError(Context& cx, int errorClass);
+// A failure of the given error class, to the handling in force: the port
+// error prompt before the first reception, else the general handling. The
+// context runs it for every failed step.
+void raiseRunTimeErrorInForce(Context& cx, int errorClass);
 
 // The general handling, by error class.
 void handleRunTimeError(Context& cx, int errorClass);
@@ -14,7 +15,7 @@ void handleRunTimeError(Context& cx, int errorClass);
 // ends in a restart ("C") or the end of the program ("Q").
 [[noreturn]] void portErrorPrompt(Context& cx);
 
-// Hooks for the file error messages, which belong to the memory database.
+// The two file error messages; each goes on in the memory-channel database.
 void fileNotFoundMessage(Context& cx);
 void writeErrorMessage(Context& cx);
 

@@ -1,9 +1,9 @@
 // The two messages for failing file operations. Both stand on the prompt row,
 // wait for Esc, and continue in the memory-channel database.
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "link/error_recovery.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 
 namespace veltrano {
 

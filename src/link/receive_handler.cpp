@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "cat/status_fields.h"
 #include "display/status_display.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
+#include "platform/serial_port.h"
 
 namespace veltrano {
 
@@ -66,6 +68,20 @@ void redrawFromKeptReplies(Context& cx) {
   std::string assembling = std::exchange(r.replyBuffer, r.statusReply);
   refreshRadioDisplay(cx);
   r.replyBuffer = std::move(assembling);
+}
+
+std::int64_t replyQuietMs(const ReplyState& r, std::size_t taken) {
+  // A status reply that comes character by character comes at the line's
+  // pace, and nothing of it shows before its ";": until the rest can be
+  // there, a wait need not wake for each character (a key still ends it at
+  // once, and every step takes what has come first). Characters that come in
+  // bunches say nothing about the pace, and are not waited for like this.
+  if (taken != 1 || r.databaseScreenActive || !r.replyBuffer.starts_with("IF") ||
+      r.replyBuffer.size() >= statusReplyLength) {
+    return 0;
+  }
+  const auto toCome = static_cast<std::int64_t>(statusReplyLength + 1 - r.replyBuffer.size());
+  return (toCome - 1) * characterMicros / 1000;
 }
 
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace veltrano {
 
@@ -8,9 +9,6 @@ class Context;
 // A reply that grows past this many characters without its ";" is line
 // noise: it is dropped and assembly starts again.
 inline constexpr std::size_t replyBufferLimit = 512;
-
-// A complete status (IF) reply, without its ";".
-inline constexpr std::size_t statusReplyLength = 37;
 
 struct ReplyState;
 
@@ -27,5 +25,10 @@ void receiveHandler(Context& cx);
 // had just completed; nothing when no status reply is kept yet or one is
 // still arriving. The reply being assembled is put back afterwards.
 void redrawFromKeptReplies(Context& cx);
+
+// After the handler took this many characters at once: how long no wait
+// need listen to the port, because the status reply under way cannot be
+// complete before (0: listen at once).
+std::int64_t replyQuietMs(const ReplyState& r, std::size_t taken);
 
 }  // namespace veltrano

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logbook/log_entry.h"
+#include "core/log_entry.h"
 
 namespace veltrano::adif {
 

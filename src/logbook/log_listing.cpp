@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {

@@ -5,7 +5,7 @@
 // screen.
 #include <array>
 
-#include "logbook/log_entry.h"
+#include "core/log_entry.h"
 
 namespace veltrano {
 

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "common/date_time_text.h"
+#include "cat/radio_facts.h"
 #include "common/line_editor.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 
@@ -21,18 +22,11 @@ constexpr std::size_t notesLength = 60;
 // The radio's reverse and tune modes get short names without a hyphen (the
 // ADIF export knows CWR and FSKR); no digit at all (no status reply yet) or
 // any other gives "?".
-struct ModeText {
-  char digit;
-  const char* text;
-};
-constexpr ModeText modeTexts[] = {{'1', "LSB"}, {'2', "USB"},  {'3', "CW"},   {'4', "FM"},   {'5', "AM"},
-                                  {'6', "FSK"}, {'7', "CWR"},  {'8', "TUNE"}, {'9', "FSKR"}};
-constexpr const char* unknownMode = "?";
+constexpr std::string_view unknownMode = "?";
 
-const char* modeText(const std::string& modeChar) {
-  for (const ModeText& m : modeTexts)
-    if (modeChar.size() == 1 && modeChar[0] == m.digit) return m.text;
-  return unknownMode;
+std::string_view modeText(const std::string& modeChar) {
+  const RadioMode* m = modeChar.size() == 1 ? radioMode(modeChar[0]) : nullptr;
+  return m ? m->name : unknownMode;
 }
 
 constexpr const char* sessionFullMessage = " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY ";

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/file_save.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 #include "memory_db/database_menu.h"

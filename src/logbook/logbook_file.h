@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/file_items.h"
-#include "logbook/log_entry.h"
+#include "core/log_entry.h"
 
 namespace veltrano {
 

@@ -1,7 +1,8 @@
 #include "memory_db/channel_screen.h"
 
+#include "cat/radio_facts.h"
 #include "common/text.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 
@@ -16,8 +17,6 @@ struct ChannelColumn {
   int recordColumn;
 };
 constexpr ChannelColumn columns[] = {{1, 3}, {16, 19}, {32, 35}, {47, 50}, {62, 65}};
-
-constexpr const char* modeTexts[] = {"LSB", "USB", "CW ", "FM ", "AM ", "FSK"};
 
 bool isTwoDigits(const std::string& s) {
   return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
@@ -38,8 +37,11 @@ std::string channelFrequencyText(const std::string& f) {
 }
 
 std::string channelModeText(const std::string& mode) {
-  if (mode.size() == 1 && mode[0] >= '1' && mode[0] <= '6') return modeTexts[mode[0] - '1'];
-  return "???";
+  const RadioMode* m = mode.size() == 1 ? radioMode(mode[0]) : nullptr;
+  if (!m || !m->storable) return "???";
+  std::string text(m->name);
+  text.resize(3, ' ');
+  return text;
 }
 
 void drawChannelLabels(Context& cx) {

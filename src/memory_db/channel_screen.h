@@ -3,7 +3,7 @@
 // 4 to 23, each label in yellow and a record's frequency and mode behind it.
 #include <string>
 
-#include "memory_db/channel_table.h"
+#include "core/channel_table.h"
 
 namespace veltrano {
 

@@ -5,10 +5,11 @@
 #include <map>
 #include <optional>
 
+#include "cat/radio_facts.h"
 #include "common/csv.h"
-#include "common/frequency_units.h"
+#include "cat/frequency_units.h"
 #include "common/text.h"
-#include "common/tones.h"
+#include "cat/tones.h"
 
 namespace veltrano::chirp {
 
@@ -21,7 +22,6 @@ constexpr const char* header[] = {"Location", "Name",     "Frequency",   "Duplex
 constexpr std::size_t columnCount = std::size(header);
 
 // The radio's modes by their digit, as CHIRP names them.
-constexpr const char* modeNames[] = {"LSB", "USB", "CW", "FM", "AM", "FSK"};
 constexpr std::size_t longestNotes = 70;
 
 std::size_t column(const char* name) {
@@ -84,8 +84,8 @@ std::vector<std::string> channelRow(const ChannelRecord& r) {
   row[column("Offset")] = r.split == "1" ? mhz : "0.000000";
   row[column("Tone")] = r.toneOn == "1" ? "Tone" : "";
   row[column("rToneFreq")] = row[column("cToneFreq")] = toneText(r.toneNumber);
-  const bool knownMode = r.mode.size() == 1 && r.mode[0] >= '1' && r.mode[0] <= '6';
-  row[column("Mode")] = knownMode ? modeNames[r.mode[0] - '1'] : "";
+  const RadioMode* m = r.mode.size() == 1 ? radioMode(r.mode[0]) : nullptr;
+  row[column("Mode")] = m && m->storable ? std::string(m->name) : "";
   row[column("Skip")] = r.lockout == "1" ? "S" : "";
   row[column("Comment")] = r.notes;
   return row;
@@ -114,8 +114,8 @@ std::string readChannel(const RowReading& in, ChannelRecord& r, int& location) {
     return "frequency \"" + freqText + "\" is not 0.1 to 99.99999 MHz in 10 Hz steps";
   std::string mode;
   const std::string modeName = in.get("Mode");
-  for (std::size_t i = 0; i < std::size(modeNames); ++i)
-    if (modeName == modeNames[i]) mode = std::to_string(i + 1);
+  for (const RadioMode& m : radioModes)
+    if (m.storable && modeName == m.name) mode = std::string(1, m.digit);
   if (modeName == "RTTY") mode = "6";
   if (mode.empty()) return "mode \"" + modeName + "\" is not one the radio has";
   const std::string tone = in.get("Tone");

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memory_db/channel_table.h"
+#include "core/channel_table.h"
 
 namespace veltrano::chirp {
 

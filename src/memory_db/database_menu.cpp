@@ -3,8 +3,8 @@
 #include "common/key_waits.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
-#include "link/context.h"
-#include "link/transfers.h"
+#include "core/context.h"
+#include "core/transfers.h"
 #include "memory_db/database_dialogs.h"
 
 namespace veltrano {

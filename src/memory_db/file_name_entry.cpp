@@ -3,7 +3,7 @@
 
 #include "common/line_editor.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/file_save.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/file_items.h"
-#include "memory_db/channel_table.h"
+#include "core/channel_table.h"
 
 namespace veltrano {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/file_items.h"
-#include "common/memory_write_command.h"
+#include "cat/memory_write_command.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"

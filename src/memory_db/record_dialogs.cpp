@@ -2,11 +2,11 @@
 // then saved with "S" or left with Esc.
 #include <string>
 
-#include "common/frequency_questions.h"
+#include "dialogs/frequency_questions.h"
 #include "common/key_waits.h"
 #include "common/line_editor.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"

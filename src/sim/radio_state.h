@@ -44,8 +44,9 @@ constexpr int kMaxPitchCode = 12;
 constexpr int kMaxSlope = 30;
 // The RIT/XIT display has four digits of hertz; the knob stops short of 10 kHz.
 constexpr int kMaxOffsetHz = 9990;
-// General-coverage receive range of the TS-850S.
-constexpr long kLowestHz = 30'000;
+// General-coverage receive range of the TS-850S: 100 kHz to 30 MHz, as its
+// operating manual gives it; a frequency outside is refused.
+constexpr long kLowestHz = 100'000;
 constexpr long kHighestHz = 30'000'000;
 
 // Everything the radio remembers that the computer can see or change.

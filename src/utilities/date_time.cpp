@@ -1,7 +1,7 @@
 // Alt-T: the computer's date and time for a moment in place of the radio's
 // title on row 10; the radio display goes on following the radio meanwhile.
 #include "common/date_time_text.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "utilities/utilities.h"
 
 namespace veltrano {

@@ -2,8 +2,7 @@
 // radio port stays open and nothing of the program's state changes.
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
-#include "link/context.h"
-#include "link/error_recovery.h"
+#include "core/context.h"
 #include "platform/platform_error.h"
 #include "utilities/utilities.h"
 
@@ -33,7 +32,7 @@ void shellToDos(Context& cx) {
   cx.clearScreen();
   cx.locate(2, 1);
   cx.print(greeting);
-  if (const int failure = runShell(cx); failure != 0) raiseRunTimeError(cx, failure);
+  if (const int failure = runShell(cx); failure != 0) cx.raiseRunTimeError(failure);
   cx.locate(1, 1);
   cx.colour(0, 0);
   cx.clearScreen();

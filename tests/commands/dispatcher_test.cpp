@@ -5,7 +5,8 @@
 
 #include "command_rig.h"
 #include "display/help_screens.h"
-#include "link/program.h"
+#include "link/cycle_exchange.h"
+#include "program/program.h"
 #include "platform/key_parser.h"
 
 namespace veltrano::testing {

@@ -1,4 +1,4 @@
-#include "common/frequency_questions.h"
+#include "dialogs/frequency_questions.h"
 
 #include <gtest/gtest.h>
 

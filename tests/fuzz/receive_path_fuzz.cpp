@@ -11,7 +11,7 @@
 #include "display/radio_frame.h"
 #include "fuzz_check.h"
 #include "link/receive_handler.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "support/fake_platform.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "commands/dispatcher.h"
 #include "link/cycle_exchange.h"
-#include "link/program.h"
+#include "program/program.h"
 #include "link/receive_handler.h"
-#include "link/rig_server.h"
+#include "rig_server/rig_server.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -108,7 +108,7 @@ TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
   r.rig.serial.responder = radioAnswer;
   FakeTcpListener port;
   RigServer server{port, r.rig.clock};
-  r.rig.cx.attachRigServer(&server);
+  r.rig.cx.attachClients(&server);
   sendPendingCommandAndPoll(r.rig.cx);
   awaitPollAnswer(r.rig.cx);
   server.radioScreenWaitBegins(r.rig.cx);

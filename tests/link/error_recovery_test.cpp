@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -97,7 +97,7 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
   rig.cx.state.link.handlingInForce = ErrorHandling::general;
   rig.cx.put(13, 2, 15, 3, "MESSAGE");
   bool continued = rig.run([](Context& cx) {
-    raiseRunTimeError(cx, errorClass::badFileName);
+    cx.raiseRunTimeError(errorClass::badFileName);
     cx.print("next");
   });
   EXPECT_TRUE(continued);
@@ -133,7 +133,7 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
     std::optional<Then> seen;
     const bool returned = rig.run([&](Context& cx) {
       try {
-        raiseRunTimeError(cx, c.code);
+        cx.raiseRunTimeError(c.code);
         seen = Then::carriedOn;
       } catch (const RestartMemoryFileLoad&) {
         seen = Then::fileNameAgain;

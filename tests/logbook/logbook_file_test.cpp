@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "logbook/logbook_keys.h"
 
 namespace veltrano::testing {

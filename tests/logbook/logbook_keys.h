@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands/command_rig.h"
-#include "logbook/log_entry.h"
+#include "core/log_entry.h"
 
 namespace veltrano::testing {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "display/radio_frame.h"
-#include "link/program.h"
+#include "program/program.h"
 #include "logbook/logbook_keys.h"
 #include "support/real_files_rig.h"
 #include "support/temp_directory.h"

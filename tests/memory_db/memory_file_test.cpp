@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/posix_file_system.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "support/fake_platform.h"
 #include "support/real_files_rig.h"
 #include "support/temp_directory.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "link/program.h"
-#include "link/transfers.h"
+#include "program/program.h"
+#include "core/transfers.h"
 #include "platform/posix_trace_file.h"
 #include "support/fake_platform.h"
 
@@ -25,7 +25,7 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
   Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
-  Context cx(platform, Settings{});
+  Context cx(platform, Settings{}, programHooks());
   const std::string reply = vfoA().text() + ";";
   rig.key("1").radio(reply).key("Q");
   int exitCode = -1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "link/program.h"
-#include "link/transfers.h"
+#include "program/program.h"
+#include "core/transfers.h"
 
 namespace veltrano::testing {
 

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "link/context.h"
+#include "program/program.h"
+#include "core/context.h"
 #include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
@@ -284,7 +285,7 @@ class Rig {
   FakeFileSystem files;
   FakeShell shell;
   Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-  Context cx{platform, Settings{}};
+  Context cx{platform, Settings{}, programHooks()};
 
   // Script steps.
   Rig& key(const std::string& k);  // one key, typed while the program waits

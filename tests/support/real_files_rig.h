@@ -2,7 +2,7 @@
 // The program on the fakes, except that its files are real ones: the POSIX
 // file adapter, in whatever directory the test is in. Right after start-up on
 // port 1, reception armed.
-#include "link/program.h"
+#include "program/program.h"
 #include "platform/posix_file_system.h"
 #include "support/fake_platform.h"
 
@@ -12,7 +12,7 @@ struct RealFilesRig {
   Rig rig;
   PosixFileSystem files;
   Platform platform{rig.console, rig.keyboard, rig.serial, rig.clock, rig.waiter, files, rig.shell};
-  Context cx{platform, Settings{}};
+  Context cx{platform, Settings{}, programHooks()};
   RealFilesRig() {
     cx.state.link.comPortChoice = "1";
     setStartValues(cx.state);

@@ -3,7 +3,7 @@
 // the prompt row (2), and the channel frequency-and-mode questions.
 #include <string>
 
-#include "common/frequency_units.h"
+#include "cat/frequency_units.h"
 
 namespace veltrano {
 

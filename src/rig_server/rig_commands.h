@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/rig_status.h"
+#include "rig_server/rig_status.h"
 
 namespace veltrano {
 

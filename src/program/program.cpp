@@ -1,13 +1,15 @@
-#include "link/program.h"
+#include "program/program.h"
 
 #include "commands/dispatcher.h"
-#include "common/tones.h"
+#include "cat/tones.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
-#include "link/context.h"
+#include "core/context.h"
 #include "link/cycle_exchange.h"
+#include "link/error_recovery.h"
+#include "link/receive_handler.h"
 #include "link/title_screen.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 
 namespace veltrano {
 
@@ -49,6 +51,15 @@ void startUpSequence(Context& cx) {
 
 }  // namespace
 
+ProgramHooks programHooks() {
+  ProgramHooks hooks;
+  hooks.receiveHandler = receiveHandler;
+  hooks.redrawFromKeptReplies = redrawFromKeptReplies;
+  hooks.runTimeError = raiseRunTimeErrorInForce;
+  hooks.replyQuietMs = replyQuietMs;
+  return hooks;
+}
+
 void setStartValues(ProgramState& state) {
   state.commands.toggleState = 1;
   state.display.blankLine = std::string(80, ' ');
@@ -71,28 +82,6 @@ void startProgram(Context& cx) {
     } catch (const RestartProgram&) {
     }
   }
-}
-
-void restartProgram() { throw RestartProgram{}; }
-
-void resumeMainCycle() { throw ResumeMainCycle{}; }
-
-void quitProgram(Context& cx) {
-  cx.disarmReception();
-  cx.closeRadioPort();
-  cx.locate(1, 1);
-  cx.colour(7, 0);
-  cx.clearScreen();
-  cx.io.console.present();
-  throw ProgramEnd{0};
-}
-
-void endProgramOnQuitAnswer(Context& cx) {
-  cx.disarmReception();
-  cx.colour(7, 0);
-  cx.clearScreen();
-  cx.io.console.present();
-  throw ProgramEnd{0};
 }
 
 }  // namespace veltrano

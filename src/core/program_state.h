@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "commands/command_state.h"
-#include "display/display_state.h"
-#include "logbook/log_entry.h"
-#include "memory_db/channel_table.h"
+#include "core/command_state.h"
+#include "core/display_state.h"
+#include "core/log_entry.h"
+#include "core/channel_table.h"
 
 namespace veltrano {
 

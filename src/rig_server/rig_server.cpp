@@ -1,11 +1,11 @@
-#include "link/rig_server.h"
+#include "rig_server/rig_server.h"
 
 #include <algorithm>
 
-#include "link/context.h"
-#include "link/program_state.h"
+#include "core/context.h"
+#include "core/program_state.h"
 #include "link/receive_handler.h"
-#include "link/rig_status.h"
+#include "rig_server/rig_status.h"
 #include "platform/clock.h"
 #include "platform/tcp_listener.h"
 
@@ -196,25 +196,6 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
   r.mark = cx.state.replies.pollsAnswered;
   r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
   return r.radioCommand;
-}
-
-DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
-  RigServer* server = cx.rigServer();
-  if (!server) return {cx.discardThenWaitKey(), false};
-  struct Scope {
-    RigServer& s;
-    ~Scope() { s.radioScreenWaitEnds(); }
-  } scope{*server};
-  // Called after the cycle's write; what was answered since counts.
-  server->radioScreenWaitBegins(cx);
-  cx.discardTypedAhead();
-  for (;;) {
-    std::string key = cx.inkey();
-    if (!key.empty()) return {std::move(key), false};
-    server->serve(cx);
-    if (std::optional<std::string> command = server->takeRadioCommand(cx)) return {std::move(*command), true};
-    cx.waitForActivity(-1);
-  }
 }
 
 }  // namespace veltrano

@@ -1,4 +1,4 @@
-#include "common/memory_write_command.h"
+#include "cat/memory_write_command.h"
 
 namespace veltrano {
 

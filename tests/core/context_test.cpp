@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "display/meters.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "platform/keyboard.h"
 #include "support/fake_platform.h"
 

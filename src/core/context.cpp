@@ -1,13 +1,10 @@
-#include "link/context.h"
+#include "core/context.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-#include "link/error_recovery.h"
-#include "link/receive_handler.h"
-#include "link/rig_server.h"
-#include "link/transfers.h"
+#include "core/transfers.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -115,10 +112,10 @@ void Context::waitForActivity(int timeoutMs, bool forKeys) {
     if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
   };
   if (forKeys) until(io.keyboard.msUntilKeyDue());
-  if (rigServer_ && forKeys) {  // not inside the receive handler's pauses
-    rigServer_->serve(*this);
-    request.networkFds = rigServer_->fds();
-    until(rigServer_->msUntilDue());
+  if (clients_ && forKeys) {  // not inside the receive handler's pauses
+    clients_->serve(*this);
+    request.networkFds = clients_->fds();
+    until(clients_->msUntilDue());
   }
   if (request.serialFd >= 0 && portQuietUntilMs_ > 0) {
     const std::int64_t quiet = portQuietUntilMs_ - io.clock.monotonicMs();
@@ -153,7 +150,7 @@ void Context::openRadioPort() {
   const std::string& choice = state.link.comPortChoice;
   int index = choice.size() == 1 ? choice[0] - '1' : -1;
   if (index < 0 || index > 3) {
-    raiseRunTimeError(*this, errorClass::badFileName);
+    raiseRunTimeError(errorClass::badFileName);
     return;
   }
   guarded([&] { io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]); });
@@ -238,27 +235,15 @@ void Context::betweenSteps() {
 }
 
 void Context::noteReplyUnderWay(std::size_t taken) {
-  // A status reply that comes character by character comes at the line's
-  // pace, and nothing of it shows before its ";": until the rest can be
-  // there, a wait need not wake for each character (a key still ends it at
-  // once, and every step takes what has come first). Characters that come in
-  // bunches say nothing about the pace, and are not waited for like this.
-  portQuietUntilMs_ = 0;
-  const ReplyState& r = state.replies;
-  if (taken != 1 || r.databaseScreenActive || !r.replyBuffer.starts_with("IF") ||
-      r.replyBuffer.size() >= statusReplyLength) {
-    return;
-  }
-  const auto toCome = static_cast<std::int64_t>(statusReplyLength + 1 - r.replyBuffer.size());
-  const std::int64_t quietMs = (toCome - 1) * characterMicros / 1000;
-  if (quietMs > 0) portQuietUntilMs_ = io.clock.monotonicMs() + quietMs;
+  const std::int64_t quietMs = hooks.replyQuietMs(state.replies, taken);
+  portQuietUntilMs_ = quietMs > 0 ? io.clock.monotonicMs() + quietMs : 0;
 }
 
 void Context::redrawRadioDisplay() {
-  if (!inHandler_) runAsReception(redrawFromKeptReplies);
+  if (!inHandler_) runAsReception(hooks.redrawFromKeptReplies);
 }
 
-void Context::runReceiveHandler() { runAsReception(receiveHandler); }
+void Context::runReceiveHandler() { runAsReception(hooks.receiveHandler); }
 
 void Context::runAsReception(void (*routine)(Context&)) {
   // The handler is never re-entered, and the interrupted work gets its

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "link/receive_handler.h"
-#include "link/rig_protocol.h"
-#include "link/rig_server.h"
-#include "link/rig_status.h"
+#include "rig_server/rig_protocol.h"
+#include "rig_server/rig_server.h"
+#include "rig_server/rig_status.h"
 #include "support/fake_platform.h"
 
 namespace veltrano {
@@ -168,7 +168,7 @@ class RigServerTest : public ::testing::Test {
  protected:
   RigServerTest() {
     rig.startedOnPort1();
-    rig.cx.attachRigServer(&server);
+    rig.cx.attachClients(&server);
     radio(startStatus);
     radio(pollReplies);
   }

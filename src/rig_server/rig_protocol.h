@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/rig_commands.h"
+#include "rig_server/rig_commands.h"
 
 namespace veltrano {
 

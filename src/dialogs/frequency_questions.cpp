@@ -1,11 +1,11 @@
 // The frequency questions that the C key and the memory-file record dialogs share.
-#include "common/frequency_questions.h"
+#include "dialogs/frequency_questions.h"
 
 #include <string>
 
 #include "common/key_waits.h"
 #include "display/screen_routines.h"
-#include "link/context.h"
+#include "core/context.h"
 
 namespace veltrano {
 

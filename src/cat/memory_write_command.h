@@ -3,7 +3,7 @@
 // and the memory-file loader both send it.
 #include <string>
 
-#include "memory_db/channel_table.h"
+#include "core/channel_table.h"
 
 namespace veltrano {
 

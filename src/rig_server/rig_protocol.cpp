@@ -1,4 +1,4 @@
-#include "link/rig_protocol.h"
+#include "rig_server/rig_protocol.h"
 
 namespace veltrano {
 

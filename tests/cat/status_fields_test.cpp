@@ -1,4 +1,4 @@
-#include "display/status_fields.h"
+#include "cat/status_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ void expectFields(const StatusFields& got, const StatusFields& want) {
 }
 
 TEST(StatusFields, CompleteReplyGivesEveryFieldAtItsPosition) {
-  ASSERT_EQ(complete.size(), completeStatusLength);
+  ASSERT_EQ(complete.size(), statusReplyLength);
   expectFields(decodeStatus(complete), expectedOfComplete());
 }
 

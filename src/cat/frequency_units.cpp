@@ -1,4 +1,4 @@
-#include "common/frequency_units.h"
+#include "cat/frequency_units.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "link/rig_dump_state.h"
+#include "rig_server/rig_dump_state.h"
 
 #include <string_view>
 

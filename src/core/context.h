@@ -8,14 +8,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "link/error_recovery.h"
-#include "link/program_state.h"
+#include "core/program_hooks.h"
+#include "core/program_state.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
-
-class RigServer;
 
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
@@ -24,13 +22,15 @@ struct Settings {
 
 class Context {
  public:
-  Context(Platform& platform, Settings portSettings) : io(platform), settings(std::move(portSettings)) {}
+  Context(Platform& platform, Settings portSettings, ProgramHooks programHooks)
+      : io(platform), settings(std::move(portSettings)), hooks(programHooks) {}
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
   ProgramState state;
   Platform& io;
   Settings settings;
+  ProgramHooks hooks;
 
   // Screen steps.
   void locate(int row, int column);
@@ -98,7 +98,7 @@ class Context {
     try {
       return step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(*this, e.errorClass());
+      raiseRunTimeError(e.errorClass());
       return fallback;
     }
   }
@@ -108,17 +108,22 @@ class Context {
     try {
       step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(*this, e.errorClass());
+      raiseRunTimeError(e.errorClass());
     }
   }
 
+  // Reports a failure of the given error class to the handling in force.
+  // Returns only where the handling continues right after the failing
+  // operation.
+  void raiseRunTimeError(int errorClass) { hooks.runTimeError(*this, errorClass); }
+
   // Blocks until a key, a character from the radio, a signal, a network
-  // client or the time-out; the network rig server is served first.
+  // client or the time-out; the clients are served first.
   // (forKeys false: a pause, which no key ends).
   void waitForActivity(int timeoutMs, bool forKeys = true);
   // The network rig server, when the program runs one.
-  void attachRigServer(RigServer* server) { rigServer_ = server; }
-  RigServer* rigServer() const { return rigServer_; }
+  void attachClients(KeyWaitClients* clients) { clients_ = clients; }
+  KeyWaitClients* clients() const { return clients_; }
 
   // Reception.
   void armReception() { armed_ = true; }
@@ -161,7 +166,7 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
-  RigServer* rigServer_ = nullptr;
+  KeyWaitClients* clients_ = nullptr;
 };
 
 }  // namespace veltrano

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "link/rig_commands.h"
-#include "link/rig_protocol.h"
+#include "core/program_hooks.h"
+#include "rig_server/rig_commands.h"
+#include "rig_server/rig_protocol.h"
 
 namespace veltrano {
 
@@ -34,20 +35,20 @@ struct RigServerLimits {
   std::int64_t answerMs = 3'000;    // the longest a get waits for a fresh status
 };
 
-class RigServer {
+class RigServer final : public KeyWaitClients {
  public:
   RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits = {});
 
   // During every wait of the program.
-  std::span<const int> fds() const;
-  int msUntilDue() const;  // -1: nothing falls due
-  void serve(Context& cx);
+  std::span<const int> fds() const override;
+  int msUntilDue() const override;
+  void serve(Context& cx) override;
 
   // The radio screen's key wait, the one place where sets are taken; it
   // begins right after the cycle's write.
-  void radioScreenWaitBegins(Context& cx);
-  void radioScreenWaitEnds() { radioScreenWait_ = false; }
-  std::optional<std::string> takeRadioCommand(Context& cx);
+  void radioScreenWaitBegins(Context& cx) override;
+  void radioScreenWaitEnds() override { radioScreenWait_ = false; }
+  std::optional<std::string> takeRadioCommand(Context& cx) override;
 
   std::size_t clientCount() const { return clients_.size(); }
 
@@ -84,14 +85,5 @@ class RigServer {
   bool radioScreenWait_ = false;
   unsigned writeMark_ = 0;  // polls answered before the last cycle's write
 };
-
-// The key dispatcher's wait, right after the cycle's write: keys typed ahead
-// are discarded, then a key typed or a command a network client asked for,
-// whichever comes first.
-struct DispatcherInput {
-  std::string text;
-  bool fromClient = false;
-};
-DispatcherInput discardThenWaitForKeyOrClient(Context& cx);
 
 }  // namespace veltrano

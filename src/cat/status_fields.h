@@ -10,7 +10,7 @@
 namespace veltrano {
 
 // A complete reply, without its ";", is this long; positions count from 1.
-inline constexpr std::size_t completeStatusLength = 37;
+inline constexpr std::size_t statusReplyLength = 37;
 
 // The fields of one kept status reply, each as cut from it: empty where the
 // reply is too short to hold it. Received blanks stand as "*".
@@ -54,7 +54,7 @@ std::span<const StatusField> statusFieldTable();
 constexpr bool statusTableWellFormed(std::span<const StatusField> table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const StatusField& f = table[i];
-    if (f.name.empty() || f.position < 1 || f.length < 1 || f.position + f.length - 1 > completeStatusLength)
+    if (f.name.empty() || f.position < 1 || f.length < 1 || f.position + f.length - 1 > statusReplyLength)
       return false;
     for (std::size_t j = 0; j < i; ++j)
       if (table[j].name == f.name || table[j].value == f.value) return false;

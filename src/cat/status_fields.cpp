@@ -1,4 +1,4 @@
-#include "display/status_fields.h"
+#include "cat/status_fields.h"
 
 namespace veltrano {
 
@@ -42,7 +42,7 @@ std::string cutField(std::string_view reply, const StatusField& field) {
     if (field.position > reply.size()) return {};
     return std::string(reply.substr(field.position - 1, field.length));
   }
-  const std::size_t back = completeStatusLength + 1 - field.position;  // counted from the end
+  const std::size_t back = statusReplyLength + 1 - field.position;  // counted from the end
   if (back > reply.size()) return {};
   return std::string(reply.substr(reply.size() - back, field.length));
 }

@@ -1,16 +1,14 @@
-#include "link/rig_status.h"
+#include "rig_server/rig_status.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "display/status_fields.h"
-#include "link/program_state.h"
+#include "cat/status_fields.h"
+#include "core/program_state.h"
 
 namespace veltrano {
 
 namespace {
-
-constexpr std::size_t completeLength = 37;
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -35,7 +33,7 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   s.vfoAReply = r.vfoAReply;
   s.vfoBReply = r.vfoBReply;
   // Only a whole status reply answers a client.
-  if (r.statusReply.size() != completeLength || !r.statusReply.starts_with("IF")) return s;
+  if (r.statusReply.size() != statusReplyLength || !r.statusReply.starts_with("IF")) return s;
   const StatusFields f = decodeStatus(r.statusReply);
   const std::string_view hz = f.frequencyHz;
   const std::string_view offset = std::string_view(f.offsetHz).substr(1);

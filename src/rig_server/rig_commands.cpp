@@ -1,4 +1,4 @@
-#include "link/rig_commands.h"
+#include "rig_server/rig_commands.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "link/rig_dump_state.h"
+#include "cat/frequency_units.h"
+#include "cat/radio_facts.h"
+#include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
 
@@ -14,9 +16,6 @@ namespace {
 
 using Args = RigArguments;
 
-// The radio tunes from 100 kHz to 30 MHz in 10-Hz steps.
-constexpr long lowestHz = 100'000;
-constexpr long highestHz = 30'000'000;
 // The RIT/XIT offset moves 20 Hz per "RU" or "RD" and stops short of 10 kHz.
 constexpr int offsetStepHz = 20;
 constexpr int largestOffsetHz = 9'990;
@@ -43,53 +42,20 @@ std::optional<long> radioFrequency(const std::string& word) {
   const std::optional<double> hz = realNumber(word);
   if (!hz) return std::nullopt;
   const long rounded = std::lround(*hz / 10.0) * 10;
-  if (rounded < lowestHz || rounded > highestHz) return std::nullopt;
+  if (!inRadioRange(rounded)) return std::nullopt;
   return rounded;
 }
 
-std::string hzField(long hz) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%011ld", hz);
-  return text;
-}
-
-// Mode names and the radio's mode digits.
-struct ModeName {
-  std::string_view name;
-  char digit;
-};
-constexpr std::array modeNames{
-    ModeName{"LSB", '1'}, ModeName{"USB", '2'}, ModeName{"CW", '3'},  ModeName{"FM", '4'},
-    ModeName{"AM", '5'},  ModeName{"RTTY", '6'}, ModeName{"CWR", '7'}, ModeName{"RTTYR", '9'},
-};
-
+// Hamlib's name of the radio's mode digit; empty for none.
 std::string_view modeNameOf(char digit) {
-  for (const ModeName& m : modeNames)
-    if (m.digit == digit) return m.name;
-  return {};
-}
-
-// Filter codes and the passband each gives; the narrower of the two IF
-// filters sets the passband.
-struct FilterWidth {
-  std::string_view code;
-  int hz;
-};
-constexpr std::array filterWidths{
-    FilterWidth{"002", 12000}, FilterWidth{"003", 6000}, FilterWidth{"005", 6000},
-    FilterWidth{"007", 2700},  FilterWidth{"009", 500},  FilterWidth{"010", 250},
-};
-
-std::optional<int> widthOf(std::string_view code) {
-  for (const FilterWidth& f : filterWidths)
-    if (f.code == code) return f.hz;
-  return std::nullopt;
+  const RadioMode* m = radioMode(digit);
+  return m ? m->hamlibName : std::string_view{};
 }
 
 std::optional<int> passband(const std::string& filterReply) {
   if (filterReply.size() != 8 || !filterReply.starts_with("FL")) return std::nullopt;
-  const std::optional<int> first = widthOf(std::string_view(filterReply).substr(2, 3));
-  const std::optional<int> second = widthOf(std::string_view(filterReply).substr(5, 3));
+  const std::optional<int> first = filterWidthHz(std::string_view(filterReply).substr(2, 3));
+  const std::optional<int> second = filterWidthHz(std::string_view(filterReply).substr(5, 3));
   if (!first || !second) return std::nullopt;
   return std::min(*first, *second);
 }
@@ -104,11 +70,6 @@ std::string_view filterCommandFor(long hz) {
   if (hz <= 6000) return "FL005005;";
   return "FL002002;";
 }
-
-// The S-meter reading 0 to 30 as decibels from S9.
-constexpr std::array<int, 31> strengthDb{-54, -50, -46, -43, -39, -36, -32, -28, -25, -21, -18,
-                                         -14, -10, -7,  -3,  0,   4,   8,   12,  17,  21,  25,
-                                         30,  34,  39,  43,  48,  52,  57,  61,  66};
 
 RigAnswer failed(int error) { return {error, {}}; }
 RigAnswer done() { return {}; }
@@ -150,13 +111,13 @@ RigPlan nothing(const RigStatus&, Args) { return {}; }
 RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
   if (!hz || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
-  return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz) + ";"};
+  return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
 }
 
 RigPlan setModePlan(const RigStatus&, Args a) {
   char digit = 0;
-  for (const ModeName& m : modeNames)
-    if (m.name == a[0]) digit = m.digit;
+  for (const RadioMode& m : radioModes)
+    if (!m.hamlibName.empty() && m.hamlibName == a[0]) digit = m.digit;
   const std::optional<long> width = wholeNumber(a[1]);
   if (digit == 0 || !width || *width < -1) return {rigError::invalid, {}};
   std::string command = std::string("MD") + digit + ";";
@@ -205,7 +166,7 @@ RigPlan setSplitFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
   const char vfo = transmitVfo(s);
   if (!hz || (vfo != '0' && vfo != '1')) return {rigError::invalid, {}};
-  return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz) + ";"};
+  return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
 }
 
 RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
@@ -270,8 +231,7 @@ RigAnswer strength(const RigStatus& s, Args, RigMemory&) {
   const std::string& r = s.sMeterReply;
   const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
   if (!reading || *reading < 0) return failed(rigError::protocol);
-  const std::size_t index = static_cast<std::size_t>(std::min<long>(*reading, strengthDb.size() - 1));
-  return one({}, std::to_string(strengthDb[index]));
+  return one({}, std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading)))));
 }
 
 RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {

@@ -4,6 +4,8 @@
 
 namespace veltrano {
 
+class Context;
+
 // All state discarded, start-up again from the title screen (the reset key,
 // the port error prompt's "C"). Caught by startProgram.
 struct RestartProgram {};
@@ -23,5 +25,15 @@ struct RestartMemoryFileLoad {};
 
 // After the write-error message: the database menu starts again.
 struct RestartDatabaseMenu {};
+
+// Discards all state and runs the start-up again from the title screen.
+[[noreturn]] void restartProgram();
+// Arms reception again and continues with the main cycle.
+[[noreturn]] void resumeMainCycle();
+
+// The quit key: port closed, cursor home, colour 7 on 0, screen cleared, end.
+[[noreturn]] void quitProgram(Context& cx);
+// The port error prompt's "Q": colour 7 on 0, screen cleared, end.
+[[noreturn]] void endProgramOnQuitAnswer(Context& cx);
 
 }  // namespace veltrano

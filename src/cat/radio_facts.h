@@ -1,0 +1,81 @@
+#pragma once
+// The TS-850S as its CAT commands show it: what it tunes, its modes, its IF
+// filters and its S-meter. Everything in the program that needs one of these
+// facts asks here; the simulated radio keeps its own copy on purpose, and the
+// tests hold the two together.
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace veltrano {
+
+// The radio receives and is tuned from 100 kHz to 30 MHz, on a 10-Hz grid
+// (the operating manual's general-coverage range; Hamlib's TS-850 table
+// gives the same).
+inline constexpr long radioLowestHz = 100'000;
+inline constexpr long radioHighestHz = 30'000'000;
+constexpr bool inRadioRange(long hz) { return hz >= radioLowestHz && hz <= radioHighestHz; }
+
+// The radio's mode digits (MD, IF and MW carry them) and their names.
+struct RadioMode {
+  char digit;
+  std::string_view name;        // as the logbook and the channel files write it
+  std::string_view panelName;   // as the radio's own panel says it
+  std::string_view hamlibName;  // as Hamlib's clients say it; empty: none
+  bool storable;                // a memory channel can hold it
+};
+inline constexpr std::array<RadioMode, 9> radioModes{{
+    {'1', "LSB", "LSB", "LSB", true},
+    {'2', "USB", "USB", "USB", true},
+    {'3', "CW", "CW", "CW", true},
+    {'4', "FM", "FM", "FM", true},
+    {'5', "AM", "AM", "AM", true},
+    {'6', "FSK", "FSK", "RTTY", true},
+    {'7', "CWR", "CW-R", "CWR", false},
+    {'8', "TUNE", "TUNE", "", false},  // the antenna tuner's carrier
+    {'9', "FSKR", "FSK-R", "RTTYR", false},
+}};
+// The mode of a digit, or nullptr.
+const RadioMode* radioMode(char digit);
+
+// The IF filters by the code the FL reply gives them, with the passband each
+// leaves; the narrower of the two stages sets the passband.
+struct RadioFilter {
+  std::string_view code;
+  int widthHz;
+};
+inline constexpr std::array<RadioFilter, 6> radioFilters{{
+    {"002", 12000},
+    {"003", 6000},
+    {"005", 6000},
+    {"007", 2700},
+    {"009", 500},
+    {"010", 250},
+}};
+std::optional<int> filterWidthHz(std::string_view code);
+
+// The S-meter: the SM reply reads 0 to 30. Hamlib's TS-850 capability table
+// calibrates it at four points, in decibels from S9; a reading between two
+// points lies on the straight line between them, counted down from the
+// upper point and the fraction dropped toward zero, as Hamlib's own
+// conversion does (reading 1 is -50, reading 16 is 4).
+struct SMeterPoint {
+  int reading;
+  int db;
+};
+inline constexpr std::array<SMeterPoint, 4> sMeterCalibration{{{0, -54}, {15, 0}, {22, 30}, {30, 66}}};
+inline constexpr int highestSMeterReading = 30;
+// The decibels from S9 of a reading; readings past the scale count as its end.
+constexpr int sMeterDb(int reading) {
+  if (reading <= sMeterCalibration.front().reading) return sMeterCalibration.front().db;
+  for (std::size_t i = 1; i < sMeterCalibration.size(); ++i) {
+    const SMeterPoint& low = sMeterCalibration[i - 1];
+    const SMeterPoint& high = sMeterCalibration[i];
+    const int span = high.reading - low.reading;
+    if (reading <= high.reading) return (high.db * span - (high.reading - reading) * (high.db - low.db)) / span;
+  }
+  return sMeterCalibration.back().db;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,46 @@
+#pragma once
+// What the context runs that lives above it: the receive handler, the error
+// handling in force and the network clients served in the key waits. The
+// program hands them in when it builds the context, so everything below the
+// program's top can run them without knowing where they live.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace veltrano {
+
+class Context;
+struct ReplyState;
+
+struct ProgramHooks {
+  // Takes every character waiting on the radio's port.
+  void (*receiveHandler)(Context&) = nullptr;
+  // The radio display drawn again from the kept replies.
+  void (*redrawFromKeptReplies)(Context&) = nullptr;
+  // A failure of an error class, reported to the handling in force; returns
+  // only where that handling goes on right after the failing operation.
+  void (*runTimeError)(Context&, int errorClass) = nullptr;
+  // After the receive handler took this many characters: how long the port
+  // may stay unheard, because the reply under way cannot be complete sooner.
+  std::int64_t (*replyQuietMs)(const ReplyState&, std::size_t taken) = nullptr;
+};
+
+// Clients of the program other than the keyboard (the network rig server):
+// served in every key wait, and asked at the radio screen's key wait for a
+// radio command to send in place of a key.
+class KeyWaitClients {
+ public:
+  virtual ~KeyWaitClients() = default;
+  virtual std::span<const int> fds() const = 0;
+  virtual int msUntilDue() const = 0;  // -1: nothing falls due
+  virtual void serve(Context& cx) = 0;
+
+  // The radio screen's key wait begins right after the cycle's write.
+  virtual void radioScreenWaitBegins(Context& cx) = 0;
+  virtual void radioScreenWaitEnds() = 0;
+  virtual std::optional<std::string> takeRadioCommand(Context& cx) = 0;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,23 @@
+#pragma once
+// The program's outer frame: start-up, the main cycle, and its re-entry points.
+#include <string>
+
+namespace veltrano {
+
+class Context;
+struct ProgramState;
+struct ProgramHooks;
+
+// The receive handler, the error handling and the reply pacing, as the
+// context runs them between steps.
+ProgramHooks programHooks();
+
+// Runs the start-up sequence and then the main cycle; leaves only by ProgramEnd.
+[[noreturn]] void startProgram(Context& cx);
+
+// The start values of a freshly discarded state, set before the radio frame
+// is drawn: toggleState 1, blankLine, tuningStep 1 (10 Hz) and the 38 tone
+// frequencies (index 1 to 38 is the radio's two-digit tone number).
+void setStartValues(ProgramState& state);
+
+}  // namespace veltrano
