@@ -278,5 +278,58 @@ TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
   EXPECT_EQ("14195000\nVFOA\n", port.answers[clients[2]]);
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+TEST_F(RigServerTest, AFloodingClientIsRefusedPastItsBoundAndAnotherIsAnsweredWithinOneCycle) {
+  const ClientId flood = port.connect(), other = port.connect();
+  port.sendFrom(flood, repeated("F 14200000\n", 10'000));
+  port.sendFrom(other, "f\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  // All but the sixteen it may have waiting are refused at once.
+  EXPECT_EQ(repeated("RPRT -14\n", 10'000 - 16), port.answers[flood]);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  server.radioScreenWaitEnds();
+  port.answers[flood].clear();
+  // The flood's set and the other's reading are answered by the same poll.
+  radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[flood]);
+  EXPECT_EQ("14200000\n", port.answers[other]);
+  // And the next turn at the radio is the other's.
+  port.sendFrom(other, "F 7000000\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
+TEST_F(RigServerTest, TheIdleLimitCountsFromTheLastCompleteCommand) {
+  const ClientId c = port.connect();
+  port.sendFrom(c, "f\n");
+  server.serve(rig.cx);
+  rig.clock.ms += 300'000;
+  port.sendFrom(c, "v");  // a byte now and then is not a command
+  server.serve(rig.cx);
+  rig.clock.ms += 300'000;
+  server.serve(rig.cx);
+  EXPECT_EQ(std::vector<ClientId>{c}, port.dropped);
+}
+
+TEST_F(RigServerTest, AClientGoneWhileItsSetIsWithTheRadioLeavesTheOthersServed) {
+  const ClientId a = port.connect(), b = port.connect();
+  port.sendFrom(a, "F 7000000\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  port.hangUp(a);
+  port.sendFrom(b, "F 14000000\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00014000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
 }  // namespace
 }  // namespace veltrano
