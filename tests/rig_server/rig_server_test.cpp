@@ -15,8 +15,8 @@ namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
-using testing::Rig;
 using testing::SimulatedRadio;
+using testing::TestRig;
 
 // The simulated radio as it starts: VFO A on 14.195 MHz in USB, 2.7 kHz filters.
 constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
@@ -27,7 +27,7 @@ constexpr const char* pollReplies = "FL007007;PT04;SL00;SH00;";
 // else happens, so whatever the line needs (a set's cycle included) runs
 // without another wake-up.
 struct ProgramWithServer {
-  Rig rig;
+  TestRig rig;
   SimulatedRadio radio{rig};
   FakeTcpListener port;
   RigServer server{port, rig.clock};
@@ -191,7 +191,7 @@ class RigServerTest : public ::testing::Test {
     rig.serial.input += chars;
     rig.cx.betweenSteps();
   }
-  Rig rig;
+  TestRig rig;
   FakeTcpListener port;
   RigServer server{port, rig.clock};
 };
