@@ -1,5 +1,7 @@
 #include "platform/posix_tcp_listener.h"
 
+#include "platform/posix_peer_owner.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -24,7 +26,7 @@ std::runtime_error failure(const std::string& what) { return std::runtime_error(
 
 }  // namespace
 
-PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
+PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit) : admit_(admit) {
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -42,6 +44,21 @@ PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
     throw e;
   }
   refreshFds();
+}
+
+int PosixTcpListener::port() const {
+  sockaddr_in where{};
+  socklen_t length = sizeof where;
+  if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&where), &length) != 0) return 0;
+  return ntohs(where.sin_port);
+}
+
+bool PosixTcpListener::admitted(int fd) const {
+  if (admit_ == Admit::anyone) return true;
+  // Anyone else on this computer could retune the radio or key the
+  // transmitter; a client whose owner cannot be found is not let in either.
+  const std::optional<uid_t> owner = localPeerOwner(fd);
+  return owner && *owner == ::geteuid();
 }
 
 PosixTcpListener::~PosixTcpListener() {
@@ -66,6 +83,11 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
   for (;;) {
     const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
+    if (!admitted(c)) {
+      ::close(c);
+      ++refused_;
+      continue;
+    }
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const ClientId id = nextId_++;
