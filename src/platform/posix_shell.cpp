@@ -1,6 +1,8 @@
 #include "platform/posix_shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform_error.h"
 
@@ -44,9 +47,31 @@ class KeyboardSignalsIgnored {
   struct sigaction int_ {}, quit_ {}, stop_ {};
 };
 
+// Waits for the child to end. Meanwhile the companion is looked after: a
+// descriptor for the child (pidfd) lets one poll watch the child and the
+// companion's descriptors together, so nothing spins. Without one (an old
+// kernel), the wait is for the child alone.
+void waitForChild(pid_t child, ShellCompanion* companion) {
+  const int childFd = companion ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
+  if (childFd >= 0) {
+    std::vector<pollfd> fds;
+    for (;;) {
+      fds.assign(1, pollfd{childFd, POLLIN, 0});
+      for (int fd : companion->fds()) fds.push_back(pollfd{fd, POLLIN, 0});
+      const int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), companion->msUntilDue());
+      if (ready > 0 && fds[0].revents != 0) break;
+      if (ready >= 0) companion->serve();  // EINTR: look again
+    }
+    ::close(childFd);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
-void PosixShell::runInteractive(const std::string& greeting) {
+void PosixShell::runInteractive(const std::string& greeting, ShellCompanion* companion) {
   const std::string path = shellPath();
   std::string line = greeting + "\n";
   [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
@@ -79,9 +104,7 @@ void PosixShell::runInteractive(const std::string& greeting) {
     got = ::read(report[0], &execError, sizeof execError);
   } while (got < 0 && errno == EINTR);
   ::close(report[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  waitForChild(child, companion);
   if (got == static_cast<ssize_t>(sizeof execError)) {
     throw PlatformError(errorClass::badFileName, path + ": " + std::strerror(execError));
   }

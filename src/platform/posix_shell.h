@@ -7,7 +7,7 @@ namespace veltrano {
 // and Ctrl-Z belong to it: the program itself ignores them until it is back.
 class PosixShell : public Shell {
  public:
-  void runInteractive(const std::string& greeting) override;
+  void runInteractive(const std::string& greeting, ShellCompanion* companion) override;
 };
 
 }  // namespace veltrano

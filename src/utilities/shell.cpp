@@ -1,9 +1,12 @@
 // Alt-S: the user's shell on the program's own terminal until it is left; the
 // radio port stays open and nothing of the program's state changes.
+#include <optional>
+
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
 #include "core/context.h"
+#include "core/program_hooks.h"
 #include "platform/platform_error.h"
 #include "utilities/utilities.h"
 
@@ -12,6 +15,20 @@ namespace veltrano {
 namespace {
 constexpr const char* greeting = "Enter 'EXIT' to return to VELTRANO";
 
+// The network clients while the shell runs, answered as behind any other
+// screen: readings from what is kept, sets refused as busy.
+class ClientsWhileShellRuns final : public ShellCompanion {
+ public:
+  ClientsWhileShellRuns(Context& cx, KeyWaitClients& clients) : cx_(cx), clients_(clients) {}
+  std::span<const int> fds() const override { return clients_.fds(); }
+  int msUntilDue() const override { return clients_.msUntilDue(); }
+  void serve() override { clients_.serve(cx_); }
+
+ private:
+  Context& cx_;
+  KeyWaitClients& clients_;
+};
+
 // The terminal in its normal modes while the shell runs; the full screen again
 // however the shell ends.
 int runShell(Context& cx) {
@@ -19,7 +36,9 @@ int runShell(Context& cx) {
   cx.io.console.suspend();
   int failure = 0;
   try {
-    cx.io.shell.runInteractive(greeting);
+    std::optional<ClientsWhileShellRuns> clients;
+    if (cx.clients()) clients.emplace(cx, *cx.clients());
+    cx.io.shell.runInteractive(greeting, clients ? &*clients : nullptr);
   } catch (const PlatformError& e) {
     failure = e.errorClass();
   }
