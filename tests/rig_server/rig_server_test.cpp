@@ -266,6 +266,14 @@ TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperator
   EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
 }
 
+TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes) {
+  const ClientId c = port.connect();
+  radio("FL009009;IF000070");  // a filter reply whole, a status reply under way
+  port.sendFrom(c, "f\nm\n");
+  server.serve(rig.cx);  // behind a dialog: from what is kept, at once
+  EXPECT_EQ("14195000\nUSB\n500\n", port.answers[c]);
+}
+
 TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {
   const ClientId a = port.connect(), b = port.connect();
   port.sendFrom(a, "F 7000000\n");
