@@ -9,7 +9,7 @@ namespace veltrano {
 
 void showFileMessageUntilEsc(Context& cx, const char* text) {
   clearPromptRow(cx);
-  cx.put(2, 1, 15, 4, text);
+  cx.put(promptRow, 1, 15, 4, text);
   cx.beep(2);
   while (cx.discardThenWaitKey() != "\x1b") {
   }

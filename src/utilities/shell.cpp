@@ -48,10 +48,10 @@ void showWhyNoShell(Context& cx, const std::string& why) {
 }
 }  // namespace
 
-void shellToDos(Context& cx) {
+void runUserShell(Context& cx) {
   cx.colour(15, 0);
   cx.clearScreen();
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.print(greeting);
   const ShellFailure failure = runShell(cx);
   if (failure.errorClass != 0) cx.raiseRunTimeError(failure.errorClass);

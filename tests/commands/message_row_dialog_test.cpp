@@ -41,7 +41,7 @@ TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
   for (const Case& c : cases) {
     for (const auto& [reportName, report] : reports) {
       SCOPED_TRACE(std::string(c.name) + ", " + reportName);
-      CommandRig r;
+      CommandTestRig r;
       ChannelRecord& channel = r.rig.cx.state.memoryDb.channelTable[5];
       channel.channel = "05";
       channel.notes = "club net";
@@ -66,7 +66,7 @@ TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
 }
 
 TEST(MessageRowDialog, OnceTheDialogHasEndedTheNotesComeBack) {
-  CommandRig r;
+  CommandTestRig r;
   ChannelRecord& channel = r.rig.cx.state.memoryDb.channelTable[5];
   channel.channel = "05";
   channel.notes = "club net";

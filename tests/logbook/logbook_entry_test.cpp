@@ -10,7 +10,7 @@
 namespace veltrano::testing {
 namespace {
 
-const LogEntry& firstEntry(const CommandRig& r) { return r.rig.cx.state.logbook.sessionLog[0]; }
+const LogEntry& firstEntry(const CommandTestRig& r) { return r.rig.cx.state.logbook.sessionLog[0]; }
 
 TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
   struct Case {
@@ -39,7 +39,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
     EXPECT_EQ(firstEntry(r).callsign, c.callsign);
@@ -52,7 +52,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
 }
 
 TEST(LogbookEntry, NothingIsStoredUntilTheLastAnswer) {
-  CommandRig r;
+  CommandTestRig r;
   EXPECT_FALSE(r.dispatch({altE, "W1AW\r", "599\r", "half a no"}));
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 0);
   EXPECT_EQ(firstEntry(r).callsign, "");
@@ -71,7 +71,7 @@ TEST(LogbookEntry, EachQuestionStandsOnTheMessageRowWithTheAnswerEchoed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // cleared before each question
     EXPECT_FALSE(r.dispatch(c.keys));
     std::string row = c.row;
@@ -100,7 +100,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.status) r.rig.report(*c.status);
     r.rig.clock.now = LocalDateTime{2027, 1, 2, 3, 4, 5};
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
@@ -113,7 +113,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
 }
 
 TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
-  CommandRig r;
+  CommandTestRig r;
   for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
   const LogbookState& log = r.rig.cx.state.logbook;
   EXPECT_EQ(log.sessionCount, 201);
@@ -132,7 +132,7 @@ TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
 // Once every contact of a full list is in logbook.lgb, Alt-E begins a new
 // list (and says so); nothing past slot 200 is ever written.
 TEST(LogbookEntry, AFullListThatIsSavedMakesRoomForANewOne) {
-  CommandRig r;
+  CommandTestRig r;
   for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
   ASSERT_TRUE(r.dispatch({altA}));
   const LogbookState& log = r.rig.cx.state.logbook;
@@ -152,7 +152,7 @@ TEST(LogbookEntry, AFullListThatIsSavedMakesRoomForANewOne) {
 }
 
 TEST(LogbookEntry, ResetEmptiesTheSessionList) {
-  Rig rig;
+  TestRig rig;
   typeKeys(rig, {"1"});  // the port question
   typeKeys(rig, logContact("W1AW", "599"));
   typeKeys(rig, logContact("K1ABC", "579"));

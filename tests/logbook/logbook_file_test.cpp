@@ -32,7 +32,7 @@ struct Listed {
 };
 
 Listed listed(const std::string& text) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = text;
   r.rig.files.readChunk = 7;
   EXPECT_TRUE(r.dispatch({altD, "C", "C", "x"}));
@@ -91,7 +91,7 @@ TEST(LogbookFile, ReadLineByLineADamagedLineSpoilsNoOther) {
 }
 
 TEST(LogbookFile, ADamagedLineIsListedAsSuchInItsPlace) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = w1awLine + "junk\r\n" + w1awLine;
   r.rig.key(altD).then([&] {
     expectCells(r.rig, {{4, 70, "W1AW", 13},
@@ -105,7 +105,7 @@ TEST(LogbookFile, ADamagedLineIsListedAsSuchInItsPlace) {
 }
 
 TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
-  CommandRig r;
+  CommandTestRig r;
   ASSERT_TRUE(r.dispatch({altA}));  // an empty session list: the file is there, empty
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), "");
   EXPECT_EQ(r.pending(), "IF;");
@@ -155,7 +155,7 @@ TEST(LogbookFile, AnAppendStartsOnALineOfItsOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.before != "(none)") r.rig.files.files["logbook.lgb"] = c.before;
     ASSERT_TRUE(r.dispatch(logContact("NEW1", "59")));
     ASSERT_TRUE(r.dispatch({altA}));
@@ -176,7 +176,7 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.files.files["logbook.lgb"] = linesOf(3);
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
     ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
@@ -214,7 +214,7 @@ TEST(LogbookFile, AMissingOrUnreadableLogbookIsReportedThenTheRadioScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     c.fault(r.rig.files);
     r.rig.key(altD).key("x").then([&] { expectCells(r.rig, {{2, 1, c.message, 15, 4}}); });
     r.rig.key(esc);
@@ -227,7 +227,7 @@ TEST(LogbookFile, AMissingOrUnreadableLogbookIsReportedThenTheRadioScreen) {
 }
 
 TEST(LogbookFile, DisplayListsTheFileWithoutTheFrequencysLeadingBlanks) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = w1awLine + "K1ABC,  7.050.00,CW,01-02-2027,03:04:05,579,QRP\r\n";
   r.rig.key(altD).then([&] {
     expectCells(r.rig, {{1, 1, " LOGBOOK 200 Entries Max.", 15, 4},
@@ -263,7 +263,7 @@ TEST(LogbookFile, TheCautionComesAfterTheRecordNumbered194AndStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.files.files["logbook.lgb"] = linesOf(c.records);
     r.rig.key(altD);
     for (int page = 0; page < 22; ++page) r.rig.key("C");
@@ -291,7 +291,7 @@ TEST(LogbookFile, TheCautionComesAfterTheRecordNumbered194AndStays) {
 }
 
 TEST(LogbookFile, AnAbortBeforeTheRecordNumbered194ShowsNoCaution) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = linesOf(195);
   r.rig.key(altD);
   for (int page = 0; page < 21; ++page) r.rig.key(page < 20 ? "C" : "A");  // at the page ending with 188
@@ -303,7 +303,7 @@ TEST(LogbookFile, AnAbortBeforeTheRecordNumbered194ShowsNoCaution) {
 }
 
 TEST(LogbookFile, EachDisplayHoldsOnlyTheRecordsOfItsOwnReading) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = linesOf(5);
   ASSERT_TRUE(r.dispatch({altD, "x"}));
   r.rig.files.files["logbook.lgb"] = linesOf(2);

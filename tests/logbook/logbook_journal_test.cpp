@@ -21,7 +21,7 @@ std::string linesOf(std::initializer_list<int> numbers) {
 }
 
 TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
-  CommandRig r;
+  CommandTestRig r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
   const auto& session = r.rig.cx.state.logbook.sessionLog;
   EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]));
@@ -36,7 +36,7 @@ TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
 }
 
 TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTold) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.failFlush = 61;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
@@ -50,7 +50,7 @@ TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTol
 // The program started over the fakes, answered at the port question; then
 // whatever the case types at the radio screen.
 struct Started {
-  Rig rig;
+  TestRig rig;
   explicit Started(const std::map<std::string, std::string>& files) {
     rig.files.files = files;
     typeKeys(rig, {"1"});
@@ -132,7 +132,7 @@ TEST(LogbookJournal, QuitAndResetAskBeforeTheyLoseContacts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
     ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
     const std::string journalBefore = r.rig.files.files.at(journal);
@@ -160,7 +160,7 @@ TEST(LogbookJournal, QuitAndResetAskBeforeTheyLoseContacts) {
 TEST(LogbookJournal, QuitAndResetAskNothingWhenEveryContactIsAppended) {
   for (const char* key : {"Q", "!"}) {
     SCOPED_TRACE(key);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
     ASSERT_TRUE(r.dispatch({altA}));
     r.rig.key(key);
