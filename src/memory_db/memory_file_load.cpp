@@ -25,7 +25,7 @@ constexpr int reportRow = 24;   // below the table
 constexpr int barCells = 50;
 
 void showFileState(Context& cx, const char* state) {
-  cx.put(2, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
+  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
 }
 
 // The commands of one record: a receive half written for the first time in
@@ -103,10 +103,10 @@ void loadMemoryFile(Context& cx) {
   showReport(cx, report);
 
   showFileState(cx, " : CLOSED ");
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.colour(15, 4);
   cx.beep(2);
-  cx.put(2, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
+  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
   cx.waitKey();
   clearPromptRow(cx);
   cx.writeToRadio("fr0;");

@@ -40,7 +40,7 @@ TEST(LoadChecks, ARecordWithAFieldTheRadioWouldNotTakeIsNotSentAndIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     SimulatedRadio radio(r.rig);
     r.rig.files.files["bad.str"] = c.line + goodLine;
     typeKeys(r.rig, {"U", "1", "bad" + enter, "Y"});
@@ -57,11 +57,11 @@ TEST(LoadChecks, ARecordWithAFieldTheRadioWouldNotTakeIsNotSentAndIsNamed) {
 }
 
 TEST(LoadChecks, AChannelLoadedOverASplitChannelKeepsNoTransmitFrequency) {
-  CommandRig r;
+  CommandTestRig r;
   SimulatedRadio radio(r.rig);
-  radio.state().memories[5].simplex = {7'150'000, sim::Mode::Lsb, false, false, 1};
-  radio.state().memories[5].split = {7'150'000, sim::Mode::Lsb, false, false, 1};
-  radio.state().memories[9].split = {3'700'000, sim::Mode::Lsb, false, false, 1};
+  radio.state().memories[5].simplex = {7'150'000, sim::Mode::lsb, false, false, 1};
+  radio.state().memories[5].split = {7'150'000, sim::Mode::lsb, false, false, 1};
+  radio.state().memories[9].split = {3'700'000, sim::Mode::lsb, false, false, 1};
   // Channel 09's two halves in the file: the transmit half after the receive
   // half stays.
   r.rig.files.files["s.str"] = "0, ,05,00014195000,2,0,0,01, ,\r\n"
@@ -76,7 +76,7 @@ TEST(LoadChecks, AChannelLoadedOverASplitChannelKeepsNoTransmitFrequency) {
 }
 
 TEST(LoadChecks, RecordsPastTheHundredthAreReadButNotSent) {
-  CommandRig r;
+  CommandTestRig r;
   SimulatedRadio radio(r.rig);
   std::string text;
   for (int i = 0; i < 105; ++i) {
@@ -95,7 +95,7 @@ TEST(LoadChecks, RecordsPastTheHundredthAreReadButNotSent) {
 }
 
 TEST(LoadChecks, ManyLeftOutAreNamedAsFarAsTheRowGoesAndCounted) {
-  CommandRig r;
+  CommandTestRig r;
   std::string text;
   for (int i = 0; i < 20; ++i) text += "0, ,AB,00014195000,2,0,0,01, ,\r\n";
   r.rig.files.files["bad.str"] = text;
@@ -110,7 +110,7 @@ TEST(LoadChecks, ManyLeftOutAreNamedAsFarAsTheRowGoesAndCounted) {
 // At the line's pace: the bar counts the channels that have left the port,
 // and the end is shown only once the last one has.
 TEST(LoadProgress, TheBarFollowsThePortAndTheEndComesWithTheLastCharacter) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.serial.paced = true;
   std::array<ChannelRecord, 100> table{};
   for (int i = 0; i < 100; ++i)
