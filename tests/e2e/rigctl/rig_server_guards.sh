@@ -21,29 +21,11 @@ clients() { timeout 60 python3 "$here/guard_clients.py" "$@"; }
 start_sim "$work/radio" "$work/trace" || exit 1
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
-wait_screen() {  # wait_screen TEXT: the screen shows TEXT within 10 s
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_screen "Which Comport" || { screen; exit 1; }
-tmux -L "$tmux_socket" send-keys -t radio 1
-wait_screen "VFO A" || { screen; exit 1; }
+wait_screen "Which Comport" 10 || { screen; exit 1; }
+key 1
+wait_screen "VFO A" 10 || { screen; exit 1; }
 wait_port "$port" || { screen; exit 1; }
 program=$(pgrep -P "$(tmux -L "$tmux_socket" list-panes -t radio -F '#{pane_pid}')" -x veltrano)
-
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok    $1"
-  else
-    echo "FAIL  $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 check "the owner is answered" "14195000" "$(clients ask "$port" f "F 14195000" | head -1)"
 
@@ -61,12 +43,12 @@ else
 fi
 check "the owner is answered after the flood" "RPRT 0" "$(clients ask "$port" "F 14195000")"
 
-tmux -L "$tmux_socket" send-keys -t radio M-s
-wait_screen "Enter 'EXIT'" || { screen; exit 1; }
+key M-s
+wait_screen "Enter 'EXIT'" 10 || { screen; exit 1; }
 check "the shell in front: a reading from what is kept, a set busy" \
   "14195000 RPRT -14" "$(clients ask "$port" f "F 7000000" | tr '\n' ' ' | sed 's/ $//')"
-tmux -L "$tmux_socket" send-keys -t radio "exit" Enter
-wait_screen "VFO A" || { screen; exit 1; }
+key "exit" Enter
+wait_screen "VFO A" 10 || { screen; exit 1; }
 check "the radio screen back: a set goes through" "RPRT 0" "$(clients ask "$port" "F 7000000")"
 
 if ((failures > 0)); then
