@@ -97,6 +97,8 @@ struct DispatcherInput {
 
 // The dispatcher's wait, right after the cycle's write: keys typed ahead are
 // discarded, then a key typed or a client's command, whichever comes first.
+// The clients are served in the wait itself, as in every key wait; a command
+// that becomes ready there ends the wait at once and is taken here.
 DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
   if (!clients) return {cx.discardThenWaitKey(), false};
@@ -110,7 +112,6 @@ DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
-    clients->serve(cx);
     if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
     cx.waitForActivity(-1);
   }
