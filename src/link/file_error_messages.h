@@ -9,6 +9,10 @@ namespace veltrano {
 
 class Context;
 
+// A file message on the prompt row in white on red, two beeps, and every key
+// but Esc swallowed.
+void showFileMessageUntilEsc(Context& cx, const char* text);
+
 [[noreturn]] void fileNotFoundMessage(Context& cx);
 [[noreturn]] void writeErrorMessage(Context& cx);
 

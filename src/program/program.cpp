@@ -9,6 +9,7 @@
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
+#include "logbook/logbook_journal.h"
 #include "core/transfers.h"
 
 namespace veltrano {
@@ -39,6 +40,7 @@ void startUpSequence(Context& cx) {
   setStartValues(cx.state);
   drawRadioFrame(cx);
   showHelpScreen1(cx);
+  takeBackJournal(cx);
 
   cx.openRadioPort();
   // A character a write: the radio gathers a command from the characters as
