@@ -1,5 +1,6 @@
 #include "common/file_items.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veltrano {
@@ -24,9 +25,11 @@ void passOverDelimiter(FileCharacters& in) {
 bool FileCharacters::fill() {
   if (position_ < buffer_.size()) return true;
   if (ended_) return false;
-  buffer_.resize(chunk);
-  const std::size_t n = read_(buffer_.data(), chunk);
+  const std::size_t wanted = std::min(chunk, fileReadBound - taken_);
+  buffer_.resize(wanted);
+  const std::size_t n = wanted == 0 ? 0 : std::min(read_(buffer_.data(), wanted), wanted);
   buffer_.resize(n);
+  taken_ += n;
   position_ = 0;
   if (n == 0) ended_ = true;
   return n > 0;

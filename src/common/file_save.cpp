@@ -1,6 +1,7 @@
 #include "common/file_save.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/context.h"
 #include "platform/platform_error.h"
@@ -8,16 +9,6 @@
 namespace veltrano {
 
 namespace {
-
-// Whatever stopped the save, the operator is told that it was not written.
-int asWriteError(int errorClass) {
-  switch (errorClass) {
-    case errorClass::deviceIoError:
-    case errorClass::diskFull:
-    case errorClass::diskNotReady: return errorClass;
-    default: return errorClass::deviceIoError;
-  }
-}
 
 // The new file is closed and removed unless the save got to its end.
 class NewFile {
@@ -46,7 +37,9 @@ class NewFile {
 };
 
 // An append in progress: closed on every way out, and unless it got to its
-// end the file is first cut back to the size it had.
+// end the file is first cut back to the size it had. The end is a close that
+// went through: a close can report a write that failed (EIO, ENOSPC, EDQUOT
+// on some file systems), and then the append has failed as a whole.
 class AppendedFile {
  public:
   AppendedFile(FileSystem& files, FileSystem::Handle handle) : files_(files), handle_(handle) {}
@@ -70,9 +63,17 @@ class AppendedFile {
     sizeBefore_ = files_.sizeOf(handle_);
     measured_ = true;
   }
+  // The close is made on the file's own handle while a second one stays
+  // open, through which a failed close is cut back.
   void closeComplete() {
+    const FileSystem::Handle spare = files_.duplicate(handle_);
+    const FileSystem::Handle own = std::exchange(handle_, spare);
+    files_.close(own);
     open_ = false;
-    files_.close(handle_);
+    try {
+      files_.close(spare);  // the first close has reported what there was to report
+    } catch (const PlatformError&) {
+    }
   }
 
  private:
@@ -108,36 +109,21 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
 }
 
 bool appendToFile(Context& cx, const std::string& path, const std::string& bytes) {
-  FileSystem& files = cx.io.files;
   // Replies are handled before the append, not in the middle of it: a
   // recovery that cut it short would leave the operator untold.
-  cx.betweenSteps();
-  int failure = 0;
-  try {
+  return cx.guardedWrite([&] {
+    FileSystem& files = cx.io.files;
     const FileSystem::Handle handle = files.openForAppending(path);
     AppendedFile file(files, handle);
     file.measure();
     if (!bytes.empty()) files.write(handle, bytes);
     files.flushToDisk(handle);
     file.closeComplete();
-    return true;
-  } catch (const PlatformError& e) {
-    failure = e.errorClass();
-  }
-  cx.raiseRunTimeError(asWriteError(failure));
-  return false;
+  });
 }
 
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines) {
-  int failure = 0;
-  try {
-    saveReplacing(cx.io.files, path, lines, [&] { cx.betweenSteps(); });
-    return true;
-  } catch (const PlatformError& e) {
-    failure = e.errorClass();
-  }
-  cx.raiseRunTimeError(asWriteError(failure));
-  return false;
+  return cx.guardedWrite([&] { saveReplacing(cx.io.files, path, lines, [&] { cx.betweenSteps(); }); });
 }
 
 }  // namespace veltrano

@@ -153,6 +153,8 @@ void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
   if (size < content.size()) content.resize(size);
 }
 
+FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file).name); }
+
 void FakeFileSystem::close(Handle file) {
   find(file);
   open_.erase(file);
