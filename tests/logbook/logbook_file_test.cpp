@@ -109,6 +109,8 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
       {"disk full part way", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 30; }},
       {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
       {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
+      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = 57; }},
+      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
       {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = 70; }},
       {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = 71; }},
   };

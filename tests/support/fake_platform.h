@@ -172,6 +172,8 @@ class FakeFileSystem : public FileSystem {
   int failClose = 0;
   int failReplace = 0;
   std::size_t readChunk = 4096;  // the most one read yields
+  std::size_t bytesRead = 0;     // by every read so far
+  std::function<void()> onRead;  // runs in each read, say to send a signal
 
  private:
   struct OpenFile {
