@@ -139,6 +139,11 @@ class Context {
   void attachClients(KeyWaitClients* clients) { clients_ = clients; }
   KeyWaitClients* clients() const { return clients_; }
 
+  // After every wait (and whatever else may have taken a signal, such as the
+  // user's shell): a termination signal ends the program; a stop request
+  // gives the terminal back until the program is continued.
+  void actOnSignals();
+
   // Reception.
   void armReception() { armed_ = true; }
   void disarmReception() { armed_ = false; }
@@ -163,9 +168,6 @@ class Context {
 
  private:
   void noteReplyUnderWay(std::size_t taken);
-  // After every wait: a termination signal ends the program; a stop request
-  // gives the terminal back until the program is continued.
-  void actOnSignals();
   std::string readKeyboard();
   void runReceiveHandler();
   // Runs a routine the way the receive handler runs: never re-entered, and

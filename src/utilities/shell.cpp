@@ -32,7 +32,9 @@ void shellToDos(Context& cx) {
   cx.clearScreen();
   cx.locate(2, 1);
   cx.print(greeting);
-  if (const int failure = runShell(cx); failure != 0) cx.raiseRunTimeError(failure);
+  const int failure = runShell(cx);
+  cx.actOnSignals();  // a hang-up or SIGTERM while the shell ran ends the program now
+  if (failure != 0) cx.raiseRunTimeError(failure);
   cx.locate(1, 1);
   cx.colour(0, 0);
   cx.clearScreen();
