@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/tcp_listener.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -22,8 +23,9 @@ class PosixTcpListener : public TcpListener {
 
  private:
   void refreshFds();
-  int listenFd_ = -1;
-  std::vector<int> clients_;  // a client's number is its descriptor
+  std::vector<UniqueFd>::iterator findClient(int client);
+  UniqueFd listenFd_;
+  std::vector<UniqueFd> clients_;  // a client's number is its descriptor
   std::vector<int> fds_;
   std::vector<NetworkEvent> dropped_;  // closed by send, reported by the next take
 };
