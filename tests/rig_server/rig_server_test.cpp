@@ -13,7 +13,7 @@ namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
-using testing::Rig;
+using testing::TestRig;
 
 // The simulated radio as it starts: VFO A on 14.195 MHz in USB, 2.7 kHz filters.
 constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
@@ -177,7 +177,7 @@ class RigServerTest : public ::testing::Test {
     rig.serial.input += chars;
     rig.cx.betweenSteps();
   }
-  Rig rig;
+  TestRig rig;
   FakeTcpListener port;
   RigServer server{port, rig.clock};
 };

@@ -277,9 +277,9 @@ inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = 
 }
 
 // The program on fakes.
-class Rig {
+class TestRig {
  public:
-  Rig();
+  TestRig();
   FakeConsole console;
   FakeKeyboard keyboard;
   FakeSerial serial;
@@ -291,11 +291,11 @@ class Rig {
   Context cx{platform, Settings{}, programHooks()};
 
   // Script steps.
-  Rig& key(const std::string& k);  // one key, typed while the program waits
-  Rig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
-  Rig& radio(const std::string& chars);  // the radio sends these while the program waits
-  Rig& step(Step s);
-  Rig& then(std::function<void()> action);  // happens while the program waits
+  TestRig& key(const std::string& k);  // one key, typed while the program waits
+  TestRig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
+  TestRig& radio(const std::string& chars);  // the radio sends these while the program waits
+  TestRig& step(Step s);
+  TestRig& then(std::function<void()> action);  // happens while the program waits
 
   // Characters from the radio, taken at once by the receive handler (not a
   // script step: nothing waits for them).
