@@ -149,13 +149,13 @@ TEST(LoadMemoryFile, RecordsPastTheTableAreReadAndDiscarded) {
 TEST(LoadMemoryFile, ReadingStopsAtTheBoundAndASignalActsBetweenReads) {
   const std::string huge(3 * fileReadBound, 'x');
   {
-    CommandRig r;
+    CommandTestRig r;
     r.rig.files.files["huge.str"] = huge;
     ASSERT_TRUE(r.dispatch({"U", "1", "huge" + enter, "Y", "x"}));
     EXPECT_EQ(r.rig.files.bytesRead, fileReadBound);
     EXPECT_EQ(r.rig.files.openFiles(), 0u);
   }
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["huge.str"] = huge;
   r.rig.files.readChunk = 1000;
   r.rig.files.onRead = [&] { r.rig.waiter.signal = SIGTERM; };

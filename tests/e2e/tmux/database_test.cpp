@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "database_texts.h"
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -11,9 +12,6 @@ namespace {
 
 using Database = VeltranoTest;
 
-const std::string kFileQuestion = " FILENAME  ( .str extension will be appended ) ? ";
-const std::string kAcceptQuestion = " ACCEPT FILENAME    Y/N ?";
-const std::string kChannelQuestion = " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?";
 
 TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   ASSERT_TRUE(startAtRadioScreen());

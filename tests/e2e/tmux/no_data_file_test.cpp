@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "database_texts.h"
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -13,8 +14,6 @@ namespace {
 
 using NoDataFile = VeltranoTest;
 
-const std::string kFileQuestion = " FILENAME  ( .str extension will be appended ) ? ";
-const std::string kAcceptQuestion = " ACCEPT FILENAME    Y/N ?";
 const std::string kNotFound = " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ";
 const std::string kWriteError = " WRITE ERROR - PRESS ESC KEY TO RESUME ";
 const std::string kMenuReturn = "(4) Return";
