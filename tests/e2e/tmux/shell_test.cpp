@@ -35,8 +35,17 @@ TEST_F(ShellKey, ShellOnTheSameTerminalThenBackToTheRadioScreen) {
   screen().type("echo shell-$((6*7))");
   screen().press("Enter");
   ASSERT_TRUE(screen().waitUntil("the shell's answer", [](const ScreenCapture& s) { return s.contains("shell-42"); }));
-  // Ctrl-C belongs to the shell: the program goes on.
+  // Ctrl-C belongs to the shell: the program goes on. What is typed before
+  // the shell has drawn its prompt again may be lost to the interrupted line.
   screen().press("C-c");
+  ASSERT_TRUE(screen().waitUntil("the shell's prompt after Ctrl-C", [](const ScreenCapture& s) {
+    for (int row = 1; row + 2 <= s.height(); ++row) {
+      if (s.rowContains(row, "shell-42")) {
+        return s.text(row + 2).find_first_not_of(' ') != std::string::npos;  // ^C, then a new prompt
+      }
+    }
+    return false;
+  }));
   screen().type("echo still-$((1+1))");
   screen().press("Enter");
   ASSERT_TRUE(screen().waitUntil("the shell after Ctrl-C", [](const ScreenCapture& s) { return s.contains("still-2"); }));
