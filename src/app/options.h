@@ -5,6 +5,7 @@
 // [--rig-server [[ADDR:]PORT]] [--help] [--version]
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrano {
@@ -31,6 +32,7 @@ struct Options {
 };
 
 Options parseOptions(const std::vector<std::string>& arguments);
+std::vector<std::string_view> optionNames();  // every long option parseOptions takes
 std::string helpText();     // --help
 std::string versionText();  // --version
 // After a wrong command line: the error and where to read more.

@@ -48,11 +48,13 @@ PosixTcpListener::~PosixTcpListener() = default;
 
 void PosixTcpListener::refreshFds() {
   fds_.assign(1, listenFd_.get());
-  for (const UniqueFd& c : clients_) fds_.push_back(c.get());
+  for (const Connection& c : clients_) fds_.push_back(c.fd.get());
 }
 
-std::vector<UniqueFd>::iterator PosixTcpListener::findClient(int client) {
-  return std::find_if(clients_.begin(), clients_.end(), [&](const UniqueFd& c) { return c.get() == client; });
+PosixTcpListener::Connection* PosixTcpListener::find(ClientId client) {
+  for (Connection& c : clients_)
+    if (c.id == client) return &c;
+  return nullptr;
 }
 
 std::vector<NetworkEvent> PosixTcpListener::take() {
@@ -64,21 +66,21 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
     if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    clients_.emplace_back(c);
-    events.push_back({NetworkEvent::Kind::connected, c, {}});
+    const ClientId id = nextId_++;
+    clients_.push_back({id, UniqueFd(c)});
+    events.push_back({NetworkEvent::Kind::connected, id, {}});
   }
-  std::vector<int> gone;
-  for (const UniqueFd& client : clients_) {
-    const int c = client.get();
+  std::vector<ClientId> gone;
+  for (const Connection& c : clients_) {
     char buffer[readChunk];
-    const ssize_t n = retryOnEintr([&] { return ::recv(c, buffer, sizeof buffer, 0); });
+    const ssize_t n = retryOnEintr([&] { return ::recv(c.fd.get(), buffer, sizeof buffer, 0); });
     if (n > 0) {
-      events.push_back({NetworkEvent::Kind::received, c, std::string(buffer, static_cast<std::size_t>(n))});
+      events.push_back({NetworkEvent::Kind::received, c.id, std::string(buffer, static_cast<std::size_t>(n))});
     } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-      gone.push_back(c);
+      gone.push_back(c.id);
     }
   }
-  for (int c : gone) {
+  for (ClientId c : gone) {
     drop(c);
     events.push_back({NetworkEvent::Kind::closed, c, {}});
   }
@@ -86,11 +88,12 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
   return events;
 }
 
-void PosixTcpListener::send(int client, std::string_view text) {
-  if (findClient(client) == clients_.end()) return;
+void PosixTcpListener::send(ClientId client, std::string_view text) {
+  const Connection* c = find(client);
+  if (!c) return;
   while (!text.empty()) {
     const ssize_t n =
-        retryOnEintr([&] { return ::send(client, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
+        retryOnEintr([&] { return ::send(c->fd.get(), text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
     if (n <= 0) {
       drop(client);
       dropped_.push_back({NetworkEvent::Kind::closed, client, {}});
@@ -100,8 +103,8 @@ void PosixTcpListener::send(int client, std::string_view text) {
   }
 }
 
-void PosixTcpListener::drop(int client) {
-  const auto it = findClient(client);
+void PosixTcpListener::drop(ClientId client) {
+  const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const Connection& c) { return c.id == client; });
   if (it == clients_.end()) return;
   clients_.erase(it);  // closes it
   refreshFds();

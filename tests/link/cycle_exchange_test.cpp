@@ -112,7 +112,7 @@ TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
   sendPendingCommandAndPoll(r.rig.cx);
   awaitPollAnswer(r.rig.cx);
   server.radioScreenWaitBegins(r.rig.cx);
-  const int client = port.connect();
+  const ClientId client = port.connect();
   port.sendFrom(client, "f\n");
   server.serve(r.rig.cx);
   EXPECT_EQ(port.answers[client], "7050000\n");

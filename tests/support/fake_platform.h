@@ -193,25 +193,25 @@ class FakeTcpListener : public TcpListener {
  public:
   std::span<const int> fds() const override { return fds_; }
   std::vector<NetworkEvent> take() override { return std::exchange(pending, {}); }
-  void send(int client, std::string_view text) override { answers[client] += text; }
-  void drop(int client) override { dropped.push_back(client); }
+  void send(ClientId client, std::string_view text) override { answers[client] += text; }
+  void drop(ClientId client) override { dropped.push_back(client); }
 
-  int connect() {
+  ClientId connect() {
     pending.push_back({NetworkEvent::Kind::connected, next_, {}});
     return next_++;
   }
-  void sendFrom(int client, std::string bytes) {
+  void sendFrom(ClientId client, std::string bytes) {
     pending.push_back({NetworkEvent::Kind::received, client, std::move(bytes)});
   }
-  void hangUp(int client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
+  void hangUp(ClientId client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
 
   std::vector<NetworkEvent> pending;
-  std::map<int, std::string> answers;
-  std::vector<int> dropped;
+  std::map<ClientId, std::string> answers;
+  std::vector<ClientId> dropped;
 
  private:
   std::vector<int> fds_{200};
-  int next_ = 1;
+  ClientId next_ = 1;
 };
 
 // The shell: counts its runs, or fails to start.

@@ -46,7 +46,8 @@ TEST_F(NoDataFile, AFifoAndDevZeroAsMemoryFileAndLogbookThenQEndsTheProgram) {
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
 
   // The logbook as a FIFO, then as a link to /dev/zero: listing it finds no
-  // file, appending to it is a write error, and the file stays what it was.
+  // file, appending to it is a write error, and the file stays what it was;
+  // each time the radio screen follows.
   for (const bool fifo : {true, false}) {
     SCOPED_TRACE(fifo ? "FIFO" : "/dev/zero");
     if (!fifo) {
@@ -55,18 +56,10 @@ TEST_F(NoDataFile, AFifoAndDevZeroAsMemoryFileAndLogbookThenQEndsTheProgram) {
     }
     ASSERT_TRUE(screen().sendUntil("M-d", {{2, 1, kNotFound}}));
     screen().press("Escape");
-    ASSERT_TRUE(screen().waitForScreen({{2, 1, kFileQuestion}}));
-    screen().type("x");
-    screen().press("Enter");
-    ASSERT_TRUE(screen().waitForScreen({{2, 1, kAcceptQuestion}}));
-    screen().press("Escape");
-    ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
-
+    ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, notShown(2, kNotFound)}));
     ASSERT_TRUE(screen().sendUntil("M-a", {{2, 1, kWriteError}}));
     screen().press("Escape");
-    ASSERT_TRUE(screen().waitForScreen({{21, 28, kMenuReturn}}));
-    screen().type("4");
-    ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
+    ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, notShown(2, kWriteError)}));
     EXPECT_TRUE(fifo ? fs::is_fifo(directory() + "/logbook.lgb") : fs::is_symlink(directory() + "/logbook.lgb"));
   }
 

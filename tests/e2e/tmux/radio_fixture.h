@@ -39,6 +39,9 @@ class VeltranoTest : public ::testing::Test {
   // `environment`: NAME=value settings for the program alone.
   ::testing::AssertionResult startProgramWatched(std::vector<std::string> arguments = {},
                                                  const std::vector<std::string>& environment = {});
+  // Any command line in the 80x25 pane (a shell that runs the program more
+  // than once, say), waiting for the program's port question as above.
+  ::testing::AssertionResult startCommand(std::vector<std::string> command);
   // Waits until the program started by startProgramWatched has ended.
   ::testing::AssertionResult waitForWatchedEnd();
   // "before" or "after" the program; empty until noted.
