@@ -1,20 +1,31 @@
 #pragma once
 // Reading the comma-separated text files (memory files, the logbook) as a
-// stream of items, the way both have always been read back:
-//  1. blanks, tabs and line feeds before an item are skipped;
+// stream of items. The rules are loose on purpose: these files outlive
+// versions of the program and are edited by hand, and a file that has been
+// read before must read back the same, blanks and quotes included:
+//  1. blanks and tabs before an item are skipped;
 //  2. an item that does not begin with a double quote runs up to the next
-//     comma or carriage return, without its trailing blanks; the comma, or the
-//     carriage return with a line feed after it, is consumed;
+//     comma or line end, without its trailing blanks; the comma or the line
+//     end is consumed. A line end is CR LF, a lone LF (Unix editors) or a
+//     lone CR;
 //  3. an item that begins with a double quote runs up to the closing quote,
 //     which may lie on a later line; two quotes in a row inside it stand for
 //     one quote. Whatever follows the closing quote up to the next comma or
-//     carriage return is passed over.
+//     line end is passed over.
+// A file that ends without a line end, or with a DOS end-of-file byte
+// (0x1A) as its last byte, ends there.
 #include <functional>
 #include <string>
 
 #include "core/context.h"
 
 namespace veltrano {
+
+// What is read of one file at most; past it the file counts as ended. No
+// memory file (101 records) or logbook listing (201 contacts) comes near it,
+// notes and all, so only something that is no data file of ours is cut
+// short, and its reading ends.
+inline constexpr std::size_t fileReadBound = 512 * 1024;
 
 // The characters of an open file, read in chunks: through the context, so
 // that reception runs between the steps, or from any source of chunks.
@@ -31,9 +42,11 @@ class FileCharacters {
 
  private:
   bool fill();
+  bool readChunk();
   ChunkReader read_;
   std::string buffer_;
   std::size_t position_ = 0;
+  std::size_t taken_ = 0;  // bytes read so far
   bool ended_ = false;
 };
 
@@ -56,7 +69,8 @@ class OpenedFile {
 };
 
 // The written form of a text item that must read back unchanged: as it is,
-// unless it would begin with a quote, then quoted with its quotes doubled.
+// unless it holds a comma or a line end or would begin with a quote, then
+// quoted with its quotes doubled.
 std::string itemText(const std::string& text);
 
 }  // namespace veltrano

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/tcp_listener.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -29,12 +30,12 @@ class PosixTcpListener : public TcpListener {
  private:
   struct Connection {
     ClientId id;
-    int fd;
+    UniqueFd fd;
   };
   void refreshFds();
   Connection* find(ClientId client);
   bool admitted(int fd) const;
-  int listenFd_ = -1;
+  UniqueFd listenFd_;
   Admit admit_;
   int refused_ = 0;
   std::vector<Connection> clients_;
