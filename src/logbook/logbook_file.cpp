@@ -62,7 +62,8 @@ void withLogbookContinuations(Context& cx, const std::function<void()>& fileWork
   }
 }
 
-std::string writtenMessage(int written) {
+std::string writtenMessage(int written, int logged) {
+  if (logged == 0) return " NO CONTACTS LOGGED YET - NOTHING WRITTEN ";
   if (written == 0) return " NO NEW CONTACTS - logbook.lgb HOLDS THEM ALL ";
   return " " + std::to_string(written) + (written == 1 ? " CONTACT" : " CONTACTS") + " WRITTEN TO logbook.lgb ";
 }
@@ -181,7 +182,7 @@ void appendLogbook(Context& cx) {
     const int written = log.sessionCount - log.appendedCount;
     log.appendedCount = log.sessionCount;
     journalAppended(cx);
-    showStandingMessage(cx, writtenMessage(written));
+    showStandingMessage(cx, writtenMessage(written, log.sessionCount));
   });
 }
 

@@ -108,6 +108,7 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
   CommandTestRig r;
   ASSERT_TRUE(r.dispatch({altA}));  // an empty session list: the file is there, empty
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), "");
+  expectCells(r.rig, {{13, 1, " NO CONTACTS LOGGED YET - NOTHING WRITTEN ", 15, 3}});
   EXPECT_EQ(r.pending(), "IF;");
   r.rig.files.files["logbook.lgb"] = "OLD1,  7.000.00,CW,01-01-2026,00:00:00,599,\r\n";
   const std::string before = r.rig.files.files["logbook.lgb"];
