@@ -93,20 +93,23 @@ std::optional<LogEntry> logbookRecord(std::string_view line) {
 }
 
 void LineSplitter::feed(std::string_view bytes, const Line& line) {
-  for (auto end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n')) {
-    partial_.append(bytes.substr(0, end));
-    if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
-    line(partial_);
-    partial_.clear();
-    bytes.remove_prefix(end + 1);
+  for (const char c : bytes) {
+    const bool lineFeedAfterCr = c == '\n' && afterCarriageReturn_;
+    afterCarriageReturn_ = c == '\r';
+    if (lineFeedAfterCr) continue;  // the second half of a CR LF
+    if (c == '\r' || c == '\n') {
+      line(partial_);
+      partial_.clear();
+    } else {
+      partial_ += c;
+    }
   }
-  partial_.append(bytes);
 }
 
 void LineSplitter::finish(const Line& line) {
-  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
   if (!partial_.empty()) line(partial_);
   partial_.clear();
+  afterCarriageReturn_ = false;
 }
 
 bool isEmptyLine(std::string_view line) {
@@ -145,7 +148,8 @@ AppendStart appendStartAfter(std::string_view end) {
     end.remove_suffix(1);
     ++start.cut;
   }
-  if (!end.empty() && end.back() != '\n') start.prefix = "\r\n";
+  if (end.empty() || end.back() == '\n') return start;
+  start.prefix = end.back() == '\r' ? "\n" : "\r\n";
   return start;
 }
 
