@@ -3,7 +3,11 @@
 // CSV and back. Each reports on standard error and returns the exit status:
 // 0 every line taken, 3 some lines reported and left out, 1 nothing done.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/channel_table.h"
 
 namespace veltrano {
 
@@ -14,6 +18,11 @@ struct ToolStreams {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
 };
+
+// A whole file, or nothing (said on `err`).
+std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err);
+// The records of a memory file's text, in file order, read as Load reads them.
+std::vector<ChannelRecord> memoryFileRecords(const std::string& text);
 
 int exportAdif(const std::string& logbook, const std::string& utcOffset, ToolStreams io = {});
 int exportCsv(const std::string& memoryFile, ToolStreams io = {});

@@ -2,6 +2,7 @@
 // The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
 // [--trace FILE] [--list-ports] [--export-adif [FILE] [--utc-offset OFFSET]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
+// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
 // [--rig-server [[ADDR:]PORT]] [--help] [--version]
 #include <array>
 #include <string>
@@ -26,6 +27,11 @@ struct Options {
   std::string exportCsv;  // a memory file
   std::string importCsv;  // a CSV file, written to importTarget
   std::string importTarget;
+  // The radio's memories without the screen, on --com1 or --simulator.
+  std::string readMemories;   // into this memory file
+  std::string writeMemories;  // from this memory file
+  bool verify = false;        // read back what was written
+  bool com1Given = false;
   bool help = false;
   bool version = false;
   std::string error;  // not empty: the command line was wrong
