@@ -45,8 +45,11 @@ std::vector<std::string> itemsOfLine(std::string_view line) {
   return items;
 }
 
-std::string_view withoutLeadingMarks(std::string_view line) {
+// A DOS end-of-file mark is no part of a record: one left at the end of the
+// file, or at the start of a line an old append glued after it.
+std::string_view withoutMarks(std::string_view line) {
   while (!line.empty() && line.front() == dosEndOfFile) line.remove_prefix(1);
+  while (!line.empty() && line.back() == dosEndOfFile) line.remove_suffix(1);
   return line;
 }
 
@@ -85,7 +88,7 @@ std::string withoutDoubleQuotes(std::string text) {
 }
 
 std::optional<LogEntry> logbookRecord(std::string_view line) {
-  const std::vector<std::string> items = itemsOfLine(withoutLeadingMarks(line));
+  const std::vector<std::string> items = itemsOfLine(withoutMarks(line));
   if (items.size() != fieldCount || items[0].empty()) return std::nullopt;
   LogEntry entry;
   for (std::size_t i = 0; i < fieldCount; ++i) entry.*fields[i] = items[i];

@@ -83,6 +83,7 @@ TEST(LogbookFile, ReadLineByLineADamagedLineSpoilsNoOther) {
       {"a call sign of blanks", w1awLine + "   " + w1awLine.substr(4) + k1,
        {w1awRead, "damaged: LINE 2:    , 14.195.00,USB,12-20-2026,21:05:09,599,", k1Read}},
       {"a DOS end-of-file mark at the end", w1awLine + "\x1a", {w1awRead}},
+      {"a mark right after the last field", w1awLine + k1.substr(0, k1.size() - 2) + "\x1a", {w1awRead, k1Read}},
       {"an old append glued after the mark", w1awLine + "\x1a" + k1, {w1awRead, k1Read}},
   };
   for (const Case& c : cases) {
