@@ -19,6 +19,12 @@
 
 namespace veltrano {
 
+// What is read of one file at most; past it the file counts as ended. No
+// memory file (101 records) or logbook listing (201 contacts) comes near it,
+// notes and all, so only something that is no data file of ours is cut
+// short, and its reading ends.
+inline constexpr std::size_t fileReadBound = 512 * 1024;
+
 // The characters of an open file, read in chunks: through the context, so
 // that reception runs between the steps, or from any source of chunks.
 class FileCharacters {
@@ -38,6 +44,7 @@ class FileCharacters {
   ChunkReader read_;
   std::string buffer_;
   std::size_t position_ = 0;
+  std::size_t taken_ = 0;  // bytes read so far
   bool ended_ = false;
 };
 

@@ -140,6 +140,7 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
       {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 300; }},
       {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
       {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
+      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
       {"rename fails", [](FakeFileSystem& f) { f.failReplace = 70; }},
       {"cannot create", [](FakeFileSystem& f) { f.failOpen = 70; }},
   };

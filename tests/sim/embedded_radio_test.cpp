@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano::sim {
 namespace {
