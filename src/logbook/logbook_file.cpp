@@ -12,7 +12,7 @@
 #include "core/transfers.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
-#include "link/error_recovery.h"
+#include "link/file_error_messages.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
