@@ -1,6 +1,8 @@
 #pragma once
 // Reading the comma-separated text files (memory files, the logbook) as a
-// stream of items, the way both have always been read back:
+// stream of items. The rules are loose on purpose: these files outlive
+// versions of the program and are edited by hand, and a file that has been
+// read before must read back the same, blanks and quotes included:
 //  1. blanks and tabs before an item are skipped;
 //  2. an item that does not begin with a double quote runs up to the next
 //     comma or line end, without its trailing blanks; the comma or the line

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include <functional>
 
 #include "platform/platform_error.h"
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace veltrano {
@@ -26,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using TempDir = testing::TempDirectory;
+using testing::FileSizeLimit;
 
 std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -117,17 +117,15 @@ TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
 // A file-size limit (ulimit -f) is a full disk to the program, not its end.
 TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   TempDir dir;
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   PosixFileSystem files;
-  const int fd = files.openForAppending(dir / "big");
-  const int failure = classOf([&] { files.write(fd, std::string(1000, 'x')); });
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  int fd = -1;
+  int failure = 0;
+  {
+    const FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.inForce());
+    fd = files.openForAppending(dir / "big");
+    failure = classOf([&] { files.write(fd, std::string(1000, 'x')); });
+  }
   files.close(fd);
   EXPECT_EQ(failure, errorClass::diskFull);
 }
