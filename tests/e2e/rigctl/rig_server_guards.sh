@@ -21,9 +21,7 @@ clients() { timeout 60 python3 "$here/guard_clients.py" "$@"; }
 start_sim "$work/radio" "$work/trace" || exit 1
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-wait_screen "Which Comport" 10 || { screen; exit 1; }
-key 1
-wait_screen "VFO A" 10 || { screen; exit 1; }
+choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
 wait_port "$port" || { screen; exit 1; }
 program=$(pgrep -P "$(tmux -L "$tmux_socket" list-panes -t radio -F '#{pane_pid}')" -x veltrano)
 

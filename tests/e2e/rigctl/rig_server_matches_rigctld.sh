@@ -24,7 +24,7 @@ our_port=$(free_port)
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/ours' --rig-server $our_port; sleep 30"
 wait_port "$ref_port" || { cat "$work/rigctld.log"; exit 1; }
-wait_port "$our_port" || { tmux -L "$tmux_socket" capture-pane -p -t radio; exit 1; }
+wait_port "$our_port" || { screen; exit 1; }
 
 check_screen() {  # check_screen LABEL TEXT
   if wait_screen "$2"; then echo "ok    screen: $1"; else
@@ -34,8 +34,7 @@ check_screen() {  # check_screen LABEL TEXT
   fi
 }
 
-key 1
-wait_screen "VFO A" || { echo "the radio screen did not come up"; screen; exit 1; }
+choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
 sleep 1
 
 # One rigctl session against each server; rigctld keeps what it read from

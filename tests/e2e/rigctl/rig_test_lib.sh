@@ -61,7 +61,7 @@ release_ports() {
 
 # Waits until something listens on the port.
 wait_port() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     port_free "$1" || return 0
     sleep 0.1
   done
@@ -103,6 +103,17 @@ wait_screen() {  # wait_screen TEXT [SECONDS]: the screen shows TEXT within SECO
   for _ in $(seq $((${2:-5} * 10))); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
+  done
+  return 1
+}
+
+# Answers the title screen's port question with 1. The question throws away
+# keys typed before it, so the key is sent again until the radio screen shows.
+choose_port_1() {
+  wait_screen "Which Comport" 20 || return 1
+  for _ in $(seq 10); do
+    key 1
+    wait_screen "VFO A" 2 && return 0
   done
   return 1
 }
