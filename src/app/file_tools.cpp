@@ -70,22 +70,39 @@ void report(std::FILE* err, const std::string& file, const std::vector<Problem>&
 
 }  // namespace
 
-int exportAdif(const std::string& logbook, const std::string& utcOffset, ToolStreams io) {
+int exportAdif(const AdifRequest& request, ToolStreams io) {
   adif::Options options;
-  if (!utcOffset.empty()) {
-    options.utcOffsetMinutes = adif::parseUtcOffset(utcOffset);
+  if (!request.utcOffset.empty()) {
+    options.utcOffsetMinutes = adif::parseUtcOffset(request.utcOffset);
     if (!options.utcOffsetMinutes) {
-      std::fprintf(io.err, "veltrano: --utc-offset %s: not an offset such as +02:00 or -5\n", utcOffset.c_str());
-      return 1;
+      std::fprintf(io.err, "veltrano: --utc-offset %s: not an offset such as +02:00 or -5\n",
+                   request.utcOffset.c_str());
+      return 2;
     }
   }
-  const auto text = readWholeFile(logbook, io.err);
+  const auto text = readWholeFile(request.logbook, io.err);
   if (!text) return 1;
   options.programVersion = programVersion;
   options.createdTimestamp = utcTimestamp();
+  options.logbookName = request.logbook;
+  options.form = request.adx ? adif::Form::adx : adif::formOfName(request.output);
   const adif::Result result = adif::exportLogbook(*text, options);
-  report(io.err, logbook, result.problems, ", left out");
-  if (!writeAll(result.adif, io)) return 1;
+  report(io.err, request.logbook, result.problems, ", left out");
+  report(io.err, request.logbook, result.notes, "");
+  if (result.repeatsLeftOut > 0)
+    std::fprintf(io.err, "veltrano: %s: %d repeated contact%s left out: each is written once\n",
+                 request.logbook.c_str(), result.repeatsLeftOut, result.repeatsLeftOut == 1 ? "" : "s");
+  if (request.output.empty()) {
+    if (!writeAll(result.adif, io)) return 1;
+  } else {
+    PosixFileSystem files;
+    try {
+      saveReplacing(files, request.output, {result.adif});
+    } catch (const PlatformError& e) {
+      std::fprintf(io.err, "veltrano: %s: not written: %s\n", request.output.c_str(), e.what());
+      return 1;
+    }
+  }
   return result.problems.empty() ? 0 : linesLeftOut;
 }
 

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "logbook/adif_export.h"
 #include "version.h"
 
 namespace veltrano {
@@ -33,7 +34,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     }
     const bool takesValue = name == "--com1" || name == "--com2" || name == "--com3" || name == "--com4" ||
                             name == "--trace" || name == "--utc-offset" || name == "--export-csv" ||
-                            name == "--import-csv";
+                            name == "--import-csv" || name == "--output";
     if (takesValue) {
       if (!joined) {
         if (i + 1 >= arguments.size()) {
@@ -49,7 +50,13 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       if (name == "--trace") {
         o.traceFile = value;
       } else if (name == "--utc-offset") {
+        if (!adif::parseUtcOffset(value)) {
+          o.error = "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + value + "'";
+          return o;
+        }
         o.utcOffset = value;
+      } else if (name == "--output") {
+        o.adifOutput = value;
       } else if (name == "--export-csv") {
         o.exportCsv = value;
       } else if (name == "--import-csv") {
@@ -75,6 +82,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                  readRigServerPlace(arguments[i + 1], o)) {
         ++i;
       }
+    } else if (a == "--adx") {
+      o.adx = true;
     } else if (a == "--simulator") {
       o.simulator = true;
     } else if (a == "--list-ports") {
@@ -90,7 +99,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
-    } else if (joined && (name == "--simulator" || name == "--list-ports" || name == "--help" ||
+    } else if (joined && (name == "--simulator" || name == "--list-ports" || name == "--adx" || name == "--help" ||
                           name == "--version")) {
       o.error = "option '" + name + "' doesn't allow an argument";
       return o;
@@ -99,6 +108,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       return o;
     }
   }
+  if ((!o.adifOutput.empty() || o.adx) && !o.exportAdif) o.error = "options '--output' and '--adx' go with '--export-adif'";
   return o;
 }
 
@@ -120,6 +130,10 @@ std::string helpText() {
          "                        ADIF 3.1 to standard output and exit\n"
          "      --utc-offset OFFSET  the logbook's local time is UTC+OFFSET (+02:00,\n"
          "                        -5); by default the computer's time zone (TZ)\n"
+         "      --output FILE   write the ADIF to FILE instead: ADX (XML, UTF-8) when\n"
+         "                        FILE ends in .adx, ADI otherwise\n"
+         "      --adx           write ADX, which keeps notes with their letters in\n"
+         "                        COMMENT_INTL; ADI spells them in ASCII\n"
          "      --export-csv NAME.str  write the memory file as CSV in CHIRP's columns\n"
          "                        to standard output and exit\n"
          "      --import-csv FILE.csv NAME.str  write the channels of a CHIRP CSV file\n"
