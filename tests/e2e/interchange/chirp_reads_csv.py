@@ -7,11 +7,13 @@ Run with Debian's /usr/bin/python3, where the chirp package lives:
   chirp_reads_csv.py PATH/TO/veltrano
 Exit 77 (skipped) when chirp cannot be imported.
 """
+import atexit
 import builtins
 import csv
 import os
 import subprocess
 import sys
+import shutil
 import tempfile
 
 try:
@@ -35,6 +37,7 @@ generic_csv.open = open_without_u
 
 veltrano = os.path.abspath(sys.argv[1])
 work = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, work, ignore_errors=True)
 failures = []
 
 
