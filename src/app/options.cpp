@@ -156,9 +156,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-  return std::string("veltrano ") + programVersion +
-         "\n"
-         "A terminal front panel for the Kenwood TS-850S transceiver.\n";
+  return std::string("veltrano ") + programVersion + "\n" + copyrightLines;
 }
 
 std::string commandLineErrorText(const std::string& error) {
