@@ -12,7 +12,7 @@ BENCH_ARGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan test-clang-asan bench fuzz install clean
+.PHONY: all deps build run test test-unit test-asan test-clang-asan style-check bench fuzz install clean
 
 all: build
 
@@ -34,9 +34,14 @@ $(ASAN)/CMakeCache.txt:
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Every test of the normal build, then the unit tests again under ASan and
-# UBSan, once built with g++ and once with clang++ (when it is installed).
-test: build $(ASAN)/CMakeCache.txt
+# The names in src/ against .clang-tidy (skipped when clang-tidy is missing).
+style-check: build
+	scripts/style_check.sh $(BUILD) $(JOBS)
+
+# The naming check, every test of the normal build, then the unit tests again
+# under ASan and UBSan, once built with g++ and once with clang++ (when it is
+# installed).
+test: build style-check $(ASAN)/CMakeCache.txt
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L unit

@@ -9,7 +9,7 @@
 namespace veltrano::testing {
 namespace {
 
-void prepare(Rig& rig) {
+void prepare(TestRig& rig) {
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   showHelpScreen1(rig.cx);
@@ -20,7 +20,7 @@ void prepare(Rig& rig) {
 // One poll's answer (FL, PT, SL, SH and IF replies), taken in one read:
 // five complete refreshes and 75 characters.
 void BM_PollAnswer(benchmark::State& state) {
-  Rig rig;
+  TestRig rig;
   prepare(rig);
   const std::string answer = "FL002009;PT04;SL07;SH07;" + IfReply{}.text() + ";";
   for (auto _ : state) {
@@ -33,7 +33,7 @@ BENCHMARK(BM_PollAnswer);
 
 // Characters arriving one at a time, without a ";" (no refresh).
 void BM_CharacterWithoutRefresh(benchmark::State& state) {
-  Rig rig;
+  TestRig rig;
   prepare(rig);
   const std::string reply = IfReply{}.text();
   std::size_t i = 0;
@@ -51,7 +51,7 @@ BENCHMARK(BM_CharacterWithoutRefresh);
 
 // Line noise: characters that never end a reply.
 void BM_NoiseWithoutEnd(benchmark::State& state) {
-  Rig rig;
+  TestRig rig;
   prepare(rig);
   const std::string noise(4096, 'x');
   for (auto _ : state) {

@@ -92,48 +92,37 @@ int main(int argc, char** argv) {
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
 
-  // The trace is opened before the screen takes the terminal, so that a
-  // trace that cannot be written is said plainly here.
+  // The trace, the simulated radio and the network port are set up before
+  // the screen takes the terminal, so that one that fails is said plainly here.
   std::unique_ptr<PosixTraceFile> trace;
-  if (!options.traceFile.empty()) {
-    try {
-      trace = std::make_unique<PosixTraceFile>(options.traceFile);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "veltrano: %s\n", e.what());
-      return 1;
-    }
-  }
-
-  Settings settings;
-  settings.portDevices = options.portDevices;
-
-  // With --simulator a simulated TS-850S runs inside the program on a
-  // pseudo-terminal, and every port choice reaches it.
   std::unique_ptr<sim::EmbeddedRadio> radio;
-  if (options.simulator) {
-    try {
+  std::unique_ptr<PosixTcpListener> listener;
+  const char* settingUp = "";
+  try {
+    if (!options.traceFile.empty()) trace = std::make_unique<PosixTraceFile>(options.traceFile);
+    // With --simulator a simulated TS-850S runs inside the program on a
+    // pseudo-terminal, and every port choice reaches it.
+    if (options.simulator) {
+      settingUp = "cannot start the simulated radio: ";
       // The needle moves every few seconds: with automatic information on,
       // each move is an IF report, and each report clears the message row.
       sim::SimulatorOptions simulated;
       simulated.radio.meterPeriod = sim::Millis{4000};
       radio = std::make_unique<sim::EmbeddedRadio>(simulated);
       radio->start();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "veltrano: cannot start the simulated radio: %s\n", e.what());
-      return 1;
     }
-    settings.portDevices.fill(radio->devicePath());
+    if (options.rigServer) {
+      settingUp = "rig server: ";
+      listener = std::make_unique<PosixTcpListener>(options.rigServerAddress, options.rigServerPort);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "veltrano: %s%s\n", settingUp, e.what());
+    return 1;
   }
 
-  std::unique_ptr<PosixTcpListener> listener;
-  if (options.rigServer) {
-    try {
-      listener = std::make_unique<PosixTcpListener>(options.rigServerAddress, options.rigServerPort);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "veltrano: rig server: %s\n", e.what());
-      return 1;
-    }
-  }
+  Settings settings;
+  settings.portDevices = options.portDevices;
+  if (radio) settings.portDevices.fill(radio->devicePath());
 
   PosixSerialPort device;
   RefusedPortWatch watched(device);

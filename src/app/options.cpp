@@ -1,5 +1,8 @@
 #include "app/options.h"
 
+#include <optional>
+#include <string_view>
+
 #include "logbook/adif_export.h"
 #include "version.h"
 
@@ -19,94 +22,149 @@ bool readRigServerPlace(const std::string& text, Options& o) {
   return true;
 }
 
+// The words of the command line after the one being read.
+class Words {
+ public:
+  Words(const std::vector<std::string>& words, std::size_t& at) : words_(words), at_(at) {}
+  const std::string* next() const { return at_ + 1 < words_.size() ? &words_[at_ + 1] : nullptr; }
+  std::string take() { return words_[++at_]; }
+
+ private:
+  const std::vector<std::string>& words_;
+  std::size_t& at_;
+};
+
+// What may follow an option's name, joined to it by "=" or as the next word.
+enum class Value {
+  none,      // nothing: a joined value is an error
+  required,  // a joined value, else the next word, whatever it is; never empty
+  optional,  // a joined value, or the next word when takesNextWord accepts it
+};
+
+using ValueGiven = std::optional<std::string>;
+
+// One option: the flag it sets and the text it fills, and for the few that
+// need more, a step of their own (an error text, or empty).
+struct OptionRow {
+  std::string_view name;
+  std::string_view shortName = {};  // a one-letter form, if any
+  Value value = Value::none;
+  bool Options::*flag = nullptr;
+  std::string Options::*text = nullptr;
+  std::string (*more)(Options&, const ValueGiven&, Words&) = nullptr;
+  bool (*takesNextWord)(const std::string& word) = nullptr;
+};
+
+template <std::size_t port>
+std::string setPortDevice(Options& o, const ValueGiven& device, Words&) {
+  o.portDevices[port] = *device;
+  return "";
+}
+
+std::string takeImportTarget(Options& o, const ValueGiven&, Words& rest) {
+  if (!rest.next()) return "option '--import-csv' requires a CSV file and a memory file";
+  o.importTarget = rest.take();
+  return "";
+}
+
+std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
+  if (place && !readRigServerPlace(*place, o)) return "option '--rig-server' needs [ADDRESS:]PORT, not '" + *place + "'";
+  return "";
+}
+
+std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
+  if (!adif::parseUtcOffset(*offset)) return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
+  return "";
+}
+
+bool notAnOption(const std::string& word) { return !word.starts_with("-"); }
+
+bool aRigServerPlace(const std::string& word) {
+  Options scratch;
+  return notAnOption(word) && readRigServerPlace(word, scratch);
+}
+
+constexpr OptionRow optionTable[] = {
+    {.name = "--com1", .value = Value::required, .more = setPortDevice<0>},
+    {.name = "--com2", .value = Value::required, .more = setPortDevice<1>},
+    {.name = "--com3", .value = Value::required, .more = setPortDevice<2>},
+    {.name = "--com4", .value = Value::required, .more = setPortDevice<3>},
+    {.name = "--simulator", .flag = &Options::simulator},
+    {.name = "--trace", .value = Value::required, .text = &Options::traceFile},
+    {.name = "--list-ports", .flag = &Options::listPorts},
+    {.name = "--export-adif",
+     .value = Value::optional,
+     .flag = &Options::exportAdif,
+     .text = &Options::adifLogbook,
+     .takesNextWord = notAnOption},
+    {.name = "--utc-offset", .value = Value::required, .text = &Options::utcOffset, .more = checkUtcOffset},
+    {.name = "--output", .value = Value::required, .text = &Options::adifOutput},
+    {.name = "--adx", .flag = &Options::adx},
+    {.name = "--export-csv", .value = Value::required, .text = &Options::exportCsv},
+    {.name = "--import-csv", .value = Value::required, .text = &Options::importCsv, .more = takeImportTarget},
+    {.name = "--rig-server",
+     .value = Value::optional,
+     .flag = &Options::rigServer,
+     .more = setRigServerPlace,
+     .takesNextWord = aRigServerPlace},
+    {.name = "--help", .shortName = "-h", .flag = &Options::help},
+    {.name = "--version", .flag = &Options::version},
+};
+
+const OptionRow* findOption(std::string_view name) {
+  for (const OptionRow& row : optionTable) {
+    if (row.name == name || (!row.shortName.empty() && row.shortName == name)) return &row;
+  }
+  return nullptr;
+}
+
+// The option's value as the command line gives it; an error text, or empty.
+std::string readValue(const OptionRow& row, const std::string& name, ValueGiven& value, Words& rest) {
+  switch (row.value) {
+    case Value::none:
+      if (value) return "option '" + name + "' doesn't allow an argument";
+      break;
+    case Value::required:
+      if (!value && rest.next()) value = rest.take();
+      if (!value || value->empty()) return "option '" + name + "' requires an argument";
+      break;
+    case Value::optional:
+      if (!value && rest.next() && row.takesNextWord(*rest.next())) value = rest.take();
+      break;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::vector<std::string_view> optionNames() {
+  std::vector<std::string_view> names;
+  for (const OptionRow& row : optionTable) names.push_back(row.name);
+  return names;
+}
 
 Options parseOptions(const std::vector<std::string>& arguments) {
   Options o;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    std::string value;
-    std::string name = a;
-    const bool joined = a.starts_with("--") && a.find('=') != std::string::npos;
-    if (joined) {
-      name = a.substr(0, a.find('='));
-      value = a.substr(a.find('=') + 1);
-    }
-    const bool takesValue = name == "--com1" || name == "--com2" || name == "--com3" || name == "--com4" ||
-                            name == "--trace" || name == "--utc-offset" || name == "--export-csv" ||
-                            name == "--import-csv" || name == "--output";
-    if (takesValue) {
-      if (!joined) {
-        if (i + 1 >= arguments.size()) {
-          o.error = "option '" + name + "' requires an argument";
-          return o;
-        }
-        value = arguments[++i];
-      }
-      if (value.empty()) {
-        o.error = "option '" + name + "' requires an argument";
-        return o;
-      }
-      if (name == "--trace") {
-        o.traceFile = value;
-      } else if (name == "--utc-offset") {
-        if (!adif::parseUtcOffset(value)) {
-          o.error = "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + value + "'";
-          return o;
-        }
-        o.utcOffset = value;
-      } else if (name == "--output") {
-        o.adifOutput = value;
-      } else if (name == "--export-csv") {
-        o.exportCsv = value;
-      } else if (name == "--import-csv") {
-        if (i + 1 >= arguments.size()) {
-          o.error = "option '--import-csv' requires a CSV file and a memory file";
-          return o;
-        }
-        o.importCsv = value;
-        o.importTarget = arguments[++i];
-      } else {
-        o.portDevices[static_cast<std::size_t>(name[5] - '1')] = value;
-      }
-    } else if (name == "--rig-server") {
-      // The place is optional: "--rig-server", "--rig-server=PLACE", or
-      // "--rig-server PLACE" when the next word reads as one.
-      o.rigServer = true;
-      if (joined) {
-        if (!readRigServerPlace(value, o)) {
-          o.error = "option '--rig-server' needs [ADDRESS:]PORT, not '" + value + "'";
-          return o;
-        }
-      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-") &&
-                 readRigServerPlace(arguments[i + 1], o)) {
-        ++i;
-      }
-    } else if (a == "--adx") {
-      o.adx = true;
-    } else if (a == "--simulator") {
-      o.simulator = true;
-    } else if (a == "--list-ports") {
-      o.listPorts = true;
-    } else if (name == "--export-adif") {
-      o.exportAdif = true;
-      if (joined) {
-        o.adifLogbook = value;
-      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
-        o.adifLogbook = arguments[++i];
-      }
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (joined && (name == "--simulator" || name == "--list-ports" || name == "--adx" || name == "--help" ||
-                          name == "--version")) {
-      o.error = "option '" + name + "' doesn't allow an argument";
-      return o;
-    } else {
-      o.error = (a.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + a + "'";
+    const std::string& word = arguments[i];
+    // Only a long option joins its value with "=".
+    const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+    const std::string name = word.substr(0, equals);
+    const OptionRow* row = findOption(name);
+    if (!row) {
+      o.error = (word.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + word + "'";
       return o;
     }
+    ValueGiven value;
+    if (equals != std::string::npos) value = word.substr(equals + 1);
+    Words rest(arguments, i);
+    o.error = readValue(*row, name, value, rest);
+    if (o.error.empty()) {
+      if (row->flag) o.*row->flag = true;
+      if (row->text && value) o.*row->text = *value;
+      if (row->more) o.error = row->more(o, value, rest);
+    }
+    if (!o.error.empty()) return o;
   }
   if ((!o.adifOutput.empty() || o.adx) && !o.exportAdif) o.error = "options '--output' and '--adx' go with '--export-adif'";
   return o;

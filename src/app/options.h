@@ -6,6 +6,7 @@
 // [--rig-server [[ADDR:]PORT]] [--help] [--version]
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrano {
@@ -34,6 +35,7 @@ struct Options {
 };
 
 Options parseOptions(const std::vector<std::string>& arguments);
+std::vector<std::string_view> optionNames();  // every long option parseOptions takes
 std::string helpText();     // --help
 std::string versionText();  // --version
 // After a wrong command line: the error and where to read more.

@@ -4,7 +4,6 @@ namespace veltrano {
 
 namespace {
 
-using S = StatusFields;
 constexpr Cut start = Cut::fromStart;
 constexpr Cut right = Cut::fromRight;
 
@@ -12,23 +11,23 @@ constexpr Cut right = Cut::fromRight;
 // (positions 14-18, 26, 32 and 37 are not read). Some are cut from the start,
 // others from the right, as each use needs; the channel both ways.
 constexpr StatusField fields[] = {
-    {"letters", 1, 2, start, &S::letters},
-    {"emptyChannel", 1, 10, right, &S::emptyChannel},
-    {"belowKilohertz", 4, 8, start, &S::belowKilohertz},
-    {"frequencyDigits", 6, 7, start, &S::frequencyDigits},
-    {"offset", 19, 4, right, &S::offset},
-    {"rit", 24, 1, right, &S::rit},
-    {"xit", 25, 1, right, &S::xit},
-    {"memoryChannel", 27, 2, right, &S::memoryChannel},
-    {"channelNumber", 27, 2, start, &S::channelNumber},
-    {"transmit", 29, 1, right, &S::transmit},
-    {"mode", 30, 1, right, &S::mode},
-    {"function", 31, 1, right, &S::function},
-    {"split", 33, 1, right, &S::split},
-    {"tone", 34, 1, start, &S::tone},
-    {"toneNumber", 35, 2, right, &S::toneNumber},
-    {"frequencyHz", 3, 11, start, &S::frequencyHz},
-    {"offsetHz", 19, 5, start, &S::offsetHz},
+    {"letters", 1, 2, start, &StatusFields::letters},
+    {"emptyChannel", 1, 10, right, &StatusFields::emptyChannel},
+    {"belowKilohertz", 4, 8, start, &StatusFields::belowKilohertz},
+    {"frequencyDigits", 6, 7, start, &StatusFields::frequencyDigits},
+    {"offset", 19, 4, right, &StatusFields::offset},
+    {"rit", 24, 1, right, &StatusFields::rit},
+    {"xit", 25, 1, right, &StatusFields::xit},
+    {"memoryChannel", 27, 2, right, &StatusFields::memoryChannel},
+    {"channelNumber", 27, 2, start, &StatusFields::channelNumber},
+    {"transmit", 29, 1, right, &StatusFields::transmit},
+    {"mode", 30, 1, right, &StatusFields::mode},
+    {"function", 31, 1, right, &StatusFields::function},
+    {"split", 33, 1, right, &StatusFields::split},
+    {"tone", 34, 1, start, &StatusFields::tone},
+    {"toneNumber", 35, 2, right, &StatusFields::toneNumber},
+    {"frequencyHz", 3, 11, start, &StatusFields::frequencyHz},
+    {"offsetHz", 19, 5, start, &StatusFields::offsetHz},
 };
 
 static_assert(statusTableWellFormed(fields), "a status field outside positions 1-37, or named twice");

@@ -26,63 +26,63 @@ void reset(Context& cx) {
   restartProgram();
 }
 
-using M = KeyRow::Match;
+using Match = KeyRow::Match;
 using namespace scanCode;
 
 // The key table, in the order the keys are tested.
 constexpr KeyRow rows[] = {
-    {M::extended, f1, "fr", sourceSelection, true, "F1 receive source"},
-    {M::extended, f2, "ft", sourceSelection, true, "F2 transmit source"},
-    {M::extended, f3, nullptr, memoryChannelSelection, true, "F3 memory channel"},
-    {M::extended, f4, nullptr, modeSelection, true, "F4 mode"},
-    {M::extended, f5, "rt", toggleFunction, true, "F5 RIT"},
-    {M::extended, f6, "rd;", nullptr, false, "F6 RIT/XIT down"},
-    {M::extended, f7, "ru;", nullptr, false, "F7 RIT/XIT up"},
-    {M::extended, f8, "rc;", nullptr, false, "F8 RIT/XIT clear"},
-    {M::extended, f9, "sc", toggleFunction, true, "F9 scan"},
-    {M::extended, f10, nullptr, transmitReceiveToggle, true, "F10 transmit/receive"},
-    {M::ordinary, '=', nullptr, copyActiveVfo, true, "= A=B"},
-    {M::ordinary, 'A', "FA", frequencyEntry, true, "A VFO A frequency"},
-    {M::ordinary, 'B', "FB", frequencyEntry, true, "B VFO B frequency"},
-    {M::ordinary, 'C', nullptr, memoryChannelProgramming, true, "C memory programming"},
-    {M::ordinary, 'D', nullptr, databaseMenu, true, "D database"},
-    {M::ordinary, 'F', nullptr, filterSelection, true, "F filters"},
-    {M::ordinary, 'I', "mx", toggleFunction, true, "I AIP"},
-    {M::ordinary, 'L', "lk", toggleFunction, true, "L frequency lock"},
-    {M::ordinary, 'M', "sm;", nullptr, false, "M S-meter"},
-    {M::ordinary, 'P', "", cwPitchSelection, true, "P CW pitch"},
-    {M::ordinary, 'Q', nullptr, quit, false, "Q quit"},
-    {M::ordinary, 'S', "rm", meterSelection, true, "S meter selection"},
-    {M::ordinary, 'R', "", meterRead, true, "R meter read"},
-    {M::ordinaryCaseExact, 'T', "tn", toneUp, true, "T tone up"},
-    {M::ordinaryCaseExact, 't', "tn", toneDown, true, "t tone down"},
-    {M::ordinary, 'U', "", databaseMenu, true, "U database"},
-    {M::ordinary, 'V', "vr;", nullptr, false, "V voice"},
-    {M::ordinary, 'W', "", passbandSelection, true, "W passband"},
-    {M::ordinary, 'X', "xt", toggleFunction, true, "X XIT"},
-    {M::ordinary, 'Z', "id;", nullptr, true, "Z model identification"},
-    {M::ordinary, '!', nullptr, reset, false, "! reset"},
-    {M::extended, up, "up;", tuneUpDown, true, "Up tuning up"},
-    {M::extended, down, "dn;", tuneUpDown, true, "Down tuning down"},
-    {M::extended, left, nullptr, stepDecrease, true, "Left step down"},
-    {M::extended, right, nullptr, stepIncrease, true, "Right step up"},
-    {M::extended, pageDown, nullptr, showHelpScreen2, true, "PgDn help screen 2"},
-    {M::extended, pageUp, nullptr, showHelpScreen1, true, "PgUp help screen 1"},
-    {M::extended, altT, nullptr, showDateTime, true, "Alt-T date and time"},
-    {M::extended, altS, nullptr, shellToDos, true, "Alt-S shell"},
-    {M::extended, altE, nullptr, logbookEntry, true, "Alt-E logbook entry"},
-    {M::extended, altV, nullptr, viewSessionLog, true, "Alt-V view session log"},
-    {M::extended, altA, nullptr, appendLogbook, true, "Alt-A append logbook"},
-    {M::extended, altD, nullptr, displayLogbook, true, "Alt-D display logbook"},
+    {Match::extended, f1, "fr", sourceSelection, true, "F1 receive source"},
+    {Match::extended, f2, "ft", sourceSelection, true, "F2 transmit source"},
+    {Match::extended, f3, nullptr, memoryChannelSelection, true, "F3 memory channel"},
+    {Match::extended, f4, nullptr, modeSelection, true, "F4 mode"},
+    {Match::extended, f5, "rt", toggleFunction, true, "F5 RIT"},
+    {Match::extended, f6, "rd;", nullptr, false, "F6 RIT/XIT down"},
+    {Match::extended, f7, "ru;", nullptr, false, "F7 RIT/XIT up"},
+    {Match::extended, f8, "rc;", nullptr, false, "F8 RIT/XIT clear"},
+    {Match::extended, f9, "sc", toggleFunction, true, "F9 scan"},
+    {Match::extended, f10, nullptr, transmitReceiveToggle, true, "F10 transmit/receive"},
+    {Match::ordinary, '=', nullptr, copyActiveVfo, true, "= A=B"},
+    {Match::ordinary, 'A', "FA", frequencyEntry, true, "A VFO A frequency"},
+    {Match::ordinary, 'B', "FB", frequencyEntry, true, "B VFO B frequency"},
+    {Match::ordinary, 'C', nullptr, memoryChannelProgramming, true, "C memory programming"},
+    {Match::ordinary, 'D', nullptr, databaseMenu, true, "D database"},
+    {Match::ordinary, 'F', nullptr, filterSelection, true, "F filters"},
+    {Match::ordinary, 'I', "mx", toggleFunction, true, "I AIP"},
+    {Match::ordinary, 'L', "lk", toggleFunction, true, "L frequency lock"},
+    {Match::ordinary, 'M', "sm;", nullptr, false, "M S-meter"},
+    {Match::ordinary, 'P', "", cwPitchSelection, true, "P CW pitch"},
+    {Match::ordinary, 'Q', nullptr, quit, false, "Q quit"},
+    {Match::ordinary, 'S', "rm", meterSelection, true, "S meter selection"},
+    {Match::ordinary, 'R', "", meterRead, true, "R meter read"},
+    {Match::ordinaryCaseExact, 'T', "tn", toneUp, true, "T tone up"},
+    {Match::ordinaryCaseExact, 't', "tn", toneDown, true, "t tone down"},
+    {Match::ordinary, 'U', "", databaseMenu, true, "U database"},
+    {Match::ordinary, 'V', "vr;", nullptr, false, "V voice"},
+    {Match::ordinary, 'W', "", passbandSelection, true, "W passband"},
+    {Match::ordinary, 'X', "xt", toggleFunction, true, "X XIT"},
+    {Match::ordinary, 'Z', "id;", nullptr, true, "Z model identification"},
+    {Match::ordinary, '!', nullptr, reset, false, "! reset"},
+    {Match::extended, up, "up;", tuneUpDown, true, "Up tuning up"},
+    {Match::extended, down, "dn;", tuneUpDown, true, "Down tuning down"},
+    {Match::extended, left, nullptr, stepDecrease, true, "Left step down"},
+    {Match::extended, right, nullptr, stepIncrease, true, "Right step up"},
+    {Match::extended, pageDown, nullptr, showHelpScreen2, true, "PgDn help screen 2"},
+    {Match::extended, pageUp, nullptr, showHelpScreen1, true, "PgUp help screen 1"},
+    {Match::extended, altT, nullptr, showDateTime, true, "Alt-T date and time"},
+    {Match::extended, altS, nullptr, runUserShell, true, "Alt-S shell"},
+    {Match::extended, altE, nullptr, logbookEntry, true, "Alt-E logbook entry"},
+    {Match::extended, altV, nullptr, viewSessionLog, true, "Alt-V view session log"},
+    {Match::extended, altA, nullptr, appendLogbook, true, "Alt-A append logbook"},
+    {Match::extended, altD, nullptr, displayLogbook, true, "Alt-D display logbook"},
 };
 
 bool matches(const KeyRow& row, const std::string& key) {
   switch (row.match) {
-    case M::extended:
+    case Match::extended:
       return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == row.key;
-    case M::ordinaryCaseExact:
+    case Match::ordinaryCaseExact:
       return key.size() == 1 && key[0] == row.key;
-    case M::ordinary:
+    case Match::ordinary:
       return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == row.key;
   }
   return false;
@@ -97,6 +97,8 @@ struct DispatcherInput {
 
 // The dispatcher's wait, right after the cycle's write: keys typed ahead are
 // discarded, then a key typed or a client's command, whichever comes first.
+// The clients are served in the wait itself, as in every key wait; a command
+// that becomes ready there ends the wait at once and is taken here.
 DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
   if (!clients) return {cx.discardThenWaitKey(), false};
@@ -110,7 +112,6 @@ DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
-    clients->serve(cx);
     if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
     cx.waitForActivity(-1);
   }

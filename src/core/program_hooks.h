@@ -34,7 +34,9 @@ class KeyWaitClients {
  public:
   virtual ~KeyWaitClients() = default;
   virtual std::span<const int> fds() const = 0;
-  virtual int msUntilDue() const = 0;  // -1: nothing falls due
+  // -1: nothing falls due; 0 also when a radio command is ready to be taken.
+  virtual int msUntilDue() const = 0;
+  // In every wait for a key, before it blocks: the one place clients are served.
   virtual void serve(Context& cx) = 0;
 
   // The radio screen's key wait begins right after the cycle's write.

@@ -96,7 +96,7 @@ void showChannelNotes(Context& cx, const StatusFields& f) {
     clearMessageRow(cx);
   } else if (cx.state.display.functionChar == "2") {
     clearMessageRow(cx);
-    cx.put(13, 2, 15, 3, "MCHL " + entry->channel + ": " + entry->notes);
+    cx.put(messageRow, 2, 15, 3, "MCHL " + entry->channel + ": " + entry->notes);
   }
 }
 

@@ -3,7 +3,6 @@
 #include "display/screen_routines.h"
 #include "core/context.h"
 #include "core/transfers.h"
-#include "core/transfers.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -25,9 +24,9 @@ namespace {
 
 // Any other failure: nothing is shown, the routine goes on after the
 // operation that failed.
-void carryOn(Context& cx) {
+void returnToFailedRoutine(Context& cx) {
   clearMessageRow(cx);
-  cx.locate(13, 2);
+  cx.locate(messageRow, 2);
   cx.colour(15, 3);
 }
 
@@ -55,7 +54,7 @@ void handleRunTimeError(Context& cx, int code) {
       askForStatusAndResume(cx);
       break;
     default:
-      carryOn(cx);
+      returnToFailedRoutine(cx);
       break;
   }
 }

@@ -10,7 +10,7 @@ namespace veltrano {
 namespace {
 void showUntilEsc(Context& cx, const char* text) {
   clearPromptRow(cx);
-  cx.put(2, 1, 15, 4, text);
+  cx.put(promptRow, 1, 15, 4, text);
   cx.beep(2);
   while (cx.discardThenWaitKey() != "\x1b") {
   }

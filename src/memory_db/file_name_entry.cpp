@@ -29,10 +29,10 @@ bool acceptableName(const std::string& name) { return name.find_first_of("./,\""
 std::string askName(Context& cx) {
   for (;;) {
     clearPromptRow(cx);
-    cx.locate(2, 1);
+    cx.locate(promptRow, 1);
     cx.colour(15, 3);
     cx.beep(2);
-    cx.put(2, 1, 15, 3, " FILENAME  ( .str extension will be appended ) ? ");
+    cx.put(promptRow, 1, 15, 3, " FILENAME  ( .str extension will be appended ) ? ");
     const std::string name = trimmed(readLine(cx)).substr(0, longestName);
     if (acceptableName(name)) return name;
   }
@@ -40,10 +40,10 @@ std::string askName(Context& cx) {
 
 bool accepted(Context& cx) {
   clearPromptRow(cx);
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.colour(15, 3);
   cx.beep(2);
-  cx.put(2, 1, 15, 3, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ");
+  cx.put(promptRow, 1, 15, 3, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ");
   const std::string key = cx.waitKey();
   if (key == "N" || key == "n") return false;
   if (key.size() == 1 && key[0] == escapeKey) cx.state.memoryDb.fileEntryAborted = true;

@@ -9,12 +9,17 @@ namespace veltrano {
 
 namespace {
 
-using R = ChannelRecord;
 constexpr MemoryFileField fields[] = {
-    {"split", &R::split},   {"placeholder", nullptr}, {"channel", &R::channel},
-    {"frequency", &R::frequency}, {"mode", &R::mode}, {"lockout", &R::lockout},
-    {"toneOn", &R::toneOn}, {"toneNumber", &R::toneNumber}, {"placeholder", nullptr},
-    {"notes", &R::notes},
+    {"split", &ChannelRecord::split},
+    {"placeholder", nullptr},
+    {"channel", &ChannelRecord::channel},
+    {"frequency", &ChannelRecord::frequency},
+    {"mode", &ChannelRecord::mode},
+    {"lockout", &ChannelRecord::lockout},
+    {"toneOn", &ChannelRecord::toneOn},
+    {"toneNumber", &ChannelRecord::toneNumber},
+    {"placeholder", nullptr},
+    {"notes", &ChannelRecord::notes},
 };
 
 constexpr std::size_t channelsInFile = 100;
@@ -29,7 +34,7 @@ std::string memoryFileLine(const ChannelRecord& record) {
     if (&f != &fields[0]) line += ',';
     if (!f.member) {
       line += ' ';
-    } else if (f.member == &R::notes) {
+    } else if (f.member == &ChannelRecord::notes) {
       line += itemText(record.notes);  // notes beginning with a quote still read back whole
     } else {
       line += record.*f.member;
@@ -40,7 +45,9 @@ std::string memoryFileLine(const ChannelRecord& record) {
 
 std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < channelsInFile; ++i) lines.push_back(memoryFileLine(i < table.size() ? table[i] : R{}));
+  for (std::size_t i = 0; i < channelsInFile; ++i) {
+    lines.push_back(memoryFileLine(i < table.size() ? table[i] : ChannelRecord{}));
+  }
   return lines;
 }
 

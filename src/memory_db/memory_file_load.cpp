@@ -23,7 +23,7 @@ bool radioTakes(const ChannelRecord& r) {
 }
 
 void showFileState(Context& cx, const char* state) {
-  cx.put(2, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
+  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ void loadMemoryFile(Context& cx) {
   }
   file.close();
   showFileState(cx, " : CLOSED ");
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.colour(15, 4);
   cx.beep(2);
-  cx.put(2, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
+  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
   cx.waitKey();
   clearPromptRow(cx);
   cx.writeToRadio("fr0;");

@@ -20,10 +20,10 @@ constexpr std::size_t longestNotes = 70;
 
 void askOnPromptRow(Context& cx, const char* question) {
   clearPromptRow(cx);
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.colour(15, 3);
   cx.beep(2);
-  cx.put(2, 1, 15, 3, question);
+  cx.put(promptRow, 1, 15, 3, question);
 }
 
 // Channel numbers until "S" (the table saved) or Esc.

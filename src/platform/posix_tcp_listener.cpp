@@ -45,13 +45,19 @@ PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
 }
 
 PosixTcpListener::~PosixTcpListener() {
-  for (int c : clients_) ::close(c);
+  for (const Connection& c : clients_) ::close(c.fd);
   if (listenFd_ >= 0) ::close(listenFd_);
 }
 
 void PosixTcpListener::refreshFds() {
   fds_.assign(1, listenFd_);
-  fds_.insert(fds_.end(), clients_.begin(), clients_.end());
+  for (const Connection& c : clients_) fds_.push_back(c.fd);
+}
+
+PosixTcpListener::Connection* PosixTcpListener::find(ClientId client) {
+  for (Connection& c : clients_)
+    if (c.id == client) return &c;
+  return nullptr;
 }
 
 std::vector<NetworkEvent> PosixTcpListener::take() {
@@ -62,20 +68,21 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
     if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    clients_.push_back(c);
-    events.push_back({NetworkEvent::Kind::connected, c, {}});
+    const ClientId id = nextId_++;
+    clients_.push_back({id, c});
+    events.push_back({NetworkEvent::Kind::connected, id, {}});
   }
-  std::vector<int> gone;
-  for (int c : clients_) {
+  std::vector<ClientId> gone;
+  for (const Connection& c : clients_) {
     char buffer[readChunk];
-    const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
     if (n > 0) {
-      events.push_back({NetworkEvent::Kind::received, c, std::string(buffer, static_cast<std::size_t>(n))});
+      events.push_back({NetworkEvent::Kind::received, c.id, std::string(buffer, static_cast<std::size_t>(n))});
     } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-      gone.push_back(c);
+      gone.push_back(c.id);
     }
   }
-  for (int c : gone) {
+  for (ClientId c : gone) {
     drop(c);
     events.push_back({NetworkEvent::Kind::closed, c, {}});
   }
@@ -83,10 +90,11 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
   return events;
 }
 
-void PosixTcpListener::send(int client, std::string_view text) {
-  if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) return;
+void PosixTcpListener::send(ClientId client, std::string_view text) {
+  const Connection* c = find(client);
+  if (!c) return;
   while (!text.empty()) {
-    const ssize_t n = ::send(client, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       drop(client);
@@ -97,10 +105,10 @@ void PosixTcpListener::send(int client, std::string_view text) {
   }
 }
 
-void PosixTcpListener::drop(int client) {
-  const auto it = std::find(clients_.begin(), clients_.end(), client);
+void PosixTcpListener::drop(ClientId client) {
+  const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const Connection& c) { return c.id == client; });
   if (it == clients_.end()) return;
-  ::close(client);
+  ::close(it->fd);
   clients_.erase(it);
   refreshFds();
 }

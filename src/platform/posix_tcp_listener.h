@@ -17,13 +17,19 @@ class PosixTcpListener : public TcpListener {
 
   std::span<const int> fds() const override { return fds_; }
   std::vector<NetworkEvent> take() override;
-  void send(int client, std::string_view text) override;
-  void drop(int client) override;
+  void send(ClientId client, std::string_view text) override;
+  void drop(ClientId client) override;
 
  private:
+  struct Connection {
+    ClientId id;
+    int fd;
+  };
   void refreshFds();
+  Connection* find(ClientId client);
   int listenFd_ = -1;
-  std::vector<int> clients_;  // a client's number is its descriptor
+  std::vector<Connection> clients_;
+  ClientId nextId_ = 1;
   std::vector<int> fds_;
   std::vector<NetworkEvent> dropped_;  // closed by send, reported by the next take
 };

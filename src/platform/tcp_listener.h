@@ -2,6 +2,7 @@
 // A listening TCP port and the clients connected to it, seen as numbered
 // byte streams. Nothing here waits: the program waits on fds() with
 // everything else, then takes what happened.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,10 +10,14 @@
 
 namespace veltrano {
 
+// A client's number, never given to another client in the same run (a
+// descriptor number is reused as soon as it is closed).
+using ClientId = std::uint64_t;
+
 struct NetworkEvent {
   enum class Kind { connected, received, closed };
   Kind kind;
-  int client;
+  ClientId client;
   std::string bytes;  // what arrived, for received
 };
 
@@ -24,8 +29,8 @@ class TcpListener {
   // New clients, what clients sent and clients that went away, in order.
   virtual std::vector<NetworkEvent> take() = 0;
   // Sends without waiting; a client that does not take its answers is dropped.
-  virtual void send(int client, std::string_view text) = 0;
-  virtual void drop(int client) = 0;
+  virtual void send(ClientId client, std::string_view text) = 0;
+  virtual void drop(ClientId client) = 0;
 };
 
 }  // namespace veltrano

@@ -71,9 +71,12 @@ std::string_view filterCommandFor(long hz) {
   return "FL002002;";
 }
 
-RigAnswer failed(int error) { return {error, {}}; }
-RigAnswer done() { return {}; }
-RigAnswer one(std::string_view label, std::string text) { return {0, {{label, std::move(text)}}}; }
+// An error answer, with no values.
+RigAnswer refusedWith(int error) { return {error, {}}; }
+// What a set answers when it went through: no values, no error.
+RigAnswer acknowledged() { return {}; }
+// A get's one value, with its label for the extended form.
+RigAnswer singleValue(std::string_view label, std::string text) { return {0, {{label, std::move(text)}}}; }
 
 // Which VFO a VFO name is, as the function digit.
 std::optional<char> vfoDigit(const std::string& name) {
@@ -106,7 +109,8 @@ char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s
 
 // --- plans ---------------------------------------------------------------
 
-RigPlan nothing(const RigStatus&, Args) { return {}; }
+// A get that needs nothing sent: answered from the kept replies.
+RigPlan fromKeptReplies(const RigStatus&, Args) { return {}; }
 
 RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
@@ -188,50 +192,50 @@ RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
 
 // --- answers -------------------------------------------------------------
 
-RigAnswer setDone(const RigStatus&, Args, RigMemory&) { return done(); }
+RigAnswer setDone(const RigStatus&, Args, RigMemory&) { return acknowledged(); }
 
 RigAnswer setSplitDone(const RigStatus&, Args a, RigMemory& memory) {
   memory.transmitVfo = a[1];
-  return done();
+  return acknowledged();
 }
 
-RigAnswer frequency(const RigStatus& s, Args, RigMemory&) { return one("Frequency", std::to_string(s.hz)); }
+RigAnswer frequency(const RigStatus& s, Args, RigMemory&) { return singleValue("Frequency", std::to_string(s.hz)); }
 
 RigAnswer mode(const RigStatus& s, Args, RigMemory&) {
   const std::string_view name = modeNameOf(s.mode);
   const std::optional<int> width = passband(s.filterReply);
-  if (name.empty() || !width) return failed(rigError::protocol);
+  if (name.empty() || !width) return refusedWith(rigError::protocol);
   return {0, {{"Mode", std::string(name)}, {"Passband", std::to_string(*width)}}};
 }
 
 RigAnswer vfo(const RigStatus& s, Args, RigMemory&) {
   const std::string_view name = vfoName(s.function);
-  if (name.empty()) return failed(rigError::protocol);
-  return one("VFO", std::string(name));
+  if (name.empty()) return refusedWith(rigError::protocol);
+  return singleValue("VFO", std::string(name));
 }
 
-RigAnswer ptt(const RigStatus& s, Args, RigMemory&) { return one("PTT", s.transmitting ? "1" : "0"); }
+RigAnswer ptt(const RigStatus& s, Args, RigMemory&) { return singleValue("PTT", s.transmitting ? "1" : "0"); }
 
 RigAnswer split(const RigStatus& s, Args, RigMemory& memory) {
   const std::string tx = s.split ? std::string(vfoName(transmitVfo(s))) : memory.transmitVfo;
   return {0, {{"Split", s.split ? "1" : "0"}, {"TX VFO", tx}}};
 }
 
-RigAnswer rit(const RigStatus& s, Args, RigMemory&) { return one("RIT", std::to_string(s.offsetHz)); }
-RigAnswer xit(const RigStatus& s, Args, RigMemory&) { return one("XIT", std::to_string(s.offsetHz)); }
+RigAnswer rit(const RigStatus& s, Args, RigMemory&) { return singleValue("RIT", std::to_string(s.offsetHz)); }
+RigAnswer xit(const RigStatus& s, Args, RigMemory&) { return singleValue("XIT", std::to_string(s.offsetHz)); }
 
 RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
-  if (!s.split) return one("TX Frequency", std::to_string(s.hz));
+  if (!s.split) return singleValue("TX Frequency", std::to_string(s.hz));
   const std::optional<long> hz = vfoReplyHz(vfoReply(s, transmitVfo(s)));
-  if (!hz) return failed(rigError::protocol);
-  return one("TX Frequency", std::to_string(*hz));
+  if (!hz) return refusedWith(rigError::protocol);
+  return singleValue("TX Frequency", std::to_string(*hz));
 }
 
 RigAnswer strength(const RigStatus& s, Args, RigMemory&) {
   const std::string& r = s.sMeterReply;
   const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
-  if (!reading || *reading < 0) return failed(rigError::protocol);
-  return one({}, std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading)))));
+  if (!reading || *reading < 0) return refusedWith(rigError::protocol);
+  return singleValue({}, std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading)))));
 }
 
 RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
@@ -239,7 +243,7 @@ RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
   const std::optional<long> hz = which == s.function ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, which));
   const std::string_view name = modeNameOf(s.mode);
   const std::optional<int> width = passband(s.filterReply);
-  if (!hz || name.empty() || !width) return failed(rigError::protocol);
+  if (!hz || name.empty() || !width) return refusedWith(rigError::protocol);
   return {0,
           {{"Freq", std::to_string(*hz)},
            {"Mode", std::string(name)},
@@ -254,28 +258,28 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   return a;
 }
 
-RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return one("ChkVFO", "0"); }
-RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return one("Power Status", "1"); }
-RigAnswer quit(const RigStatus&, Args, RigMemory&) { return done(); }
+RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return singleValue("ChkVFO", "0"); }
+RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return singleValue("Power Status", "1"); }
+RigAnswer quit(const RigStatus&, Args, RigMemory&) { return acknowledged(); }
 // The radio's lock is not shared with clients: always unlocked for them.
-RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return one("Locked", "0"); }
+RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return singleValue("Locked", "0"); }
 
 // The table: letter, long name, arguments, sets, needs a fresh status, plan, answer.
 constexpr RigCommandRow rows[] = {
     {'F', "set_freq", 1, true, true, setFrequencyPlan, setDone},
-    {'f', "get_freq", 0, false, true, nothing, frequency},
+    {'f', "get_freq", 0, false, true, fromKeptReplies, frequency},
     {'M', "set_mode", 2, true, false, setModePlan, setDone},
-    {'m', "get_mode", 0, false, true, nothing, mode},
+    {'m', "get_mode", 0, false, true, fromKeptReplies, mode},
     {'V', "set_vfo", 1, true, false, setVfoPlan, setDone},
-    {'v', "get_vfo", 0, false, true, nothing, vfo},
+    {'v', "get_vfo", 0, false, true, fromKeptReplies, vfo},
     {'T', "set_ptt", 1, true, false, setPttPlan, setDone},
-    {'t', "get_ptt", 0, false, true, nothing, ptt},
+    {'t', "get_ptt", 0, false, true, fromKeptReplies, ptt},
     {'S', "set_split_vfo", 2, true, false, setSplitPlan, setSplitDone},
-    {'s', "get_split_vfo", 0, false, true, nothing, split},
+    {'s', "get_split_vfo", 0, false, true, fromKeptReplies, split},
     {'J', "set_rit", 1, true, false, setRitPlan, setDone},
-    {'j', "get_rit", 0, false, true, nothing, rit},
+    {'j', "get_rit", 0, false, true, fromKeptReplies, rit},
     {'Z', "set_xit", 1, true, false, setXitPlan, setDone},
-    {'z', "get_xit", 0, false, true, nothing, xit},
+    {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
     {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
     {'l', "get_level", 1, false, false, strengthPlan, strength},

@@ -5,9 +5,8 @@
 #include "core/context.h"
 #include "core/program_state.h"
 #include "link/receive_handler.h"
-#include "rig_server/rig_status.h"
 #include "platform/clock.h"
-#include "platform/tcp_listener.h"
+#include "rig_server/rig_status.h"
 
 namespace veltrano {
 
@@ -19,7 +18,6 @@ namespace {
 std::int64_t radioTimeMs(const std::string& command) {
   return 2'000 + 100 * std::count(command.begin(), command.end(), ';');
 }
-
 
 bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' || call.row->letter == 'Q'); }
 
@@ -37,35 +35,39 @@ int RigServer::msUntilDue() const {
     const std::int64_t wait = std::max<std::int64_t>(0, at - now);
     if (due < 0 || wait < due) due = wait;
   };
-  if (!queue_.empty() && queue_.front().deadline != 0) consider(queue_.front().deadline);
-  for (const Client& c : clients_) consider(c.lastHeard + limits_.idleMs);
+  for (const Client& c : clients_) {
+    consider(c.lastCommand + limits_.idleMs);
+    if (c.requests.empty()) continue;
+    const Request& r = c.requests.front();
+    // A command ready for the dispatcher is taken without waiting.
+    if (r.state == RequestState::ready) consider(now);
+    else consider(r.deadline);
+  }
   return static_cast<int>(std::min<std::int64_t>(due, 1 << 30));
 }
 
 void RigServer::serve(Context& cx) {
-  for (const NetworkEvent& event : listener_.take()) handle(cx, event);
   const std::int64_t now = clock_.monotonicMs();
-  std::vector<int> idle;
+  for (const NetworkEvent& event : listener_.take()) handle(event, now);
+  std::vector<ClientId> idle;
   for (const Client& c : clients_)
-    if (now - c.lastHeard >= limits_.idleMs) idle.push_back(c.id);
-  for (int id : idle) drop(id);
+    if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
+  for (ClientId id : idle) drop(id);
   answerWhatCan(cx);
 }
 
-void RigServer::handle(Context&, const NetworkEvent& event) {
-  const std::int64_t now = clock_.monotonicMs();
+void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
       if (static_cast<int>(clients_.size()) >= limits_.clients) {
         listener_.drop(event.client);
         return;
       }
-      clients_.push_back(Client{event.client, {}, {}, now});
+      clients_.push_back(Client{event.client, {}, {}, now, {}});
       return;
     case NetworkEvent::Kind::received:
       if (Client* c = find(event.client)) {
         c->partial += event.bytes;
-        c->lastHeard = now;
         readLines(*c, now);
       }
       return;
@@ -75,8 +77,8 @@ void RigServer::handle(Context&, const NetworkEvent& event) {
   }
 }
 
-void RigServer::readLines(Client& client, std::int64_t) {
-  const int id = client.id;
+void RigServer::readLines(Client& client, std::int64_t now) {
+  const ClientId id = client.id;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = client.partial.find('\n', start);
@@ -85,100 +87,124 @@ void RigServer::readLines(Client& client, std::int64_t) {
       drop(id);
       return;
     }
-    for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start)))
-      queue_.push_back(Request{id, std::move(call), {}, false, 0, 0});
+    client.lastCommand = now;
+    for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start))) {
+      Request request{std::move(call), RequestState::waiting, {}, 0, now + limits_.answerMs};
+      if (client.requests.size() >= limits_.queued) {
+        // More than a client may have waiting: refused at once, so that one
+        // client's flood neither grows the program nor holds up the others.
+        listener_.send(id, formatAnswer(request.call, {rigError::busy, {}}));
+        continue;
+      }
+      client.requests.push_back(std::move(request));
+    }
     start = end + 1;
   }
   client.partial.erase(0, start);
   if (client.partial.size() > limits_.lineBytes) drop(id);
 }
 
-RigServer::Client* RigServer::find(int client) {
+RigServer::Client* RigServer::find(ClientId client) {
   for (Client& c : clients_)
     if (c.id == client) return &c;
   return nullptr;
 }
 
-void RigServer::drop(int client) {
+void RigServer::drop(ClientId client) {
   listener_.drop(client);
+  // What it asked is forgotten; a command already sent to the radio was the
+  // dispatcher's, and the poll after it serves the others as any poll does.
   std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
-  // What it asked and was not yet sent to the radio is forgotten; a command
-  // already on its way is still seen through, so the order holds.
-  std::erase_if(queue_, [&](const Request& r) { return r.client == client && !r.taken; });
 }
 
 bool RigServer::fresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
 
-void RigServer::reply(const Request& request, const RigAnswer& answer) {
-  if (!find(request.client)) return;
-  listener_.send(request.client, formatAnswer(request.call, answer));
+void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
+  request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
+  listener_.send(client.id, formatAnswer(request.call, answer));
 }
 
 void RigServer::answerWhatCan(Context& cx) {
-  while (!queue_.empty()) {
-    Request& r = queue_.front();
-    const std::int64_t now = clock_.monotonicMs();
-    const RigCommandRow* row = r.call.row;
-    if (r.taken) {
-      if (pollAnsweredSince(cx.state.replies, r.mark)) {
-        const RigStatus status = rigStatusFrom(cx.state);
-        reply(r, row->answer(status, r.call.arguments, memory_));
-      } else if (now >= r.deadline) {
-        reply(r, {rigError::timedOut, {}});
-      } else {
-        return;
+  const std::int64_t now = clock_.monotonicMs();
+  // By number, since answering may drop a client (a quit, or one that does
+  // not take its answers).
+  std::vector<ClientId> ids;
+  for (const Client& c : clients_) ids.push_back(c.id);
+  for (ClientId id : ids) {
+    for (Client* c = find(id); c && !c->requests.empty(); c = find(id)) {
+      Request& r = c->requests.front();
+      const bool quit = quits(r.call) && r.state == RequestState::waiting;
+      if (!advance(cx, *c, r, now)) break;
+      if (quit) {
+        drop(id);
+        break;
       }
-      queue_.pop_front();
-      continue;
+      c->requests.pop_front();
+      if (!c->requests.empty()) c->requests.front().deadline = now + limits_.answerMs;
     }
-    if (r.deadline == 0) r.deadline = now + limits_.answerMs;
-    if (r.call.error != 0 || !row) {
-      reply(r, {r.call.error != 0 ? r.call.error : rigError::invalid, {}});
-      queue_.pop_front();
-      continue;
-    }
-    if (quits(r.call)) {
-      const Request done = r;
-      queue_.pop_front();
-      reply(done, {});
-      drop(done.client);
-      continue;
-    }
-    const bool waitable = radioScreenWait_ && now < r.deadline;
-    const RigStatus status = rigStatusFrom(cx.state);
-    if (row->needsStatus && !status.known) {
-      if (waitable) return;
-      reply(r, {rigError::timedOut, {}});
-      queue_.pop_front();
-      continue;
-    }
-    const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
-    if (plan.error != 0) {
-      reply(r, {plan.error, {}});
-      queue_.pop_front();
-      continue;
-    }
-    if (plan.radioCommand.empty()) {
-      if (row->needsStatus && !row->sets && waitable && !fresh(cx)) return;
-      reply(r, row->answer(status, r.call.arguments, memory_));
-      queue_.pop_front();
-      continue;
-    }
-    if (!radioScreenWait_) {
-      // Behind the operator's back nothing is sent; a reading answers from
-      // what was kept, if anything was.
-      RigAnswer answer{rigError::busy, {}};
-      if (!row->sets) {
-        answer = row->answer(status, r.call.arguments, memory_);
-        if (answer.error != 0) answer = {rigError::busy, {}};
-      }
-      reply(r, answer);
-      queue_.pop_front();
-      continue;
-    }
-    r.radioCommand = plan.radioCommand;
-    return;  // the dispatcher takes it
   }
+}
+
+bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t now) {
+  const RigCommandRow* row = r.call.row;
+  const RigStatus status = rigStatusFrom(cx.state);
+  switch (r.state) {
+    case RequestState::answered:
+    case RequestState::refused:
+      return true;
+    case RequestState::ready:
+      return false;  // the dispatcher takes it
+    case RequestState::sent:
+      if (pollAnsweredSince(cx.state.replies, r.mark)) {
+        settle(client, r, row->answer(status, r.call.arguments, memory_));
+        return true;
+      }
+      if (now >= r.deadline) {
+        settle(client, r, {rigError::timedOut, {}});
+        return true;
+      }
+      return false;
+    case RequestState::waiting:
+      break;
+  }
+  if (r.call.error != 0 || !row) {
+    settle(client, r, {r.call.error != 0 ? r.call.error : rigError::invalid, {}});
+    return true;
+  }
+  if (quits(r.call)) {
+    settle(client, r, {});
+    return true;
+  }
+  const bool waitable = radioScreenWait_ && now < r.deadline;
+  if (row->needsStatus && !status.known) {
+    if (waitable) return false;
+    settle(client, r, {rigError::timedOut, {}});
+    return true;
+  }
+  const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
+  if (plan.error != 0) {
+    settle(client, r, {plan.error, {}});
+    return true;
+  }
+  if (plan.radioCommand.empty()) {
+    if (row->needsStatus && !row->sets && waitable && !fresh(cx)) return false;
+    settle(client, r, row->answer(status, r.call.arguments, memory_));
+    return true;
+  }
+  if (!radioScreenWait_) {
+    // Behind the operator's back nothing is sent; a reading answers from
+    // what was kept, if anything was.
+    RigAnswer answer{rigError::busy, {}};
+    if (!row->sets) {
+      answer = row->answer(status, r.call.arguments, memory_);
+      if (answer.error != 0) answer = {rigError::busy, {}};
+    }
+    settle(client, r, answer);
+    return true;
+  }
+  r.state = RequestState::ready;
+  r.radioCommand = plan.radioCommand;
+  return false;
 }
 
 void RigServer::radioScreenWaitBegins(Context& cx) {
@@ -186,16 +212,40 @@ void RigServer::radioScreenWaitBegins(Context& cx) {
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
 }
 
+void RigServer::radioScreenWaitEnds() {
+  radioScreenWait_ = false;
+  // A command not taken is planned again from the status of its next turn.
+  for (Client& c : clients_)
+    for (Request& r : c.requests)
+      if (r.state == RequestState::ready) {
+        r.state = RequestState::waiting;
+        r.radioCommand.clear();
+      }
+}
+
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
-  if (queue_.empty()) return std::nullopt;
-  Request& r = queue_.front();
-  if (r.taken || r.radioCommand.empty()) return std::nullopt;
-  // Nothing is received between here and the cycle's write, so the next
-  // poll answered is this cycle's.
-  r.taken = true;
-  r.mark = cx.state.replies.pollsAnswered;
-  r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
-  return r.radioCommand;
+  // One command with the radio at a time: the answer of each is the poll
+  // after it.
+  for (const Client& c : clients_)
+    if (!c.requests.empty() && c.requests.front().state == RequestState::sent) return std::nullopt;
+  // The clients take turns: the first ready after the one whose command went last.
+  std::size_t start = 0;
+  if (lastTurn_)
+    for (std::size_t i = 0; i < clients_.size(); ++i)
+      if (clients_[i].id == *lastTurn_) start = i + 1;
+  for (std::size_t k = 0; k < clients_.size(); ++k) {
+    Client& c = clients_[(start + k) % clients_.size()];
+    if (c.requests.empty() || c.requests.front().state != RequestState::ready) continue;
+    Request& r = c.requests.front();
+    // Nothing is received between here and the cycle's write, so the next
+    // poll answered is this cycle's.
+    r.state = RequestState::sent;
+    r.mark = cx.state.replies.pollsAnswered;
+    r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
+    lastTurn_ = c.id;
+    return r.radioCommand;
+  }
+  return std::nullopt;
 }
 
 }  // namespace veltrano

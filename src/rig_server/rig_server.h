@@ -2,14 +2,14 @@
 // The network rig server: Hamlib's rigctld protocol on a TCP port, so that
 // digital-mode and logging programs work the radio beside the screen.
 //
-// Requests from all clients are served one at a time in the order they
-// arrived. A get is answered from the kept replies once a status reply has
-// come in that is no older than the last command sent. A set becomes the
-// radio's own CAT command, which the key dispatcher takes in place of a key
-// and the main cycle sends at the top of the next cycle; it is answered when
-// the status reply after it has come in. While anything but the radio
-// screen's key wait is in front (a dialog, the database screens), sets are
-// refused as busy and gets answer from what is kept.
+// Each client's requests are answered in the order it sent them; the clients
+// take turns at the radio. A get is answered from the kept replies once a
+// status reply has come in that is no older than the last command sent. A set
+// becomes the radio's own CAT command, which the key dispatcher takes in
+// place of a key and the main cycle sends at the top of the next cycle; it is
+// answered when the status reply after it has come in. While anything but
+// the radio screen's key wait is in front (a dialog, the database screens),
+// sets are refused as busy and gets answer from what is kept.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/program_hooks.h"
+#include "platform/tcp_listener.h"
 #include "rig_server/rig_commands.h"
 #include "rig_server/rig_protocol.h"
 
@@ -25,13 +26,12 @@ namespace veltrano {
 
 class Clock;
 class Context;
-class TcpListener;
-struct NetworkEvent;
 
 struct RigServerLimits {
   int clients = 8;                  // more at once are refused
   std::size_t lineBytes = 1024;     // a longer line drops its client
-  std::int64_t idleMs = 600'000;    // a client silent this long is dropped
+  std::size_t queued = 16;          // requests one client may have unanswered
+  std::int64_t idleMs = 600'000;    // a client this long without a complete command is dropped
   std::int64_t answerMs = 3'000;    // the longest a get waits for a fresh status
 };
 
@@ -47,43 +47,52 @@ class RigServer final : public KeyWaitClients {
   // The radio screen's key wait, the one place where sets are taken; it
   // begins right after the cycle's write.
   void radioScreenWaitBegins(Context& cx) override;
-  void radioScreenWaitEnds() override { radioScreenWait_ = false; }
+  void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
 
   std::size_t clientCount() const { return clients_.size(); }
 
  private:
-  struct Client {
-    int id;
-    RigSession session;
-    std::string partial;  // a line not yet ended
-    std::int64_t lastHeard;
-  };
+  // Where a request stands. It waits (for a fresh status, or for its turn at
+  // the radio); its radio command is ready for the dispatcher; the command
+  // has gone out with a cycle; it has its answer, or an error answer.
+  enum class RequestState { waiting, ready, sent, answered, refused };
   struct Request {
-    int client;
     RigCall call;
-    std::string radioCommand;  // set when the request waits for the dispatcher
-    bool taken = false;        // the dispatcher has queued its command
-    unsigned mark = 0;         // polls answered before it was sent
-    std::int64_t deadline = 0;
+    RequestState state = RequestState::waiting;
+    std::string radioCommand;  // while ready or sent
+    unsigned mark = 0;         // polls answered before its command went out
+    std::int64_t deadline = 0; // waiting: the longest it waits; sent: for the radio
+  };
+  struct Client {
+    ClientId id;
+    RigSession session;
+    std::string partial;          // a line not yet ended
+    std::int64_t lastCommand;     // when its last complete line came in
+    std::deque<Request> requests; // the first is the one being served
   };
 
-  void handle(Context& cx, const NetworkEvent& event);
+  void handle(const NetworkEvent& event, std::int64_t now);
   void readLines(Client& client, std::int64_t now);
-  void drop(int client);
-  Client* find(int client);
+  void drop(ClientId client);
+  Client* find(ClientId client);
   void answerWhatCan(Context& cx);
-  void reply(const Request& request, const RigAnswer& answer);
+  // Serves the client's first request as far as it can go now; true when it
+  // was answered and the next one may be served.
+  // Takes the client's first request as far as it can go now; true once it
+  // is answered or refused, and the next may follow.
+  bool advance(Context& cx, Client& client, Request& request, std::int64_t now);
+  void settle(Client& client, Request& request, const RigAnswer& answer);
   bool fresh(const Context& cx) const;
 
   TcpListener& listener_;
   Clock& clock_;
   RigServerLimits limits_;
   std::vector<Client> clients_;
-  std::deque<Request> queue_;
   RigMemory memory_;
   bool radioScreenWait_ = false;
-  unsigned writeMark_ = 0;  // polls answered before the last cycle's write
+  unsigned writeMark_ = 0;         // polls answered before the last cycle's write
+  std::optional<ClientId> lastTurn_;  // whose command went to the radio last
 };
 
 }  // namespace veltrano

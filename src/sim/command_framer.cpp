@@ -16,7 +16,7 @@ std::optional<Command> CommandFramer::take(char c) {
     if (pending_.empty() && isStray(c)) {
       return std::nullopt;
     }
-    if (pending_.size() < kBufferSize) {
+    if (pending_.size() < bufferSize) {
       pending_ += c;
     } else {
       overrun_ = true;

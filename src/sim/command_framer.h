@@ -25,7 +25,7 @@ class CommandFramer {
  private:
   // The radio's input buffer is short; whatever overruns it is lost and the
   // command is answered as unknown.
-  static constexpr std::size_t kBufferSize = 64;
+  static constexpr std::size_t bufferSize = 64;
   std::string pending_;
   bool overrun_ = false;
 };

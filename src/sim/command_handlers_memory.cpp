@@ -19,11 +19,11 @@ struct MemoryWrite {
 
 std::optional<MemoryWrite> parseMemoryWrite(std::string_view p) {
   const std::optional<bool> splitHalf = parseSwitch(p.substr(0, 1));
-  const std::optional<int> channel = parseInRange(p.substr(2, 2), 0, kMemoryChannels - 1);
+  const std::optional<int> channel = parseInRange(p.substr(2, 2), 0, memoryChannels - 1);
   const std::optional<long> hz = parseDigits(p.substr(4, 11));
   const std::optional<bool> lockout = parseSwitch(p.substr(16, 1));
   const std::optional<bool> toneOn = parseSwitch(p.substr(17, 1));
-  const std::optional<int> toneNumber = parseInRange(p.substr(18, 2), 0, kToneCount);
+  const std::optional<int> toneNumber = parseInRange(p.substr(18, 2), 0, toneCount);
   if (!splitHalf || !channel || !hz || !lockout || !toneOn || !toneNumber) {
     return std::nullopt;
   }
@@ -43,7 +43,7 @@ std::optional<MemoryWrite> parseMemoryWrite(std::string_view p) {
 
 // MC takes a blank before the two channel digits.
 bool selectChannel(RadioState& radio, std::string_view p) {
-  const std::optional<int> channel = parseInRange(p.substr(1), 0, kMemoryChannels - 1);
+  const std::optional<int> channel = parseInRange(p.substr(1), 0, memoryChannels - 1);
   if (!channel) {
     return false;
   }
@@ -56,7 +56,7 @@ std::string readChannel(const RadioState& radio, std::string_view) { return "MC 
 
 std::string readMemory(const RadioState& radio, std::string_view p) {
   const std::optional<bool> splitHalf = parseSwitch(p.substr(0, 1));
-  const std::optional<int> channel = parseInRange(p.substr(2, 2), 0, kMemoryChannels - 1);
+  const std::optional<int> channel = parseInRange(p.substr(2, 2), 0, memoryChannels - 1);
   if (!splitHalf || !channel) {
     return {};
   }

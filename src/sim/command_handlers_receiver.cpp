@@ -11,11 +11,11 @@ namespace {
 
 // Filter codes fitted in either IF stage: 002 through (or 12 kHz at 455
 // kHz), 003 and 005 6 kHz, 007 2.7 kHz, 009 500 Hz, 010 270 Hz.
-constexpr std::array kFilterCodes{2, 3, 5, 7, 9, 10};
+constexpr std::array filterCodes{2, 3, 5, 7, 9, 10};
 
 bool knownFilter(std::string_view code) {
   const std::optional<long> value = parseDigits(code);
-  return value && std::find(kFilterCodes.begin(), kFilterCodes.end(), *value) != kFilterCodes.end();
+  return value && std::find(filterCodes.begin(), filterCodes.end(), *value) != filterCodes.end();
 }
 
 bool setTwoDigit(int& target, std::string_view p, int high) {
@@ -32,8 +32,8 @@ int meterReading(const RadioState& radio) {
   if (!radio.transmitting) {
     return 0;
   }
-  constexpr std::array kReadings{0, 2, 12, 8};  // none, SWR 1.2, COMP 12 dB, ALC within its zone
-  return kReadings[radio.meterFunction];
+  constexpr std::array readings{0, 2, 12, 8};  // none, SWR 1.2, COMP 12 dB, ALC within its zone
+  return readings[radio.meterFunction];
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ std::string readFilters(const RadioState& radio, std::string_view) {
   return "FL" + digits(radio.filter883, 3) + digits(radio.filter455, 3);
 }
 
-bool setPitch(RadioState& radio, std::string_view p) { return setTwoDigit(radio.pitchCode, p, kMaxPitchCode); }
+bool setPitch(RadioState& radio, std::string_view p) { return setTwoDigit(radio.pitchCode, p, maxPitchCode); }
 std::string readPitch(const RadioState& radio, std::string_view) { return "PT" + digits(radio.pitchCode, 2); }
-bool setSlopeLow(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeLow, p, kMaxSlope); }
-bool setSlopeHigh(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeHigh, p, kMaxSlope); }
+bool setSlopeLow(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeLow, p, maxSlope); }
+bool setSlopeHigh(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeHigh, p, maxSlope); }
 std::string readSlopeLow(const RadioState& radio, std::string_view) { return "SL" + digits(radio.slopeLow, 2); }
 std::string readSlopeHigh(const RadioState& radio, std::string_view) { return "SH" + digits(radio.slopeHigh, 2); }
 std::string readSMeter(const RadioState& radio, std::string_view) { return "SM" + digits(radio.sMeter, 4); }

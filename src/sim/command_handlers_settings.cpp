@@ -48,7 +48,7 @@ std::string readIdentity(const RadioState&, std::string_view) { return "ID009"; 
 
 // In memory mode TN changes the tone of the channel being worked on.
 bool setTone(RadioState& radio, std::string_view p) {
-  const std::optional<int> tone = parseInRange(p, 1, kToneCount);
+  const std::optional<int> tone = parseInRange(p, 1, toneCount);
   if (!tone) {
     return false;
   }

@@ -9,7 +9,7 @@ namespace veltrano::sim::handlers {
 namespace {
 
 // One press of UP/DN in VFO mode moves the dial by its finest step.
-constexpr long kStepHz = 10;
+constexpr long stepHz = 10;
 
 bool setVfo(RadioState& radio, Tuning& vfo, std::string_view p) {
   const std::optional<long> hz = parseDigits(p);
@@ -38,12 +38,12 @@ bool step(RadioState& radio, int direction) {
     return true;
   }
   if (inMemoryMode(radio)) {
-    radio.channel = (radio.channel + direction + kMemoryChannels) % kMemoryChannels;
+    radio.channel = (radio.channel + direction + memoryChannels) % memoryChannels;
     recallChannel(radio);
     return true;
   }
   long& hz = receiveHz(radio);
-  const long moved = hz + direction * kStepHz;
+  const long moved = hz + direction * stepHz;
   if (frequencyInRange(moved)) {
     hz = moved;
   }

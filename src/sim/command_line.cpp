@@ -9,7 +9,7 @@
 namespace veltrano::sim {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usageText =
     "Usage: ts850sim [OPTION]...\n"
     "Simulate a Kenwood TS-850S transceiver on a pseudo-terminal, for any program\n"
     "that talks to the radio over its serial port. Prints the device's path and runs\n"
@@ -85,7 +85,7 @@ std::variant<CommandLine, Usage> parseCommandLine(const std::vector<std::string>
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     if (name == "--help" || name == "-h") {
-      return Usage{kUsage, false};
+      return Usage{usageText, false};
     }
     if (name == "--version") {
       return Usage{std::string("ts850sim ") + programVersion + "\n" + copyrightLines, false};

@@ -11,17 +11,17 @@ namespace {
 
 using namespace handlers;
 
-constexpr std::string_view kHz = "###########";
+constexpr std::string_view hertzField = "###########";
 // Split flag, blank, channel, Hz, mode, lockout, tone on, tone number, blank.
-constexpr std::string_view kMemoryWrite = "#_" "##" "###########" "#" "#" "#" "##" "_";
+constexpr std::string_view memoryWrite = "#_" "##" "###########" "#" "#" "#" "##" "_";
 
 // Set commands answer nothing; read commands answer with the command's own
 // letters and the value. Rows are kept in alphabetical order.
-constexpr std::array kCommands{
+constexpr std::array commands{
     CommandRow{"AI", "#", setAutoInformation, "", readAutoInformation},
     CommandRow{"DN", "", stepDown, {}, nullptr},
-    CommandRow{"FA", kHz, setVfoA, "", readVfoA},
-    CommandRow{"FB", kHz, setVfoB, "", readVfoB},
+    CommandRow{"FA", hertzField, setVfoA, "", readVfoA},
+    CommandRow{"FB", hertzField, setVfoB, "", readVfoB},
     CommandRow{"FL", "######", setFilters, "", readFilters},
     CommandRow{"FR", "#", setReceiveSource, "", readReceiveSource},
     CommandRow{"FT", "#", setTransmitSource, "", readTransmitSource},
@@ -31,7 +31,7 @@ constexpr std::array kCommands{
     CommandRow{"MC", "_##", selectChannel, "", readChannel},
     CommandRow{"MD", "#", setMode, "", readMode},
     CommandRow{"MR", {}, nullptr, "#_##", readMemory},
-    CommandRow{"MW", kMemoryWrite, writeMemory, {}, nullptr},
+    CommandRow{"MW", memoryWrite, writeMemory, {}, nullptr},
     CommandRow{"MX", "#", setAip, "", readAip},
     CommandRow{"PT", "##", setPitch, "", readPitch},
     CommandRow{"RC", "", offsetClear, {}, nullptr},
@@ -53,10 +53,10 @@ constexpr std::array kCommands{
 
 }  // namespace
 
-std::span<const CommandRow> commandTable() { return kCommands; }
+std::span<const CommandRow> commandTable() { return commands; }
 
 const CommandRow* findCommand(std::string_view name) {
-  for (const CommandRow& row : kCommands) {
+  for (const CommandRow& row : commands) {
     if (row.name == name) {
       return &row;
     }

@@ -40,15 +40,15 @@ std::optional<Mode> parseSelectableMode(char c) {
   return static_cast<Mode>(c - '0');
 }
 
-bool frequencyInRange(long hz) { return hz >= kLowestHz && hz <= kHighestHz; }
+bool frequencyInRange(long hz) { return hz >= lowestHz && hz <= highestHz; }
 
 long& receiveHz(RadioState& radio) {
   switch (radio.receive) {
-    case Source::VfoA:
+    case Source::vfoA:
       return radio.vfoA.hz;
-    case Source::VfoB:
+    case Source::vfoB:
       return radio.vfoB.hz;
-    case Source::Memory:
+    case Source::memory:
       break;
   }
   return radio.memoryWorking.hz;
@@ -56,11 +56,11 @@ long& receiveHz(RadioState& radio) {
 
 Mode& receiveMode(RadioState& radio) {
   switch (radio.receive) {
-    case Source::VfoA:
+    case Source::vfoA:
       return radio.vfoA.mode;
-    case Source::VfoB:
+    case Source::vfoB:
       return radio.vfoB.mode;
-    case Source::Memory:
+    case Source::memory:
       break;
   }
   return radio.memoryWorking.mode;

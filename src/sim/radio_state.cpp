@@ -5,11 +5,11 @@ namespace {
 
 Tuning tuningOf(const RadioState& radio, Source source, bool transmitSide) {
   switch (source) {
-    case Source::VfoA:
+    case Source::vfoA:
       return radio.vfoA;
-    case Source::VfoB:
+    case Source::vfoB:
       return radio.vfoB;
-    case Source::Memory:
+    case Source::memory:
       break;
   }
   const MemoryChannel& channel = radio.memories[radio.channel];
@@ -21,14 +21,14 @@ Tuning tuningOf(const RadioState& radio, Source source, bool transmitSide) {
 
 }  // namespace
 
-bool inMemoryMode(const RadioState& radio) { return radio.receive == Source::Memory; }
+bool inMemoryMode(const RadioState& radio) { return radio.receive == Source::memory; }
 
 bool isSplit(const RadioState& radio) {
   if (radio.receive != radio.transmit) {
     return true;
   }
   // A channel stored with transmit data works split by itself.
-  return radio.receive == Source::Memory && !radio.memories[radio.channel].split.empty();
+  return radio.receive == Source::memory && !radio.memories[radio.channel].split.empty();
 }
 
 Tuning operatingTuning(const RadioState& radio) {

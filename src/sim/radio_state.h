@@ -7,15 +7,15 @@ namespace veltrano::sim {
 
 // Mode digits as the radio numbers them in MD, IF and MW.
 enum class Mode : std::uint8_t {
-  Lsb = 1, Usb = 2, Cw = 3, Fm = 4, Am = 5, Fsk = 6, CwReverse = 7, Tune = 8, FskReverse = 9
+  lsb = 1, usb = 2, cw = 3, fm = 4, am = 5, fsk = 6, cwReverse = 7, tune = 8, fskReverse = 9
 };
 
 // What the receiver (or transmitter) takes its frequency from: FR/FT 0, 1, 2.
-enum class Source : std::uint8_t { VfoA = 0, VfoB = 1, Memory = 2 };
+enum class Source : std::uint8_t { vfoA = 0, vfoB = 1, memory = 2 };
 
 struct Tuning {
   long hz = 0;
-  Mode mode = Mode::Usb;
+  Mode mode = Mode::usb;
   bool operator==(const Tuning&) const = default;
 };
 
@@ -23,7 +23,7 @@ struct Tuning {
 // (transmit) data. A frequency of zero marks the half as empty.
 struct ChannelData {
   long hz = 0;
-  Mode mode = Mode::Usb;
+  Mode mode = Mode::usb;
   bool lockout = false;
   bool toneOn = false;
   int toneNumber = 0;
@@ -37,26 +37,26 @@ struct MemoryChannel {
   bool operator==(const MemoryChannel&) const = default;
 };
 
-constexpr int kMemoryChannels = 100;
-constexpr int kToneCount = 38;
-constexpr int kMaxSMeter = 30;
-constexpr int kMaxPitchCode = 12;
-constexpr int kMaxSlope = 30;
+constexpr int memoryChannels = 100;
+constexpr int toneCount = 38;
+constexpr int maxSMeter = 30;
+constexpr int maxPitchCode = 12;
+constexpr int maxSlope = 30;
 // The RIT/XIT display has four digits of hertz; the knob stops short of 10 kHz.
-constexpr int kMaxOffsetHz = 9990;
+constexpr int maxOffsetHz = 9990;
 // General-coverage receive range of the TS-850S: 100 kHz to 30 MHz, as its
 // operating manual gives it; a frequency outside is refused.
-constexpr long kLowestHz = 100'000;
-constexpr long kHighestHz = 30'000'000;
+constexpr long lowestHz = 100'000;
+constexpr long highestHz = 30'000'000;
 
 // Everything the radio remembers that the computer can see or change.
 struct RadioState {
-  Tuning vfoA{14'195'000, Mode::Usb};
-  Tuning vfoB{7'050'000, Mode::Lsb};
-  Source receive = Source::VfoA;
-  Source transmit = Source::VfoA;
+  Tuning vfoA{14'195'000, Mode::usb};
+  Tuning vfoB{7'050'000, Mode::lsb};
+  Source receive = Source::vfoA;
+  Source transmit = Source::vfoA;
 
-  std::array<MemoryChannel, kMemoryChannels> memories{};
+  std::array<MemoryChannel, memoryChannels> memories{};
   int channel = 0;
   // In memory mode the radio works on a copy of the channel, which MD and TN
   // may change without rewriting the channel itself. The copy is taken

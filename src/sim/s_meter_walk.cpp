@@ -12,7 +12,7 @@ int SMeterWalk::step() {
   // Down, stay, stay, up: the needle mostly rests and drifts slowly.
   const int move = static_cast<int>(generator_() % 4);
   const int delta = move == 0 ? -1 : move == 3 ? +1 : 0;
-  value_ = std::clamp(value_ + delta, 0, kMaxSMeter);
+  value_ = std::clamp(value_ + delta, 0, maxSMeter);
   return value_;
 }
 

@@ -81,7 +81,7 @@ class Loop {
       }
       burst += front.text.front();
       front.text.erase(0, 1);
-      nextCharacter_ = sendAt + kCharacterTime;
+      nextCharacter_ = sendAt + characterTime;
       if (front.text.empty()) {
         pending_.pop_front();
       }
@@ -104,7 +104,7 @@ class Loop {
       }
     }
     if (trace_ && done > 0) {
-      trace_(Direction::FromRadio, std::string_view(text).substr(0, done));
+      trace_(Direction::fromRadio, std::string_view(text).substr(0, done));
     }
   }
 
@@ -153,7 +153,7 @@ class Loop {
     }
     const std::string_view text(buffer.data(), static_cast<std::size_t>(n));
     if (trace_) {
-      trace_(Direction::FromComputer, text);
+      trace_(Direction::fromComputer, text);
     }
     const Clock::time_point now = Clock::now();
     queue(now + settings_.latency, radio_.receive(text, sinceStart(now)));

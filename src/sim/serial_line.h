@@ -17,11 +17,11 @@ struct LineSettings {
   Millis latency{20};
 };
 
-enum class Direction { FromComputer, FromRadio };
+enum class Direction { fromComputer, fromRadio };
 using TraceSink = std::function<void(Direction, std::string_view)>;
 
 // Eleven bits a character (start, eight data, two stop) at 4800 baud.
-constexpr std::chrono::nanoseconds kCharacterTime{11'000'000'000 / 4800};
+constexpr std::chrono::nanoseconds characterTime{11'000'000'000 / 4800};
 
 // Runs the radio on the master side of a pseudo-terminal until stopFd
 // becomes readable, asleep while nothing happens. While no program has the

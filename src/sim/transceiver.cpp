@@ -15,7 +15,7 @@ std::string withTerminator(std::string text) { return text + ';'; }
 // A scan sweeps the VFO upward through the coverage, 1 kHz a step, and
 // starts again at the bottom; a memory scan skips empty and locked-out
 // channels.
-constexpr long kScanStepHz = 1000;
+constexpr long scanStepHz = 1000;
 
 }  // namespace
 
@@ -114,12 +114,12 @@ Millis Transceiver::nextEvent() const { return radio_.scan ? std::min(nextMeter_
 
 void Transceiver::scanStep() {
   if (!inMemoryMode(radio_)) {
-    long& hz = radio_.receive == Source::VfoA ? radio_.vfoA.hz : radio_.vfoB.hz;
-    hz = hz + kScanStepHz > kHighestHz ? kLowestHz : hz + kScanStepHz;
+    long& hz = radio_.receive == Source::vfoA ? radio_.vfoA.hz : radio_.vfoB.hz;
+    hz = hz + scanStepHz > highestHz ? lowestHz : hz + scanStepHz;
     return;
   }
-  for (int i = 1; i <= kMemoryChannels; ++i) {
-    const int candidate = (radio_.channel + i) % kMemoryChannels;
+  for (int i = 1; i <= memoryChannels; ++i) {
+    const int candidate = (radio_.channel + i) % memoryChannels;
     const ChannelData& data = radio_.memories[candidate].simplex;
     if (!data.empty() && !data.lockout) {
       radio_.channel = candidate;

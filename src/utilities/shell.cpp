@@ -2,6 +2,7 @@
 // radio port stays open and nothing of the program's state changes.
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
+#include "display/screen_routines.h"
 #include "core/context.h"
 #include "platform/platform_error.h"
 #include "utilities/utilities.h"
@@ -27,10 +28,10 @@ int runShell(Context& cx) {
 }
 }  // namespace
 
-void shellToDos(Context& cx) {
+void runUserShell(Context& cx) {
   cx.colour(15, 0);
   cx.clearScreen();
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.print(greeting);
   if (const int failure = runShell(cx); failure != 0) cx.raiseRunTimeError(failure);
   cx.locate(1, 1);

@@ -15,6 +15,7 @@ TEST(Options, PortDevicesAndFlags) {
   EXPECT_EQ(o.portDevices[2], "/tmp/radio");
   EXPECT_TRUE(o.simulator);
   EXPECT_TRUE(parseOptions({"--help"}).help);
+  EXPECT_TRUE(parseOptions({"-h"}).help);
   EXPECT_TRUE(parseOptions({"--version"}).version);
   EXPECT_TRUE(parseOptions({"--list-ports"}).listPorts);
   EXPECT_EQ(parseOptions({"--trace", "cat.trace"}).traceFile, "cat.trace");
@@ -73,6 +74,11 @@ TEST(Options, BadCommandLinesAreErrors) {
       {{"--com4="}, "option '--com4' requires an argument"},
       {{"--trace"}, "option '--trace' requires an argument"},
       {{"--list-ports=yes"}, "option '--list-ports' doesn't allow an argument"},
+      {{"--help=me"}, "option '--help' doesn't allow an argument"},
+      {{"-h=me"}, "unrecognized option '-h=me'"},
+      {{"--import-csv"}, "option '--import-csv' requires an argument"},
+      {{"--rig-server="}, "option '--rig-server' needs [ADDRESS:]PORT, not ''"},
+      {{"--frobnicate=1"}, "unrecognized option '--frobnicate=1'"},
       {{"-x"}, "unrecognized option '-x'"},
       {{"radio"}, "unexpected argument 'radio'"},
   };
@@ -88,10 +94,13 @@ TEST(Options, BadCommandLinesAreErrors) {
 TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
   const std::string help = helpText();
   EXPECT_TRUE(help.starts_with("Usage: veltrano [OPTION]...\n")) << help;
-  for (const char* option : {"--com1 DEVICE", "--com2 DEVICE", "--com3 DEVICE", "--com4 DEVICE", "--simulator",
-                             "--trace FILE", "--list-ports", "-h, --help", "--version", "dialout"}) {
+  for (const std::string_view option : optionNames()) {
     SCOPED_TRACE(option);
-    EXPECT_NE(help.find(option), std::string::npos);
+    EXPECT_NE(help.find(" " + std::string(option) + " "), std::string::npos);
+  }
+  for (const char* text : {"--com1 DEVICE", "--trace FILE", "-h, --help", "dialout"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(help.find(text), std::string::npos);
   }
   for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
     EXPECT_LE(end - at, 79u) << help.substr(at, end - at);

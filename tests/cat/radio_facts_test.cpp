@@ -13,23 +13,23 @@ namespace veltrano {
 namespace {
 
 TEST(RadioFacts, TheTuningRangeIsTheSimulatedRadios) {
-  EXPECT_EQ(radioLowestHz, sim::kLowestHz);
-  EXPECT_EQ(radioHighestHz, sim::kHighestHz);
+  EXPECT_EQ(radioLowestHz, sim::lowestHz);
+  EXPECT_EQ(radioHighestHz, sim::highestHz);
 }
 
 TEST(RadioFacts, EveryModeDigitIsOneTheSimulatedRadioHas) {
   for (const RadioMode& m : radioModes) {
     SCOPED_TRACE(m.name);
     const int digit = m.digit - '0';
-    EXPECT_GE(digit, static_cast<int>(sim::Mode::Lsb));
-    EXPECT_LE(digit, static_cast<int>(sim::Mode::FskReverse));
+    EXPECT_GE(digit, static_cast<int>(sim::Mode::lsb));
+    EXPECT_LE(digit, static_cast<int>(sim::Mode::fskReverse));
   }
-  EXPECT_EQ(radioModes.size(), static_cast<std::size_t>(sim::Mode::FskReverse));
+  EXPECT_EQ(radioModes.size(), static_cast<std::size_t>(sim::Mode::fskReverse));
 }
 
 TEST(RadioFacts, TheToneCountAndTheSMeterScaleAreTheSimulatedRadios) {
-  EXPECT_EQ(toneFrequencies.size(), static_cast<std::size_t>(sim::kToneCount));
-  EXPECT_EQ(highestSMeterReading, sim::kMaxSMeter);
+  EXPECT_EQ(toneFrequencies.size(), static_cast<std::size_t>(sim::toneCount));
+  EXPECT_EQ(highestSMeterReading, sim::maxSMeter);
 }
 
 TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheFieldTableReads) {

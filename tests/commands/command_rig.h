@@ -22,7 +22,7 @@ inline const std::string escapeKey = "\x1b";
 // one character per key ("14.2\r" is five keys).
 using Keys = std::vector<std::string>;
 
-inline void typeKeys(Rig& rig, const Keys& keys) {
+inline void typeKeys(TestRig& rig, const Keys& keys) {
   for (const std::string& k : keys) {
     if (!k.empty() && k[0] == '\0')
       rig.key(k);
@@ -31,9 +31,9 @@ inline void typeKeys(Rig& rig, const Keys& keys) {
   }
 }
 
-struct CommandRig {
-  Rig rig;
-  CommandRig() {
+struct CommandTestRig {
+  TestRig rig;
+  CommandTestRig() {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);
   }
@@ -56,7 +56,7 @@ struct QueuedCase {
 inline void expectQueued(const std::vector<QueuedCase>& cases) {
   for (const QueuedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
     expectPlainMessageRow(r.rig);

@@ -86,7 +86,7 @@ TEST(Dispatcher, KeysWithReadyCommandsAndUnassignedKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
   }
@@ -114,7 +114,7 @@ TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
     const std::optional<std::string> key = parser.next(0);
     ASSERT_EQ(key, extendedKey(c.code));
     EXPECT_FALSE(parser.next(1000));
-    CommandRig r;
+    CommandTestRig r;
     r.rig.report(vfoA());
     const TextScreen before = r.rig.screen();
     ASSERT_TRUE(r.dispatch({*key}));
@@ -124,14 +124,14 @@ TEST(Dispatcher, ModifiedKeysAreNotTheKeysTheyModify) {
 }
 
 TEST(Dispatcher, KeysTypedBeforeTheWaitAreDiscarded) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.keyboard.typed = {"M", extendedKey(scanCode::f6)};  // typed while the last command went out
   ASSERT_TRUE(r.dispatch({"V"}));
   EXPECT_EQ(r.pending(), "vr;");
 }
 
 TEST(Dispatcher, PageKeysSwitchTheHelpScreens) {
-  CommandRig r;
+  CommandTestRig r;
   showHelpScreen1(r.rig.cx);
   ASSERT_TRUE(r.dispatch({extendedKey(scanCode::pageDown)}));
   expectCells(r.rig, {{15, 1, "U KEY: DATABASE UTILITIES", 7}, {21, 55, "  PAGE UP: FIRST SCREEN", 7}});
@@ -142,7 +142,7 @@ TEST(Dispatcher, PageKeysSwitchTheHelpScreens) {
 // What the program writes to the radio: the start-up, the first poll, then
 // the command each key leaves followed by the poll.
 std::string wireAfter(const Keys& keys) {
-  Rig rig;
+  TestRig rig;
   typeKeys(rig, Keys{"1"});  // the port question
   typeKeys(rig, keys);
   rig.runProgram();
@@ -190,7 +190,7 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    TestRig rig;
     typeKeys(rig, Keys{"1"});
     typeKeys(rig, c.keys);
     rig.radio("?;");
@@ -200,7 +200,7 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
 }
 
 TEST(Dispatcher, QuitSendsNothingMoreAndLeavesABlackScreen) {
-  Rig rig;
+  TestRig rig;
   rig.keys("1q");
   EXPECT_EQ(rig.runProgram(), 0);
   EXPECT_EQ(rig.serial.wire, startUp);
@@ -215,7 +215,7 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   Keys keys = beforeAndAfter;
   keys.insert(keys.end(), {"!", "1"});  // reset, then the port question again
   keys.insert(keys.end(), beforeAndAfter.begin(), beforeAndAfter.end());
-  Rig rig;
+  TestRig rig;
   typeKeys(rig, Keys{"1"});
   typeKeys(rig, keys);
   rig.runProgram();

@@ -40,7 +40,7 @@ TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {
                         {"B", "ENTER VFO:B FREQUENCY (use one decimal pt) :"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    CommandRig r;
+    CommandTestRig r;
     typeKeys(r.rig, {c.key, "1Q4", escapeKey, "./"});
     r.rig.then([&] {
       expectCells(
@@ -52,7 +52,7 @@ TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {
 }
 
 TEST(FrequencyEntry, EchoGoesOnAfterAReplyClearedTheRow) {
-  CommandRig r;
+  CommandTestRig r;
   typeKeys(r.rig, {"A", "7"});
   r.rig.radio(vfoA().text() + ";");  // no notes: the refresh clears row 13
   typeKeys(r.rig, {".1"});
@@ -64,7 +64,7 @@ TEST(FrequencyEntry, EchoGoesOnAfterAReplyClearedTheRow) {
 }
 
 TEST(ReadTypedFrequency, OnThePromptRow) {
-  CommandRig r;
+  CommandTestRig r;
   TenHz typed = 0;
   typeKeys(r.rig, {"14.195"});
   r.rig.then([&r] { expectCells(r.rig, {{2, 47, "14.195", 15, 3}}); });

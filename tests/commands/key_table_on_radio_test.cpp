@@ -170,7 +170,7 @@ TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
     for (const std::string& k : c.keys)
       trace += " [" + (k[0] == '\0' ? "scan code " + std::to_string(static_cast<unsigned char>(k[1])) : k) + "]";
     SCOPED_TRACE(trace);
-    Rig rig;
+    TestRig rig;
     if (!c.memoryFile.empty()) rig.files.files["c.str"] = c.memoryFile;
     SimulatedRadio radio(rig);
     typeKeys(rig, {"1"});  // the port question

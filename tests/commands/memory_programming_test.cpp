@@ -56,7 +56,7 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     IfReply fm = c.status;  // the tone number is decoded from a VFO in FM
     fm.mode = '4';
     r.rig.report(fm);
@@ -86,7 +86,7 @@ TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.status) r.rig.report(*c.status);
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
@@ -94,19 +94,19 @@ TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
 }
 
 TEST(MemoryChannelProgramming, DumpRightAfterStartUpIsAcceptedByTheRadio) {
-  Rig rig;
+  TestRig rig;
   SimulatedRadio radio(rig);  // VFO A on 14.195 MHz in USB, tone number 08
   typeKeys(rig, {"1", "C", "D", "N"});
   rig.runProgram();
   EXPECT_EQ(radio.refused(), std::vector<std::string>{});
   const sim::ChannelData& stored = radio.state().memories[0].simplex;
   EXPECT_EQ(stored.hz, 14195000);
-  EXPECT_EQ(stored.mode, sim::Mode::Usb);
+  EXPECT_EQ(stored.mode, sim::Mode::usb);
   EXPECT_EQ(stored.toneNumber, 8);
 }
 
 TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.then([&r] {
@@ -118,7 +118,7 @@ TEST(MemoryChannelProgramming, ToneRefusedWhileSplitIsOff) {
 }
 
 TEST(MemoryChannelProgramming, ToneAcceptedOnceTheRadioReportsSplitOn) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoOn14195('4', '0', "05", "08"));
   typeKeys(r.rig, {"C", "D", "Y"});
   r.rig.radio(vfoOn14195('4', '1', "05", "08").text() + ";");
@@ -128,7 +128,7 @@ TEST(MemoryChannelProgramming, ToneAcceptedOnceTheRadioReportsSplitOn) {
 }
 
 TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // the first question is written over the row
   typeKeys(r.rig, {"C"});
   r.rig.then([&r] { expectCells(r.rig, {{13, 2, firstQuestion, 15, 3}, {13, 51, "nn", 15, 3}}); });
@@ -142,7 +142,7 @@ TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
 }
 
 TEST(MemoryChannelProgramming, KeyedInFrequencyOutOfRangeIsAskedAgain) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoOn14195('4', '0', "07", "08"));
   typeKeys(r.rig, {"C", "K", "0.05\r"});
   r.rig.then([&r] {
@@ -158,7 +158,7 @@ TEST(MemoryChannelProgramming, KeyedInFrequencyOutOfRangeIsAskedAgain) {
 }
 
 TEST(EnterChannelFrequencyAndMode, OnThePromptRowItQueuesNothing) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.state.link.pendingCommand = "kept";
   ChannelFrequencyAndMode answer;
   typeKeys(r.rig, {"14.195"});
@@ -188,7 +188,7 @@ TEST(EnterChannelFrequencyAndMode, SevenDigitsWithLeadingZeros) {
       {"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"99.99999", "9999999"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    CommandRig r;
+    CommandTestRig r;
     ChannelFrequencyAndMode answer;
     typeKeys(r.rig, {c.typed, "1"});
     ASSERT_TRUE(r.rig.run([&answer](Context& cx) { answer = enterChannelFrequencyAndMode(cx, 13); }));

@@ -17,7 +17,7 @@ TEST(ModeSelection, DigitsOneToSixOthersIgnored) {
 }
 
 TEST(ModeSelection, QuestionOnTheWholeMessageRow) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // cleared before the question
   EXPECT_FALSE(r.dispatch({fKey(4), "7"}));
   expectCells(
@@ -27,7 +27,7 @@ TEST(ModeSelection, QuestionOnTheWholeMessageRow) {
 }
 
 TEST(ModeSelection, KeysTypedWithF4AreDiscarded) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.step(Step{{fKey(4), "3"}});
   ASSERT_TRUE(r.dispatch({"4"}));
   EXPECT_EQ(r.pending(), "md4;IF;");

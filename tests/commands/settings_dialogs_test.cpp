@@ -42,7 +42,7 @@ TEST(SettingsDialogs, QuestionsOnTheMessageRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     EXPECT_FALSE(r.dispatch(c.keys));
     expectCells(r.rig,
                 {{13, 2, c.question, 15, 3}, {13, 2 + static_cast<int>(c.question.size()), " ", -1, 3}});
@@ -63,7 +63,7 @@ TEST(MeterSelection, StepsThroughTheMetersWithTheirScales) {
       {"rm0;IF;", {{6, 5, std::string(18, ' '), 0}, {7, 5, blank19, 0}}},
       {"rm1;IF;", {{6, 6, "swr", 15}, {7, 9, " 1 1.5  2  3", 15}}},
   };
-  CommandRig r;
+  CommandTestRig r;
   for (const Press& p : presses) {
     SCOPED_TRACE(p.pending);
     ASSERT_TRUE(r.dispatch({"s"}));

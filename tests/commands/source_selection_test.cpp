@@ -37,7 +37,7 @@ TEST(SourceSelection, ChoicesAndTheTransmitMarker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.report(memoryChannel12());
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
@@ -47,13 +47,13 @@ TEST(SourceSelection, ChoicesAndTheTransmitMarker) {
 }
 
 TEST(SourceSelection, PromptWaitsOnTheMessageRow) {
-  CommandRig r;
+  CommandTestRig r;
   EXPECT_FALSE(r.dispatch({fKey(1), "4"}));
   expectCells(r.rig, {{13, 1, functionPrompt, 15, 3}, {13, 59, std::string(22, ' '), -1, 3}});
 }
 
 TEST(SourceSelection, ReceiveChoiceClearsTheTransmitMarker) {
-  CommandRig r;
+  CommandTestRig r;
   ASSERT_TRUE(r.dispatch({fKey(2), "3"}));
   expectCells(r.rig, {{6, 59, marker, 11}});
   ASSERT_TRUE(r.dispatch({fKey(1), "1"}));
@@ -62,14 +62,14 @@ TEST(SourceSelection, ReceiveChoiceClearsTheTransmitMarker) {
 }
 
 TEST(SourceSelection, KeysTypedAheadOfTheChoiceAreDiscarded) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.step(Step{{fKey(1), "2"}});  // "2" typed together with F1
   ASSERT_TRUE(r.dispatch({"1"}));
   EXPECT_EQ(r.pending(), "fr0;IF;");
 }
 
 TEST(SourceSelection, MemoryChoiceReadsTheChannelReportedWhileWaiting) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(memoryChannel12());
   IfReply later = memoryChannel12();
   later.channel = "47";
@@ -81,7 +81,7 @@ TEST(SourceSelection, MemoryChoiceReadsTheChannelReportedWhileWaiting) {
 }
 
 TEST(MemoryChannelSelection, TwoDigitsEchoedOthersIgnored) {
-  CommandRig r;
+  CommandTestRig r;
   typeKeys(r.rig, {fKey(3), "x", escapeKey, extendedKey(scanCode::up), "0", "K"});
   r.rig.then([&r] {
     expectCells(
@@ -94,7 +94,7 @@ TEST(MemoryChannelSelection, TwoDigitsEchoedOthersIgnored) {
 }
 
 TEST(MemoryChannelSelection, TakesADigitTypedWithF3AndLeavesOldTextStanding) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.put(13, 2, 15, 3, std::string(50, 'n'));  // a message already on the row
   r.rig.step(Step{{fKey(3), "9"}});
   r.rig.then([&r] { expectCells(r.rig, {{13, 37, "9", 15, 3}, {13, 39, std::string(13, 'n'), 15, 3}}); });

@@ -14,7 +14,7 @@ struct Press {
 };
 
 void pressInTurn(const std::vector<Press>& presses) {
-  CommandRig r;
+  CommandTestRig r;
   for (std::size_t i = 0; i < presses.size(); ++i) {
     SCOPED_TRACE("press " + std::to_string(i + 1));
     ASSERT_TRUE(r.dispatch(presses[i].keys));
@@ -45,7 +45,7 @@ TEST(Toggles, OneOnOffDigitSharedByAllFiveKeys) {
 }
 
 TEST(Toggles, RitAndXitDrawNoStatusWord) {
-  CommandRig r;
+  CommandTestRig r;
   const std::string before = r.rig.screen().rowText(3) + r.rig.screen().rowText(8);
   ASSERT_TRUE(r.dispatch({fKey(5)}));
   ASSERT_TRUE(r.dispatch({"x"}));
@@ -65,7 +65,7 @@ TEST(TransmitReceive, F10FollowsTheLastStatusReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.transmit) {
       IfReply status = vfoA();
       status.transmit = *c.transmit;

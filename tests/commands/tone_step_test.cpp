@@ -23,7 +23,7 @@ TEST(ToneStep, NeighbourOfTheReportedTone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.reportedTone) {
       IfReply fm = vfoA("00029600000", '4');
       fm.toneNumber = *c.reportedTone;
@@ -35,7 +35,7 @@ TEST(ToneStep, NeighbourOfTheReportedTone) {
 }
 
 TEST(ToneStep, StartsAgainFromTheReportEachTime) {
-  CommandRig r;
+  CommandTestRig r;
   IfReply fm = vfoA("00029600000", '4');
   fm.toneNumber = "12";
   r.rig.report(fm);

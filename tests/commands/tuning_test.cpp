@@ -34,7 +34,7 @@ struct TuneCase {
 void runTuneCases(const std::vector<TuneCase>& cases) {
   for (const TuneCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.status) r.rig.report(*c.status);
     r.rig.cx.state.commands.tuningStep = c.tuningStep;
     ASSERT_TRUE(r.dispatch({c.key}));
@@ -80,7 +80,7 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
 }
 
 TEST(CopyActiveVfo, LeavesTheDecodedValuesSoASecondPressQueuesTheSame) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(withRit(onLine('1', "00021300050", '1'), '1', '0', "-0020"));
   ASSERT_TRUE(r.dispatch({"="}));
   const std::string first = r.pending();
@@ -99,7 +99,7 @@ TEST(TuningStep, ArrowsChangeTheStepAndItsText) {
       {rightKey, "10  KHZ", 1000},   {rightKey, "100 KHZ", 10000}, {rightKey, "1   MHZ", 100000},
       {rightKey, "1   MHZ", 100000}, {leftKey, "100 KHZ", 10000},
   };
-  CommandRig r;
+  CommandTestRig r;
   for (const Press& p : presses) {
     SCOPED_TRACE(p.text);
     ASSERT_TRUE(r.dispatch({p.key}));
@@ -110,7 +110,7 @@ TEST(TuningStep, ArrowsChangeTheStepAndItsText) {
 }
 
 TEST(TuningStep, UpUsesTheStepChosen) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(onLine('0', "00014195000"));
   ASSERT_TRUE(r.dispatch({rightKey}));
   ASSERT_TRUE(r.dispatch({rightKey}));

@@ -15,7 +15,7 @@ namespace {
 const std::string f10 = extendedKey(scanCode::f10);
 
 TEST(KeysTypedBlind, AreThrownAwayWhileTheTerminalAsksToBeEnlargedAndRepliesStillCount) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   rig.then([&rig] { rig.console.fits = false; });
   rig.step(Step{{f10, "Q"}, IfReply{}.text() + ";"});
@@ -29,7 +29,7 @@ TEST(KeysTypedBlind, AreThrownAwayWhileTheTerminalAsksToBeEnlargedAndRepliesStil
 }
 
 TEST(KeysTypedBlind, KeysTypedWhileTheScreenShowsAreTaken) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   rig.step(Step{{f10, "Q"}});
   std::string first, second;
@@ -49,7 +49,7 @@ std::string fortyReadings() {
 }
 
 TEST(MeterPauses, WaitWithoutKeyboardOrRadioAndLetTheClockRun) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   rig.serial.input = IfReply{}.text() + ";RM10003;SM0015;";
   const std::int64_t start = rig.clock.ms;
@@ -64,7 +64,7 @@ TEST(MeterPauses, WaitWithoutKeyboardOrRadioAndLetTheClockRun) {
 }
 
 TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
-  Rig rig;
+  TestRig rig;
   rig.key("1");
   rig.step(Step{{}, fortyReadings(), [&rig] { rig.waiter.signalAt(rig.clock.ms + 700, SIGTERM); }});
   EXPECT_EQ(rig.runProgram(), 128 + SIGTERM);
@@ -73,7 +73,7 @@ TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
 }
 
 TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain) {
-  Rig rig;
+  TestRig rig;
   bool suspendedWhileStopped = false;
   int presentsWhenStopped = 0, presentsAfter = 0;
   rig.waiter.whileStopped = [&] {
@@ -94,7 +94,7 @@ TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain
 }
 
 TEST(JobControl, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").then([&rig] { rig.waiter.jobControl = JobControl::continued; });
   rig.runProgram();
   EXPECT_EQ(rig.waiter.stops, 0);
@@ -103,7 +103,7 @@ TEST(JobControl, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
 }
 
 TEST(JobControl, TerminationSignalWhileStoppedEndsTheProgramWhenContinued) {
-  Rig rig;
+  TestRig rig;
   rig.waiter.whileStopped = [&rig] { rig.waiter.signal = SIGHUP; };
   rig.key("1").then([&rig] { rig.waiter.jobControl = JobControl::stop; });
   EXPECT_EQ(rig.runProgram(), 128 + SIGHUP);

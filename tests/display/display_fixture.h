@@ -10,7 +10,7 @@
 namespace veltrano::testing {
 
 struct RadioScreen : ::testing::Test {
-  Rig rig;
+  TestRig rig;
   void SetUp() override {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);

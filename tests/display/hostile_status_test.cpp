@@ -114,7 +114,7 @@ std::pair<int, int> writtenOutside(const TextScreen& frame, const TextScreen& no
 }
 
 TEST(HostileStatusReplies, DisplayStaysInsideTheRadioPicture) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   showHelpScreen1(rig.cx);
@@ -133,7 +133,7 @@ TEST(HostileStatusReplies, DisplayStaysInsideTheRadioPicture) {
 }
 
 TEST(HostileStatusReplies, MemoryReadToneFieldStaysInsideTheRadioPicture) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   showHelpScreen1(rig.cx);

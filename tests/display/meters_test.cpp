@@ -74,7 +74,7 @@ struct ScreenAtPause : FakeClock {
 
 TEST(MeterReading, DashesAreOnTheScreenDuringThePause) {
   ScreenAtPause clock;
-  Rig rig;
+  TestRig rig;
   clock.console = &rig.console;
   FakeWaiter waiter{rig.keyboard, rig.serial, clock};
   Platform platform{rig.console, rig.keyboard, rig.serial, clock, waiter, rig.files, rig.shell};

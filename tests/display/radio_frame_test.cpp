@@ -9,7 +9,7 @@ namespace veltrano::testing {
 namespace {
 
 TEST(RadioFrame, FreshFrameShowsOnlyTheStepBox) {
-  Rig rig;
+  TestRig rig;
   rig.cx.state.display.blankLine = std::string(80, ' ');
   drawRadioFrame(rig.cx);
   EXPECT_EQ(rig.text(1, 2, 1), "\xF9");
@@ -41,7 +41,7 @@ TEST(RadioFrame, FreshFrameShowsOnlyTheStepBox) {
 }
 
 TEST(RadioFrame, PromptRowClearsToAFullCyanBar) {
-  Rig rig;
+  TestRig rig;
   rig.cx.state.display.blankLine = std::string(80, ' ');
   drawRadioFrame(rig.cx);
   clearPromptRow(rig.cx);

@@ -9,7 +9,7 @@ namespace veltrano::testing {
 namespace {
 
 struct StatusDisplay : ::testing::Test {
-  Rig rig;
+  TestRig rig;
   void SetUp() override {
     rig.startedOnPort1();
     drawRadioFrame(rig.cx);

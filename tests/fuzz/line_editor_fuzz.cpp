@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrano;
   if (size < 2) return 0;
-  testing::Rig rig;
+  testing::TestRig rig;
   rig.startedOnPort1();
   const std::size_t cap = data[0] % 100;
   const int column = 1 + data[1] % 80;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrano;
-  testing::Rig rig;
+  testing::TestRig rig;
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   rig.files.files["logbook.lgb"] = std::string(reinterpret_cast<const char*>(data), size);

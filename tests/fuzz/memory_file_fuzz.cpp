@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrano;
-  testing::Rig rig;
+  testing::TestRig rig;
   rig.startedOnPort1();
   rig.files.files["f.str"] = std::string(reinterpret_cast<const char*>(data), size);
   rig.files.readChunk = 1 + size % 97;  // chunk edges anywhere

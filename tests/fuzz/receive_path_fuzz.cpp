@@ -25,7 +25,7 @@ bool radioPictureCell(int row, int column) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrano;
-  testing::Rig rig;
+  testing::TestRig rig;
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   showHelpScreen1(rig.cx);

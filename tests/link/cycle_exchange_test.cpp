@@ -19,9 +19,9 @@ std::string radioAnswer(std::string_view text) { return text.ends_with(pollStrin
 
 // The main cycle on the radio screen, a status reply already kept unless
 // told otherwise.
-struct CycleRig {
-  Rig rig;
-  explicit CycleRig(bool statusKept = true) {
+struct CycleTestRig {
+  TestRig rig;
+  explicit CycleTestRig(bool statusKept = true) {
     rig.startedOnPort1();
     if (statusKept) {
       rig.serial.input = vfoA().text() + ";";
@@ -59,7 +59,7 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CycleRig r(c.statusKept);
+    CycleTestRig r(c.statusKept);
     if (c.radioAnswers) r.rig.serial.responder = radioAnswer;
     std::size_t unsent = 99, requests = 0;
     std::int64_t at = -1;
@@ -87,7 +87,7 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
 }
 
 TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
-  CycleRig r;
+  CycleTestRig r;
   r.rig.serial.responder = radioAnswer;
   // A repeat of the held key comes in with the first two answers, after the
   // poll has left.
@@ -103,7 +103,7 @@ TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
 // The network rig server reads the status the cycle's poll brought: a
 // reading asked after the answer is in is answered at once, from it.
 TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
-  CycleRig r;
+  CycleTestRig r;
   r.rig.serial.paced = false;
   r.rig.serial.responder = radioAnswer;
   FakeTcpListener port;
@@ -112,7 +112,7 @@ TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
   sendPendingCommandAndPoll(r.rig.cx);
   awaitPollAnswer(r.rig.cx);
   server.radioScreenWaitBegins(r.rig.cx);
-  const int client = port.connect();
+  const ClientId client = port.connect();
   port.sendFrom(client, "f\n");
   server.serve(r.rig.cx);
   EXPECT_EQ(port.answers[client], "7050000\n");
@@ -135,7 +135,7 @@ TEST(CycleExchange, ThePollIsAnsweredByTheIfReplyAfterTheShReply) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CycleRig r;
+    CycleTestRig r;
     r.rig.serial.paced = false;
     sendPendingCommandAndPoll(r.rig.cx);
     const unsigned before = r.rig.cx.state.link.pollsAnsweredBeforeCycle;

@@ -12,7 +12,7 @@ namespace {
 
 const char* const portErrorLine = " An I/O ERROR was detected in trying to initialize the Comport you selected.";
 
-void expectPortErrorPrompt(const Rig& rig) {
+void expectPortErrorPrompt(const TestRig& rig) {
   EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
   EXPECT_EQ(rig.text(14, 11, 60), " Choose alternate Comport and/or check wiring from IF-232C. ");
   EXPECT_EQ(rig.text(16, 23, 35), " Press C to continue or Q to quit. ");
@@ -24,7 +24,7 @@ TEST(PortErrorPrompt, PortThatCannotBeOpened) {
   // A missing device, and one this user has no permission for, alike.
   for (int failure : {errorClass::deviceUnavailable, errorClass::permissionDenied}) {
     SCOPED_TRACE(failure);
-    Rig rig;
+    TestRig rig;
     rig.serial.failOpen = failure;
     rig.key("2");
     rig.runProgram();
@@ -33,7 +33,7 @@ TEST(PortErrorPrompt, PortThatCannotBeOpened) {
 }
 
 TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
-  Rig rig;
+  TestRig rig;
   rig.serial.failWrite = errorClass::deviceTimeout;
   rig.key("1");
   rig.runProgram();
@@ -43,14 +43,14 @@ TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
 
 TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
   {
-    Rig rig;
+    TestRig rig;
     rig.serial.failOpen = errorClass::deviceUnavailable;
     rig.key("1").key("x").key(extendedKey(scanCode::f1)).key("c");
     rig.runProgram();
     EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
   }
   {
-    Rig rig;
+    TestRig rig;
     rig.serial.failOpen = errorClass::deviceUnavailable;
     rig.key("1").key("x").key("Q");
     EXPECT_EQ(rig.runProgram(), 0);
@@ -61,7 +61,7 @@ TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
 }
 
 TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";").then([&rig] {
     rig.serial.failWaiting = errorClass::deviceFault;  // the adapter is unplugged
   });
@@ -71,7 +71,7 @@ TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
 }
 
 TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";");
   rig.runProgram();
   rig.serial.failWrite = errorClass::deviceTimeout;
@@ -83,7 +83,7 @@ TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
 }
 
 TEST(GeneralHandling, FirstReplyNotAStatusReplyAsksForOneAndResumes) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio("FL002009;").radio(IfReply{}.text() + ";");
   rig.runProgram();
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
@@ -92,7 +92,7 @@ TEST(GeneralHandling, FirstReplyNotAStatusReplyAsksForOneAndResumes) {
 }
 
 TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   rig.cx.state.link.handlingInForce = ErrorHandling::general;
   rig.cx.put(13, 2, 15, 3, "MESSAGE");
@@ -126,7 +126,7 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    TestRig rig;
     rig.startedOnPort1();
     rig.cx.state.link.handlingInForce = ErrorHandling::general;
     rig.key("\x1b");  // answers the file messages
@@ -165,7 +165,7 @@ TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
   };
   for (const Case& c : {Case{"Q quits", "Q", 0}, Case{"! resets", "!", -1}}) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    TestRig rig;
     rig.serial.answersAtNextWait = true;
     rig.serial.responder = [](std::string_view) { return std::string("?;"); };
     rig.key("1").key(c.key);
@@ -181,7 +181,7 @@ TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
 }
 
 TEST(GeneralHandling, TimeOutWhileAskingForAStatusReplyGoesToThePortPrompt) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio("FL002009;");
   rig.serial.responder = [&rig](std::string_view w) {
     if (w == "FL;PT;SL; SH;IF;") rig.serial.failWrite = errorClass::deviceTimeout;

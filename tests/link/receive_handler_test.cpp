@@ -9,7 +9,7 @@ namespace {
 // A rig right after start-up with a status reply already kept, so that
 // other replies refresh the display without the recovery stepping in.
 struct Reception : ::testing::Test {
-  Rig rig;
+  TestRig rig;
   ReplyState& replies = rig.cx.state.replies;
   void SetUp() override {
     rig.startedOnPort1();

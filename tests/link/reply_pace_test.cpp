@@ -27,7 +27,7 @@ TEST(ReplyPace, WaitsLeaveThePortAloneUntilTheRestOfAStatusReplyCanBeThere) {
   };
   for (const PaceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    TestRig rig;
     rig.startedOnPort1();
     for (const std::string& take : c.takes) {
       rig.serial.input = take;

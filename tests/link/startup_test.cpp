@@ -6,7 +6,7 @@ namespace veltrano::testing {
 namespace {
 
 TEST(StartUp, FirstBytesAreAutomaticInformationThenThePoll) {
-  Rig rig;
+  TestRig rig;
   rig.key("1");
   EXPECT_EQ(rig.runProgram(), -1);
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
@@ -16,14 +16,14 @@ TEST(StartUp, FirstBytesAreAutomaticInformationThenThePoll) {
 }
 
 TEST(StartUp, NothingMoreIsSentUntilAKeyIsPressed) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";").radio("FL002009;");
   rig.runProgram();
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
 }
 
 TEST(StartUp, PortQuestionTakesOnlyOneToFour) {
-  Rig rig;
+  TestRig rig;
   rig.keyboard.typed = {"2"};  // typed before the question: discarded
   rig.key("0").key("5").key("a").key(extendedKey(scanCode::f1)).key("3");
   rig.runProgram();
@@ -33,7 +33,7 @@ TEST(StartUp, PortQuestionTakesOnlyOneToFour) {
 }
 
 TEST(StartUp, TitleScreen) {
-  Rig rig;
+  TestRig rig;
   rig.runProgram();
   EXPECT_EQ(rig.text(5, 27, 17), " KENWOOD VELTRANO");
   EXPECT_EQ(rig.fg(5, 27), 11);
@@ -53,7 +53,7 @@ TEST(StartUp, TitleScreen) {
 }
 
 TEST(StartUp, RadioScreenIsBuiltBeforeThePortOpensForTheRun) {
-  Rig rig;
+  TestRig rig;
   rig.key("1");
   rig.runProgram();
   EXPECT_EQ(rig.text(6, 26, 9), "[10   HZ]");
@@ -67,10 +67,10 @@ TEST(StartUp, RadioScreenIsBuiltBeforeThePortOpensForTheRun) {
 }
 
 TEST(StartUp, TheTestRigStartsFromTheProgramsOwnStartValues) {
-  Rig program;
+  TestRig program;
   program.key("1");
   program.runProgram();
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   const ProgramState& started = program.cx.state;
   const ProgramState& rigged = rig.cx.state;
@@ -83,7 +83,7 @@ TEST(StartUp, TheTestRigStartsFromTheProgramsOwnStartValues) {
 }
 
 TEST(StartUp, IdleProgramBlocksWithoutTimeout) {
-  Rig rig;
+  TestRig rig;
   rig.key("1");
   rig.runProgram();
   ASSERT_FALSE(rig.waiter.requests.empty());
@@ -93,7 +93,7 @@ TEST(StartUp, IdleProgramBlocksWithoutTimeout) {
 }
 
 TEST(StartUp, ResetKeyDiscardsAllStateAndShowsTheTitleAgain) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";").key("!");
   rig.runProgram();
   EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
@@ -103,7 +103,7 @@ TEST(StartUp, ResetKeyDiscardsAllStateAndShowsTheTitleAgain) {
 }
 
 TEST(StartUp, QuitEndsWithoutSendingAndClearsTheScreen) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").key("q");
   EXPECT_EQ(rig.runProgram(), 0);
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
@@ -115,14 +115,14 @@ TEST(StartUp, QuitEndsWithoutSendingAndClearsTheScreen) {
 }
 
 TEST(StartUp, TerminationSignalEndsTheProgram) {
-  Rig rig;
+  TestRig rig;
   rig.key("1");
   rig.waiter.signal = 15;
   EXPECT_EQ(rig.runProgram(), 128 + 15);
 }
 
 TEST(MainCycle, EachKeySendsItsCommandWithThePoll) {
-  Rig rig;
+  TestRig rig;
   rig.key("1").key("m").key("g").key(extendedKey(scanCode::home));
   rig.runProgram();
   EXPECT_EQ(rig.serial.wire,

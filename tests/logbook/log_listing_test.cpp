@@ -13,19 +13,19 @@ namespace {
 const std::string blankRow(80, ' ');
 const std::string pageQuestion = " (C)ontinue   or   (A)bort   ?";
 
-void logged(CommandRig& r, int entries) {
+void logged(CommandTestRig& r, int entries) {
   LogbookState& log = r.rig.cx.state.logbook;
   for (int n = 0; n < entries; ++n) log.sessionLog[static_cast<std::size_t>(n)] = contact(n);
   log.sessionCount = entries;
 }
 
-bool waitingAtTheEnd(const Rig& rig, const std::string& endMarker) {
+bool waitingAtTheEnd(const TestRig& rig, const std::string& endMarker) {
   return rig.text(1, 81 - static_cast<int>(endMarker.size()), static_cast<int>(endMarker.size())) == endMarker &&
          rig.text(2, 20, 40) == "PRESS ANY KEY TO RETURN TO RADIO DISPLAY";
 }
 
 TEST(LogListing, AnEmptySessionListShowsTheTitleAndAtOnceTheEnd) {
-  CommandRig r;
+  CommandTestRig r;
   EXPECT_FALSE(r.dispatch({altV}));
   std::string promptRow = std::string(19, ' ') + "PRESS ANY KEY TO RETURN TO RADIO DISPLAY";
   promptRow.resize(80, ' ');
@@ -39,7 +39,7 @@ TEST(LogListing, AnEmptySessionListShowsTheTitleAndAtOnceTheEnd) {
 }
 
 TEST(LogListing, AnEntryTakesTwoRowsInItsColours) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.state.logbook.sessionLog[0] = LogEntry{"W1AW", "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", "QRP"};
   r.rig.cx.state.logbook.sessionCount = 1;
   EXPECT_FALSE(r.dispatch({altV}));
@@ -70,7 +70,7 @@ TEST(LogListing, NineEntriesAPageThenContinueOrAbort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     logged(r, c.entries);
     r.rig.key(altV).then([&] {  // at the first page question
       expectCells(r.rig, {{2, 27, pageQuestion.substr(0, 26), 15, 3},
@@ -91,7 +91,7 @@ TEST(LogListing, NineEntriesAPageThenContinueOrAbort) {
 }
 
 TEST(LogListing, AfterAnAbortTheNextListingStartsAtEntryZero) {
-  CommandRig r;
+  CommandTestRig r;
   logged(r, 12);
   ASSERT_TRUE(r.dispatch({altV, "A", "x"}));
   EXPECT_FALSE(r.dispatch({altV}));
@@ -99,7 +99,7 @@ TEST(LogListing, AfterAnAbortTheNextListingStartsAtEntryZero) {
 }
 
 TEST(LogListing, AnyKeyBringsBackTheRadioScreenWithHelpScreenOne) {
-  CommandRig r;
+  CommandTestRig r;
   logged(r, 1);
   ASSERT_TRUE(r.dispatch({altV, extendedKey(scanCode::pageDown)}));  // an extended key ends the wait too
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1},
@@ -114,7 +114,7 @@ TEST(LogListing, AnyKeyBringsBackTheRadioScreenWithHelpScreenOne) {
 // nothing is drawn over the listing, no reply cuts it short, and the radio
 // screen shows the latest state as soon as it is back.
 TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
   logged(r, 1);
   const std::string newStatus = vfoA("00007050000", '3').text();
@@ -135,7 +135,7 @@ TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
 }
 
 TEST(LogListing, BeforeAnyStatusReplyAReplyMeanwhileDoesNotEndTheListing) {
-  CommandRig r;
+  CommandTestRig r;
   const std::size_t writes = r.rig.serial.writes.size();
   r.rig.key(altV).radio("FL002009;").then([&] {
     EXPECT_TRUE(waitingAtTheEnd(r.rig, " END OF SESSION "));
@@ -146,7 +146,7 @@ TEST(LogListing, BeforeAnyStatusReplyAReplyMeanwhileDoesNotEndTheListing) {
 }
 
 TEST(LogListing, AStatusReplyStillArrivingIsDrawnWhenItsEndComes) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
   const std::string newStatus = vfoA("00007050000", '3').text();
   r.rig.key(altV).radio(newStatus.substr(0, 20));
@@ -154,7 +154,7 @@ TEST(LogListing, AStatusReplyStillArrivingIsDrawnWhenItsEndComes) {
   std::string assembling = newStatus.substr(0, 20);
   std::replace(assembling.begin(), assembling.end(), ' ', '*');
   EXPECT_EQ(r.rig.cx.state.replies.replyBuffer, assembling);  // still being assembled
-  const CommandRig bareFrame;
+  const CommandTestRig bareFrame;
   for (int row = 1; row <= 13; ++row) EXPECT_EQ(r.rig.text(row, 1, 80), bareFrame.rig.text(row, 1, 80)) << row;
   r.rig.serial.input += newStatus.substr(20) + ";";
   r.rig.cx.betweenSteps();

@@ -7,7 +7,7 @@
 namespace veltrano::testing {
 namespace {
 
-const LogEntry& firstEntry(const CommandRig& r) { return r.rig.cx.state.logbook.sessionLog[0]; }
+const LogEntry& firstEntry(const CommandTestRig& r) { return r.rig.cx.state.logbook.sessionLog[0]; }
 
 TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
     EXPECT_EQ(firstEntry(r).callsign, c.callsign);
@@ -46,7 +46,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
 }
 
 TEST(LogbookEntry, NothingIsStoredUntilTheLastAnswer) {
-  CommandRig r;
+  CommandTestRig r;
   EXPECT_FALSE(r.dispatch({altE, "W1AW\r", "599\r", "half a no"}));
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 0);
   EXPECT_EQ(firstEntry(r).callsign, "");
@@ -65,7 +65,7 @@ TEST(LogbookEntry, EachQuestionStandsOnTheMessageRowWithTheAnswerEchoed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // cleared before each question
     EXPECT_FALSE(r.dispatch(c.keys));
     std::string row = c.row;
@@ -94,7 +94,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     if (c.status) r.rig.report(*c.status);
     r.rig.clock.now = LocalDateTime{2027, 1, 2, 3, 4, 5};
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
@@ -107,7 +107,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
 }
 
 TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
-  CommandRig r;
+  CommandTestRig r;
   for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
   const LogbookState& log = r.rig.cx.state.logbook;
   EXPECT_EQ(log.sessionCount, 201);
@@ -124,7 +124,7 @@ TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
 }
 
 TEST(LogbookEntry, ResetEmptiesTheSessionList) {
-  Rig rig;
+  TestRig rig;
   typeKeys(rig, {"1"});  // the port question
   typeKeys(rig, logContact("W1AW", "599"));
   typeKeys(rig, logContact("K1ABC", "579"));

@@ -26,7 +26,7 @@ std::string linesOf(int records) {
 }
 
 std::vector<LogEntry> readAll(const std::string& text) {
-  Rig rig;
+  TestRig rig;
   rig.files.files["t.lgb"] = text;
   rig.files.readChunk = 7;  // records that straddle the reads
   std::vector<LogEntry> records;
@@ -82,7 +82,7 @@ TEST(LogbookFile, ReadingRule) {
 }
 
 TEST(LogbookFile, AppendWritesTheSessionListEveryTimeAndFlushesIt) {
-  CommandRig r;
+  CommandTestRig r;
   ASSERT_TRUE(r.dispatch({altA}));  // an empty session list: the file is there, empty
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), "");
   EXPECT_EQ(r.pending(), "IF;");
@@ -114,7 +114,7 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.files.files["logbook.lgb"] = linesOf(3);
     ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
     ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
@@ -132,7 +132,7 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
 }
 
 TEST(LogbookFile, DisplayListsTheFileWithoutTheFrequencysLeadingBlanks) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = w1awLine + "K1ABC,  7.050.00,CW,01-02-2027,03:04:05,579,QRP\r\n";
   r.rig.key(altD).then([&] {
     expectCells(r.rig, {{1, 1, " LOGBOOK 200 Entries Max.", 15, 4},
@@ -166,7 +166,7 @@ TEST(LogbookFile, TheCautionComesAfterTheRecordNumbered194AndStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.files.files["logbook.lgb"] = linesOf(c.records);
     r.rig.key(altD);
     for (int page = 0; page < 22; ++page) r.rig.key("C");
@@ -190,7 +190,7 @@ TEST(LogbookFile, TheCautionComesAfterTheRecordNumbered194AndStays) {
 }
 
 TEST(LogbookFile, AnAbortBeforeTheRecordNumbered194ShowsNoCaution) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = linesOf(195);
   r.rig.key(altD);
   for (int page = 0; page < 21; ++page) r.rig.key(page < 20 ? "C" : "A");  // at the page ending with 188
@@ -202,7 +202,7 @@ TEST(LogbookFile, AnAbortBeforeTheRecordNumbered194ShowsNoCaution) {
 }
 
 TEST(LogbookFile, EachDisplayHoldsOnlyTheRecordsOfItsOwnReading) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["logbook.lgb"] = linesOf(5);
   ASSERT_TRUE(r.dispatch({altD, "x"}));
   r.rig.files.files["logbook.lgb"] = linesOf(2);

@@ -24,7 +24,7 @@ struct LogbookOnDisk : ::testing::Test {
 };
 
 // The radio screen after start-up, with the files of the POSIX adapter.
-struct RadioScreenOnRealFiles : RealFilesRig {
+struct RadioScreenOnRealFiles : RealFilesTestRig {
   RadioScreenOnRealFiles() {
     drawRadioFrame(cx);
     rig.serial.input += vfoA("00003750000", '3').text() + ";";

@@ -24,12 +24,12 @@ std::string threeChannelFile() {
 }
 
 // Everything written to the radio after start-up.
-std::vector<std::string> writesSince(const Rig& rig, std::size_t from) {
+std::vector<std::string> writesSince(const TestRig& rig, std::size_t from) {
   return {rig.serial.writes.begin() + static_cast<long>(from), rig.serial.writes.end()};
 }
 
 TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.key("D");
   ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));  // waiting at the menu
   EXPECT_TRUE(r.rig.cx.state.replies.databaseScreenActive);
@@ -38,7 +38,7 @@ TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
                       {20, 28, "(3) Modify Memory File", 7},
                       {21, 28, "(4) Return", 7},
                       {15, 1, std::string(80, ' '), 0}});
-  CommandRig closing;
+  CommandTestRig closing;
   ASSERT_TRUE(closing.dispatch({"U", "x", "9", extendedKey(scanCode::f1), "4"}));
   EXPECT_EQ(closing.pending(), "IF;");
   EXPECT_FALSE(closing.rig.cx.state.replies.databaseScreenActive);
@@ -46,7 +46,7 @@ TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
 }
 
 TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreDroppedAndDrawNothing) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
   const std::string kept = r.rig.cx.state.replies.statusReply;
   r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";").radio("IF0001");
@@ -75,7 +75,7 @@ TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandRig r;
+    CommandTestRig r;
     typeKeys(r.rig, c.typed);
     ASSERT_TRUE(r.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
     EXPECT_EQ(r.rig.cx.state.memoryDb.memoryFileName, c.fileName);
@@ -84,13 +84,13 @@ TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
 }
 
 TEST(FileNameEntry, DrawsTheTitleTheQuestionsAndTheChannelLabels) {
-  CommandRig r;
+  CommandTestRig r;
   typeKeys(r.rig, {"contest" + enter});
   r.rig.run([](Context& cx) { enterMemoryFileName(cx); });  // waits at the accept question
   expectCells(r.rig, {{1, 1, " DATABASE FILE: contest.str    ", 15, 1},
                       {2, 1, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ", 15, 3}});
   EXPECT_EQ(r.rig.console.bells, 4);
-  CommandRig accepted;
+  CommandTestRig accepted;
   typeKeys(accepted.rig, {"contest" + enter, "Y"});
   ASSERT_TRUE(accepted.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
   expectCells(accepted.rig, {{4, 1, "00", 14}, {23, 1, "19", 14}, {4, 16, " 20 ", 14}, {23, 62, " 99 ", 14},
@@ -98,7 +98,7 @@ TEST(FileNameEntry, DrawsTheTitleTheQuestionsAndTheChannelLabels) {
 }
 
 TEST(LoadMemoryFile, SendsOneMemoryWritePerChannelThenFr0) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
   const std::size_t before = r.rig.serial.writes.size();
   r.rig.radio(vfoA().text() + ";");  // answers arrive during the load and are dropped
@@ -113,7 +113,7 @@ TEST(LoadMemoryFile, SendsOneMemoryWritePerChannelThenFr0) {
 }
 
 TEST(LoadMemoryFile, TheTableShowsEachRecordAndTheFileState) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
   typeKeys(r.rig, {"U", "1", "three" + enter, "Y"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits at the key prompt
@@ -128,7 +128,7 @@ TEST(LoadMemoryFile, TheTableShowsEachRecordAndTheFileState) {
 }
 
 TEST(LoadMemoryFile, RecordsPastTheTableAreReadAndDiscarded) {
-  CommandRig r;
+  CommandTestRig r;
   std::string text;
   for (int i = 0; i < 150; ++i)
     text += memoryFileLine({"0", "05", "00014195000", "2", "0", "0", "01", "n" + std::to_string(i)});
@@ -140,7 +140,7 @@ TEST(LoadMemoryFile, RecordsPastTheTableAreReadAndDiscarded) {
 }
 
 TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
   const std::size_t before = r.rig.serial.writes.size();
   ASSERT_TRUE(r.dispatch({"U", "1", "three" + enter, esc}));
@@ -150,7 +150,7 @@ TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {
 }
 
 TEST(LoadMemoryFile, AnEmptyFileStillSendsFr0) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["empty.str"] = "";
   const std::size_t before = r.rig.serial.writes.size();
   ASSERT_TRUE(r.dispatch({"U", "1", "empty" + enter, "Y", "x"}));
@@ -158,11 +158,11 @@ TEST(LoadMemoryFile, AnEmptyFileStillSendsFr0) {
 }
 
 TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
-  CommandRig r;
+  CommandTestRig r;
   typeKeys(r.rig, {"U", "1", "nothere" + enter, "Y"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   expectCells(r.rig, {{2, 1, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
-  CommandRig again;
+  CommandTestRig again;
   again.rig.files.files["three.str"] = threeChannelFile();
   typeKeys(again.rig, {"U", "1", "nothere" + enter, "Y", "x", enter, esc, "three" + enter, "Y", "x"});
   const std::size_t before = again.rig.serial.writes.size();
@@ -172,7 +172,7 @@ TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
 }
 
 TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
   r.rig.files.failRead = 57;
   typeKeys(r.rig, {"U", "1", "three" + enter, "Y", esc});
@@ -182,7 +182,7 @@ TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile)
 }
 
 TEST(CreateMemoryFile, ChannelsEnteredThenSavedAsAHundredLines) {
-  CommandRig r;
+  CommandTestRig r;
   const std::size_t before = r.rig.serial.writes.size();
   ASSERT_TRUE(r.dispatch({"U", "2", "new" + enter, "Y",
                           "x", "0", "5", "14.195" + enter, "2", "0", "DX, window" + enter,
@@ -201,7 +201,7 @@ TEST(CreateMemoryFile, ChannelsEnteredThenSavedAsAHundredLines) {
 }
 
 TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
-  CommandRig r;
+  CommandTestRig r;
   ASSERT_TRUE(r.dispatch({"U", "2", "n" + enter, "Y", "0", "7", "7.05" + enter, "3", "0",
                           "rig, dipole" + std::string(70, 'x') + enter, esc}));
   const std::string notes = r.rig.cx.state.memoryDb.channelTable[7].notes;
@@ -210,14 +210,14 @@ TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
 }
 
 TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.files.files["old.str"] = threeChannelFile();
   r.rig.files.failWrite = 61;
   r.rig.files.writeBudget = 200;
   typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "S"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
-  CommandRig then;
+  CommandTestRig then;
   then.rig.files.files["old.str"] = threeChannelFile();
   then.rig.files.failWrite = 61;
   then.rig.files.writeBudget = 200;
@@ -228,7 +228,7 @@ TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile)
 }
 
 TEST(ModifyMemoryFile, LoadsThenChangesAChannelAndSavesToTheSameFile) {
-  CommandRig r;
+  CommandTestRig r;
   std::string text = threeChannelFile();
   r.rig.files.files["three.str"] = text;
   ASSERT_TRUE(r.dispatch({"U", "3", "three" + enter, "Y", "x", "0", "7", "7.1" + enter, "3", "0",
@@ -251,7 +251,7 @@ TEST(ChannelScreen, FrequencyAndModeTexts) {
 TEST(ChannelScreen, ARecordWhoseChannelIsNotTwoDigitsIsNotDrawn) {
   for (const std::string channel : {"7", "-1", "ab", "100", ""}) {
     SCOPED_TRACE(channel);
-    CommandRig r;
+    CommandTestRig r;
     r.rig.cx.state.memoryDb.channelTable[0] = {"0", channel, "00014195000", "2", "0", "0", "01", ""};
     const std::uint64_t before = r.rig.screen().generation();
     r.rig.run([](Context& cx) { showChannelRecord(cx); });

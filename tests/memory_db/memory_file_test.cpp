@@ -25,7 +25,7 @@ ChannelRecord channel05() {
 }
 
 // Reads every record of a file's text the way Load does.
-std::vector<ChannelRecord> readAll(Rig& rig, const std::string& text) {
+std::vector<ChannelRecord> readAll(TestRig& rig, const std::string& text) {
   rig.files.files["t.str"] = text;
   std::vector<ChannelRecord> records;
   rig.run([&](Context& cx) {
@@ -73,7 +73,7 @@ TEST(MemoryFile, ReadingRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    TestRig rig;
     const auto records = readAll(rig, c.text);
     ASSERT_EQ(records.size(), c.records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -83,7 +83,7 @@ TEST(MemoryFile, ReadingRule) {
 }
 
 TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
-  Rig rig;
+  TestRig rig;
   rig.startedOnPort1();
   auto& table = rig.cx.state.memoryDb.channelTable;
   table[5] = channel05();
@@ -118,7 +118,7 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
-    Rig rig;
+    TestRig rig;
     rig.startedOnPort1();
     rig.files.files["keep.str"] = "old contents\r\n";
     rig.cx.state.memoryDb.memoryFileName = "keep.str";
@@ -144,7 +144,7 @@ struct RealDirectory : ::testing::Test {
 };
 
 TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
-  RealFilesRig r;
+  RealFilesTestRig r;
   r.cx.state.memoryDb.memoryFileName = "real.str";
   r.cx.state.memoryDb.channelTable[5] = channel05();
   writeMemoryFile(r.cx);

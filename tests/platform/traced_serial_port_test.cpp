@@ -16,12 +16,12 @@ namespace {
 
 using testing::FakeSerial;
 using testing::FakeTrace;
-using testing::Rig;
+using testing::TestRig;
 using testing::ScriptExhausted;
 using testing::vfoA;
 
 TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
-  Rig rig;
+  TestRig rig;
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
   Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};

@@ -1,46 +1,60 @@
 // The network rig server on a fake port: answers as rigctld gives them for a
-// TS-850 (taken from tests/link/rig_transcripts), sets that wait for the
-// radio screen, and clients that break the limits.
+// TS-850 (the same lines, recorded from rigctld, are held against the running
+// program in tests/e2e/rigctl), sets that wait for the radio screen, and
+// clients that break the limits.
 #include <gtest/gtest.h>
 
+#include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
 #include "rig_server/rig_protocol.h"
 #include "rig_server/rig_server.h"
-#include "rig_server/rig_status.h"
 #include "support/fake_platform.h"
+#include "support/simulated_radio.h"
 
 namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
-using testing::Rig;
+using testing::SimulatedRadio;
+using testing::TestRig;
 
 // The simulated radio as it starts: VFO A on 14.195 MHz in USB, 2.7 kHz filters.
 constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
 constexpr const char* pollReplies = "FL007007;PT04;SL00;SH00;";
 
-std::string answerOnStart(const std::string& line) {
-  ProgramState state;
-  state.replies.statusReply = "IF00014195000*****+000000*0002000008*";
-  state.replies.filterReply = "FL007007";
-  state.replies.sMeterReply = "SM0007";
-  const RigStatus status = rigStatusFrom(state);
-  RigSession session;
-  RigMemory memory;
-  std::string text;
-  for (const RigCall& call : session.read(line)) {
-    if (!call.row || call.error != 0) {
-      text += formatAnswer(call, {call.error != 0 ? call.error : rigError::invalid, {}});
-      continue;
-    }
-    const RigPlan plan = call.row->plan ? call.row->plan(status, call.arguments) : RigPlan{};
-    text += formatAnswer(call, plan.error != 0 ? RigAnswer{plan.error, {}}
-                                               : call.row->answer(status, call.arguments, memory));
-  }
-  return text;
-}
+// The whole program from its start on the simulated radio, the server on the
+// fake port: one client sends its line at the first key wait and nothing
+// else happens, so whatever the line needs (a set's cycle included) runs
+// without another wake-up.
+struct ProgramWithServer {
+  TestRig rig;
+  SimulatedRadio radio{rig};
+  FakeTcpListener port;
+  RigServer server{port, rig.clock};
+  ClientId client = 0;
 
-TEST(RigProtocol, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
+  explicit ProgramWithServer(const std::string& line) {
+    radio.state().sMeter = 7;
+    rig.cx.attachClients(&server);
+    rig.key("1");  // the port question
+    rig.then([this, line] {
+      client = port.connect();
+      port.sendFrom(client, line + "\n");
+    });
+    EXPECT_EQ(-1, rig.runProgram());
+  }
+  const std::string& answer() { return port.answers[client]; }
+  // The commands the cycles wrote before their polls.
+  std::vector<std::string> commandsSent() const {
+    std::vector<std::string> sent;
+    const std::string_view poll = pollString;
+    for (const std::string& w : rig.serial.writes)
+      if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+    return sent;
+  }
+};
+
+TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
   struct Row {
     const char* line;
     const char* answer;
@@ -87,7 +101,8 @@ TEST(RigProtocol, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    EXPECT_EQ(row.answer, answerOnStart(row.line));
+    ProgramWithServer program(row.line);
+    EXPECT_EQ(row.answer, program.answer());
   }
 }
 
@@ -98,10 +113,7 @@ TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
   EXPECT_EQ(0, session.read("f")[0].separator);
 }
 
-TEST(RigCommands, SetsBecomeTheRadiosOwnCommands) {
-  ProgramState state;
-  state.replies.statusReply = "IF00014195000*****+000000*0002000008*";
-  const RigStatus onVfoA = rigStatusFrom(state);
+TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
   struct Row {
     const char* line;
     const char* command;  // empty: refused
@@ -140,12 +152,14 @@ TEST(RigCommands, SetsBecomeTheRadiosOwnCommands) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    RigSession session;
-    const RigCall call = session.read(row.line).at(0);
-    ASSERT_NE(nullptr, call.row);
-    const RigPlan plan = call.row->plan(onVfoA, call.arguments);
-    EXPECT_EQ(row.command, plan.radioCommand);
-    EXPECT_EQ(*row.command == 0 ? rigError::invalid : 0, plan.error);
+    ProgramWithServer program(row.line);
+    const bool refused = *row.command == 0;
+    EXPECT_EQ(refused ? std::vector<std::string>{} : std::vector<std::string>{row.command}, program.commandsSent());
+    if (refused) {
+      EXPECT_EQ("RPRT -1\n", program.answer());
+    } else {
+      EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+    }
   }
 }
 
@@ -177,13 +191,13 @@ class RigServerTest : public ::testing::Test {
     rig.serial.input += chars;
     rig.cx.betweenSteps();
   }
-  Rig rig;
+  TestRig rig;
   FakeTcpListener port;
   RigServer server{port, rig.clock};
 };
 
 TEST_F(RigServerTest, ASetGoesToTheNextCycleAndIsAnsweredWhenThePollAfterItIs) {
-  const int c = port.connect();
+  const ClientId c = port.connect();
   port.sendFrom(c, "F 14200000\nf\n");
   server.radioScreenWaitBegins(rig.cx);
   server.serve(rig.cx);
@@ -199,7 +213,7 @@ TEST_F(RigServerTest, ASetGoesToTheNextCycleAndIsAnsweredWhenThePollAfterItIs) {
 }
 
 TEST_F(RigServerTest, AReadingWaitsForTheStatusAfterTheLastCommandSent) {
-  const int c = port.connect();
+  const ClientId c = port.connect();
   server.radioScreenWaitBegins(rig.cx);  // a key's command has just gone out
   port.sendFrom(c, "f\n");
   server.serve(rig.cx);
@@ -210,7 +224,7 @@ TEST_F(RigServerTest, AReadingWaitsForTheStatusAfterTheLastCommandSent) {
 }
 
 TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperatorHasSomethingInFront) {
-  const int c = port.connect();
+  const ClientId c = port.connect();
   port.sendFrom(c, "F 14200000\nf\nl STRENGTH\n");
   server.serve(rig.cx);  // no radio screen wait: a dialog is in front
   EXPECT_FALSE(server.takeRadioCommand(rig.cx));
@@ -218,7 +232,7 @@ TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperator
 }
 
 TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {
-  const int a = port.connect(), b = port.connect();
+  const ClientId a = port.connect(), b = port.connect();
   port.sendFrom(a, "F 7000000\n");
   port.sendFrom(b, "f\n");
   port.sendFrom(a, "f\n");
@@ -234,7 +248,7 @@ TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {
 }
 
 TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
-  const int c = port.connect();
+  const ClientId c = port.connect();
   port.sendFrom(c, "T 1\n");
   server.radioScreenWaitBegins(rig.cx);
   server.serve(rig.cx);
@@ -245,15 +259,15 @@ TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
 }
 
 TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
-  std::vector<int> clients;
+  std::vector<ClientId> clients;
   for (int i = 0; i < 9; ++i) clients.push_back(port.connect());
   server.serve(rig.cx);
-  EXPECT_EQ(std::vector<int>{clients[8]}, port.dropped);  // the ninth
+  EXPECT_EQ(std::vector<ClientId>{clients[8]}, port.dropped);  // the ninth
   port.sendFrom(clients[0], std::string(1025, 'x') + "\n");
   port.sendFrom(clients[1], std::string(2000, 'y'));  // no line end yet
   port.sendFrom(clients[2], "f\n");
   server.serve(rig.cx);
-  EXPECT_EQ((std::vector<int>{clients[8], clients[0], clients[1]}), port.dropped);
+  EXPECT_EQ((std::vector<ClientId>{clients[8], clients[0], clients[1]}), port.dropped);
   EXPECT_EQ("14195000\n", port.answers[clients[2]]);
   EXPECT_EQ("", port.answers[clients[0]]);
   // Ten minutes on, the five that never said anything are gone.
@@ -262,6 +276,59 @@ TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
   server.serve(rig.cx);
   EXPECT_EQ(1u, server.clientCount());
   EXPECT_EQ("14195000\nVFOA\n", port.answers[clients[2]]);
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+TEST_F(RigServerTest, AFloodingClientIsRefusedPastItsBoundAndAnotherIsAnsweredWithinOneCycle) {
+  const ClientId flood = port.connect(), other = port.connect();
+  port.sendFrom(flood, repeated("F 14200000\n", 10'000));
+  port.sendFrom(other, "f\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  // All but the sixteen it may have waiting are refused at once.
+  EXPECT_EQ(repeated("RPRT -14\n", 10'000 - 16), port.answers[flood]);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  server.radioScreenWaitEnds();
+  port.answers[flood].clear();
+  // The flood's set and the other's reading are answered by the same poll.
+  radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[flood]);
+  EXPECT_EQ("14200000\n", port.answers[other]);
+  // And the next turn at the radio is the other's.
+  port.sendFrom(other, "F 7000000\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
+TEST_F(RigServerTest, TheIdleLimitCountsFromTheLastCompleteCommand) {
+  const ClientId c = port.connect();
+  port.sendFrom(c, "f\n");
+  server.serve(rig.cx);
+  rig.clock.ms += 300'000;
+  port.sendFrom(c, "v");  // a byte now and then is not a command
+  server.serve(rig.cx);
+  rig.clock.ms += 300'000;
+  server.serve(rig.cx);
+  EXPECT_EQ(std::vector<ClientId>{c}, port.dropped);
+}
+
+TEST_F(RigServerTest, AClientGoneWhileItsSetIsWithTheRadioLeavesTheOthersServed) {
+  const ClientId a = port.connect(), b = port.connect();
+  port.sendFrom(a, "F 7000000\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  port.hangUp(a);
+  port.sendFrom(b, "F 14000000\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00014000000;", server.takeRadioCommand(rig.cx).value_or(""));
 }
 
 }  // namespace

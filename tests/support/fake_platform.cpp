@@ -185,32 +185,32 @@ void FakeWaiter::stopUntilContinued() {
   if (whileStopped) whileStopped();
 }
 
-Rig::Rig() = default;
+TestRig::TestRig() = default;
 
-Rig& Rig::key(const std::string& k) { return step(Step{{k}, ""}); }
+TestRig& TestRig::key(const std::string& k) { return step(Step{{k}, ""}); }
 
-Rig& Rig::keys(const std::string& ordinaryKeys) {
+TestRig& TestRig::keys(const std::string& ordinaryKeys) {
   for (char c : ordinaryKeys) key(std::string(1, c));
   return *this;
 }
 
-Rig& Rig::radio(const std::string& chars) { return step(Step{{}, chars}); }
+TestRig& TestRig::radio(const std::string& chars) { return step(Step{{}, chars}); }
 
-Rig& Rig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
+TestRig& TestRig::then(std::function<void()> action) { return step(Step{{}, "", std::move(action)}); }
 
-void Rig::arrive(const std::string& chars) {
+void TestRig::arrive(const std::string& chars) {
   serial.input += chars;
   cx.betweenSteps();
 }
 
-void Rig::report(const IfReply& status) { arrive(status.text() + ";"); }
+void TestRig::report(const IfReply& status) { arrive(status.text() + ";"); }
 
-Rig& Rig::step(Step s) {
+TestRig& TestRig::step(Step s) {
   waiter.script.push_back(std::move(s));
   return *this;
 }
 
-int Rig::runProgram() {
+int TestRig::runProgram() {
   try {
     startProgram(cx);
   } catch (const ScriptExhausted&) {
@@ -220,7 +220,7 @@ int Rig::runProgram() {
   }
 }
 
-bool Rig::run(const std::function<void(Context&)>& routine) {
+bool TestRig::run(const std::function<void(Context&)>& routine) {
   try {
     routine(cx);
     return true;
@@ -229,7 +229,7 @@ bool Rig::run(const std::function<void(Context&)>& routine) {
   }
 }
 
-void Rig::startedOnPort1() {
+void TestRig::startedOnPort1() {
   cx.state = ProgramState{};
   cx.state.link.comPortChoice = "1";
   setStartValues(cx.state);

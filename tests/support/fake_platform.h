@@ -190,25 +190,25 @@ class FakeTcpListener : public TcpListener {
  public:
   std::span<const int> fds() const override { return fds_; }
   std::vector<NetworkEvent> take() override { return std::exchange(pending, {}); }
-  void send(int client, std::string_view text) override { answers[client] += text; }
-  void drop(int client) override { dropped.push_back(client); }
+  void send(ClientId client, std::string_view text) override { answers[client] += text; }
+  void drop(ClientId client) override { dropped.push_back(client); }
 
-  int connect() {
+  ClientId connect() {
     pending.push_back({NetworkEvent::Kind::connected, next_, {}});
     return next_++;
   }
-  void sendFrom(int client, std::string bytes) {
+  void sendFrom(ClientId client, std::string bytes) {
     pending.push_back({NetworkEvent::Kind::received, client, std::move(bytes)});
   }
-  void hangUp(int client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
+  void hangUp(ClientId client) { pending.push_back({NetworkEvent::Kind::closed, client, {}}); }
 
   std::vector<NetworkEvent> pending;
-  std::map<int, std::string> answers;
-  std::vector<int> dropped;
+  std::map<ClientId, std::string> answers;
+  std::vector<ClientId> dropped;
 
  private:
   std::vector<int> fds_{200};
-  int next_ = 1;
+  ClientId next_ = 1;
 };
 
 // The shell: counts its runs, or fails to start.
@@ -274,9 +274,9 @@ inline IfReply vfoA(const std::string& frequencyHz = "00014195000", char mode = 
 }
 
 // The program on fakes.
-class Rig {
+class TestRig {
  public:
-  Rig();
+  TestRig();
   FakeConsole console;
   FakeKeyboard keyboard;
   FakeSerial serial;
@@ -288,11 +288,11 @@ class Rig {
   Context cx{platform, Settings{}, programHooks()};
 
   // Script steps.
-  Rig& key(const std::string& k);  // one key, typed while the program waits
-  Rig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
-  Rig& radio(const std::string& chars);  // the radio sends these while the program waits
-  Rig& step(Step s);
-  Rig& then(std::function<void()> action);  // happens while the program waits
+  TestRig& key(const std::string& k);  // one key, typed while the program waits
+  TestRig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
+  TestRig& radio(const std::string& chars);  // the radio sends these while the program waits
+  TestRig& step(Step s);
+  TestRig& then(std::function<void()> action);  // happens while the program waits
 
   // Characters from the radio, taken at once by the receive handler (not a
   // script step: nothing waits for them).

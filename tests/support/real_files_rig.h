@@ -8,12 +8,12 @@
 
 namespace veltrano::testing {
 
-struct RealFilesRig {
-  Rig rig;
+struct RealFilesTestRig {
+  TestRig rig;
   PosixFileSystem files;
   Platform platform{rig.console, rig.keyboard, rig.serial, rig.clock, rig.waiter, files, rig.shell};
   Context cx{platform, Settings{}, programHooks()};
-  RealFilesRig() {
+  RealFilesTestRig() {
     cx.state.link.comPortChoice = "1";
     setStartValues(cx.state);
     cx.openRadioPort();

@@ -20,7 +20,7 @@ struct Cells {
 };
 
 // Every cell of each range: its character, its foreground (unless -1) and its background.
-inline void expectCells(const Rig& rig, const std::vector<Cells>& cells) {
+inline void expectCells(const TestRig& rig, const std::vector<Cells>& cells) {
   for (const Cells& c : cells) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));
     EXPECT_EQ(rig.text(c.row, c.column, static_cast<int>(c.text.size())), c.text);
@@ -34,7 +34,7 @@ inline void expectCells(const Rig& rig, const std::vector<Cells>& cells) {
 }
 
 // The message row as a plain cyan bar.
-inline void expectPlainMessageRow(const Rig& rig) {
+inline void expectPlainMessageRow(const TestRig& rig) {
   expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
 }
 

@@ -2,7 +2,7 @@
 
 namespace veltrano::testing {
 
-SimulatedRadio::SimulatedRadio(Rig& rig) : rig_(rig) {
+SimulatedRadio::SimulatedRadio(TestRig& rig) : rig_(rig) {
   rig_.serial.responder = [this](std::string_view written) { return take(written); };
 }
 

@@ -14,7 +14,7 @@ class SimulatedRadio {
  public:
   // Answers every write of the rig's program from now on; the radio's time
   // is the rig's clock.
-  explicit SimulatedRadio(Rig& rig);
+  explicit SimulatedRadio(TestRig& rig);
   SimulatedRadio(const SimulatedRadio&) = delete;
   SimulatedRadio& operator=(const SimulatedRadio&) = delete;
 
@@ -33,7 +33,7 @@ class SimulatedRadio {
  private:
   std::string take(std::string_view written);
 
-  Rig& rig_;
+  TestRig& rig_;
   sim::Transceiver radio_;
   std::string command_;
   std::vector<Exchange> exchanges_;

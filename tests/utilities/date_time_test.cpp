@@ -10,7 +10,7 @@ namespace {
 const std::string title = "KENWOOD HF TRANSCEIVER TS-850S";
 
 TEST(DateTime, ShownOverTheTitleForAPauseThenTheTitleAgain) {
-  CommandRig r;
+  CommandTestRig r;
   int timedWaits = 0;
   r.rig.waiter.duringTimedWait = [&] {
     ++timedWaits;
@@ -28,7 +28,7 @@ TEST(DateTime, ShownOverTheTitleForAPauseThenTheTitleAgain) {
 }
 
 TEST(DateTime, TwiceInARowShowsItTwice) {
-  CommandRig r;
+  CommandTestRig r;
   std::vector<std::string> shown;
   r.rig.waiter.duringTimedWait = [&] { shown.push_back(r.rig.text(10, 26, 30)); };
   ASSERT_TRUE(r.dispatch({altT}));
@@ -40,7 +40,7 @@ TEST(DateTime, TwiceInARowShowsItTwice) {
 }
 
 TEST(DateTime, RepliesDuringThePauseAreShown) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
   r.rig.waiter.duringTimedWait = [&] { r.rig.serial.input += vfoA("00007050000", '3').text() + ";"; };
   ASSERT_TRUE(r.dispatch({altT}));
@@ -48,7 +48,7 @@ TEST(DateTime, RepliesDuringThePauseAreShown) {
 }
 
 TEST(DateTime, TheWholeTitleComesBackOverTheModelName) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.report(vfoA());
   r.rig.serial.input += "ID004;";
   r.rig.cx.betweenSteps();

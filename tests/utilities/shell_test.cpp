@@ -11,7 +11,7 @@ namespace {
 const std::string altS = extendedKey(scanCode::altS);
 
 TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.state.commands.tuningStep = 100;
   r.rig.cx.state.logbook.sessionCount = 3;
   ASSERT_TRUE(r.dispatch({extendedKey(scanCode::pageDown)}));
@@ -37,7 +37,7 @@ TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
 }
 
 TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {
-  CommandRig r;
+  CommandTestRig r;
   r.rig.cx.state.link.handlingInForce = ErrorHandling::general;
   r.rig.shell.failStart = 64;
   ASSERT_TRUE(r.dispatch({altS}));

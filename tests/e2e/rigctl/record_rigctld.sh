@@ -9,7 +9,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 sim=${1:-build/ts850sim}
 . "$here/rig_test_lib.sh"
-port=$(free_port 0)
+port=$(free_port)
 
 # The radio as the side-by-side test starts it.
 start_sim "$work/radio" /dev/null

@@ -15,7 +15,7 @@ sim=$(realpath "${2:?path to ts850sim}")
 tmux_socket="rigrec$$"
 . "$here/rig_test_lib.sh"
 require_tools rigctld tmux python3
-port=$(free_port 0)
+port=$(free_port)
 
 # The radio as the recording's.
 start_sim "$work/radio" "$work/trace" || exit 1

@@ -17,11 +17,10 @@ require_tools rigctl rigctld tmux
 
 start_sim "$work/ref" "$work/ref.trace" || exit 1
 start_sim "$work/ours" "$work/ours.trace" || exit 1
-ref_port=$(free_port 0)
+ref_port=$(free_port)
 rigctld -m 2009 -r "$work/ref" -s 4800 -t "$ref_port" > "$work/rigctld.log" 2>&1 &
 pids+=($!)
-our_port=$(free_port 1)
-[[ $our_port == "$ref_port" ]] && our_port=$((ref_port + 1))
+our_port=$(free_port)
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/ours' --rig-server $our_port; sleep 30"
 wait_port "$ref_port" || { cat "$work/rigctld.log"; exit 1; }

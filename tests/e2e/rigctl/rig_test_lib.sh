@@ -1,4 +1,4 @@
-# Shared by the rig-server scripts (sourced, not run): a scratch directory and
+# Shared by the rig scripts (sourced, not run): a scratch directory and
 # every started process cleaned up at the end, free TCP ports, and the
 # simulated radio started as all of them start it.
 #
@@ -11,6 +11,7 @@ cleanup() {
   [[ -n ${tmux_socket:-} ]] && tmux -L "$tmux_socket" kill-server 2> /dev/null
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  release_ports
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,11 +28,35 @@ require_tools() {
 
 port_free() { ! (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null; }
 
-# A port nothing listens on; N tells apart the ports of one script.
-free_port() {  # free_port N
-  local p=$((20000 + ($$ * 7 + $1) % 30000))
-  while ! port_free "$p"; do p=$((p + 1)); done
-  echo "$p"
+# A port nothing listens on, kept for this script until it ends. Each port
+# taken has a lock directory holding the script's process number, so scripts
+# that run at once (ctest -j, other checkouts on the same machine) never pick
+# the same port; a lock whose script is gone is taken over.
+port_lock_dir=${TMPDIR:-/tmp}
+free_port() {
+  local p=$((20000 + (RANDOM * 7 + $$) % 30000)) lock owner
+  for _ in $(seq 2000); do
+    lock="$port_lock_dir/veltrano-port-$p"
+    if [[ -d $lock ]]; then
+      owner=$(cat "$lock/pid" 2> /dev/null)
+      [[ -n $owner ]] && ! kill -0 "$owner" 2> /dev/null && rm -rf "$lock"
+    fi
+    if port_free "$p" && mkdir "$lock" 2> /dev/null; then
+      echo $$ > "$lock/pid"
+      echo "$p"
+      return 0
+    fi
+    p=$((p >= 49999 ? 20000 : p + 1))
+  done
+  echo "no free port" >&2
+  return 1
+}
+release_ports() {
+  local lock
+  for lock in "$port_lock_dir"/veltrano-port-*; do
+    [[ $(cat "$lock/pid" 2> /dev/null) == "$$" ]] && rm -rf "$lock"
+  done
+  return 0
 }
 
 # Waits until something listens on the port.
@@ -44,12 +69,15 @@ wait_port() {
   return 1
 }
 
-# The simulated radio with its S-meter held still, linked at LINK, its traffic in TRACE.
-start_sim() {  # start_sim LINK TRACE
-  "$sim" --no-pacing --latency 2 --meter-ms 100000000 --link "$1" --trace > "$2" 2>&1 &
+# The simulated radio with its S-meter held still, linked at LINK, its
+# traffic in TRACE; more options for the radio may follow.
+start_sim() {  # start_sim LINK TRACE [OPTION...]
+  local link=$1 trace=$2
+  shift 2
+  "$sim" --no-pacing --latency 2 --meter-ms 100000000 "$@" --link "$link" --trace > "$trace" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
-    [[ -e $1 ]] && return 0
+    [[ -e $link ]] && return 0
     sleep 0.1
   done
   echo "ts850sim did not come up"

@@ -8,35 +8,12 @@
 # Exit 77 (skipped) when rigctl is not installed.
 
 set -u
-
+here=$(cd "$(dirname "$0")" && pwd)
 sim=${1:?path to ts850sim}
-if ! command -v rigctl > /dev/null 2>&1; then
-  echo "rigctl is not installed; skipping"
-  exit 77
-fi
-
-work=$(mktemp -d)
+. "$here/rig_test_lib.sh"
+require_tools rigctl
 link="$work/ts850"
-sim_pid=
-cleanup() {
-  if [[ -n $sim_pid ]]; then
-    kill "$sim_pid" 2> /dev/null
-    wait "$sim_pid" 2> /dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$sim" --no-pacing --latency 0 --link "$link" --trace > "$work/trace.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 50); do
-  [[ -e $link ]] && break
-  sleep 0.1
-done
-if [[ ! -e $link ]]; then
-  echo "ts850sim did not come up"
-  exit 1
-fi
+start_sim "$link" "$work/trace.log" || exit 1
 
 failures=0
 check() {  # check LABEL EXPECTED ACTUAL

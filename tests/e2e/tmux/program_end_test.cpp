@@ -1,7 +1,14 @@
 // Leaving the program: the quit key on the radio screen, and the port error
 // prompt when the chosen port cannot be opened.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "process.h"
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -92,6 +99,56 @@ TEST_F(ProgramEnd, PortErrorPromptContinuesToTheTitleScreen) {
   int status = -1;
   ASSERT_TRUE(quitWith(screen(), "q", status));
   EXPECT_EQ(status, 0);
+}
+
+// A loopback port that is taken for as long as this lives.
+class TakenPort {
+ public:
+  TakenPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 1) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      port_ = ntohs(address.sin_port);
+    }
+  }
+  TakenPort(const TakenPort&) = delete;
+  TakenPort& operator=(const TakenPort&) = delete;
+  ~TakenPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }  // 0 if none could be had
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// The trace file and the network port are had before the screen takes the
+// terminal: one that cannot be had is said on the command line, and the
+// program ends with 1 before it draws anything.
+TEST(ProgramEndBeforeTheScreen, ATraceOrANetworkPortThatCannotBeHadIsSaid) {
+  TakenPort taken;
+  ASSERT_NE(taken.port(), 0);
+  struct Case {
+    std::vector<std::string> options;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--trace", "/nonexistent/directory/cat.trace"}, "veltrano: cannot open the trace /nonexistent/directory/"},
+      {{"--rig-server", std::to_string(taken.port())}, "veltrano: rig server: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    std::vector<std::string> command{VELTRANO_E2E_PROGRAM};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const CommandResult result = runCommand(command);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.output.starts_with(c.said)) << result.output;
+    EXPECT_EQ(result.output.find("\x1b"), std::string::npos) << "the screen was drawn";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Checks the names in src/ against .clang-tidy: constants and enumerators in
+# lowerCamel like functions, types in UpperCamel. Reads the compile commands
+# of a configured build directory (first argument, default build).
+# .clang-format is the layout for new and edited code; the tree is not held to
+# it file by file, so the check covers the names only.
+set -euo pipefail
+build=${1:-build}
+jobs=${2:-$(nproc 2>/dev/null || echo 2)}
+cd "$(dirname "$0")/.."
+if ! command -v clang-tidy >/dev/null; then
+  echo "clang-tidy not found: the naming check is skipped (scripts/deps.sh installs it)"
+  exit 0
+fi
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "no $build/compile_commands.json: configure the build first (make build)" >&2
+  exit 1
+fi
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+# clang does not know some of g++'s warning options; they are left to the compiler.
+find src -name '*.cpp' | sort |
+  xargs -P "$jobs" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null |
+  grep -E 'warning: invalid case style' | sort -u >"$report" || true
+if [ -s "$report" ]; then
+  echo "Names that do not follow .clang-tidy's naming rules:" >&2
+  cat "$report" >&2
+  exit 1
+fi
+echo "naming check: src/ follows .clang-tidy"
