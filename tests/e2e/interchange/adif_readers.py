@@ -8,37 +8,20 @@ TQSL's checks of call, band, mode, date and time are made through its
 library when it loads; where it does not, the reader here makes the same
 checks, and the test says so.
 """
-import atexit
 import ctypes
 import datetime
 import os
 import re
-import subprocess
 import sys
-import shutil
-import tempfile
 import xml.etree.ElementTree as ElementTree
 
-veltrano = os.path.abspath(sys.argv[1])
-work = tempfile.mkdtemp()
-atexit.register(shutil.rmtree, work, ignore_errors=True)
-failures = []
+from tool_check import ToolCheck
+
+tool = ToolCheck(sys.argv[1], {"TZ": "America/Chicago"})
+check, path, run = tool.check, tool.path, tool.run
+work = tool.work
 
 
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(*arguments, stdout=subprocess.PIPE):
-    env = dict(os.environ, TZ="America/Chicago")
-    p = subprocess.run([veltrano, *arguments], stdout=stdout, stderr=subprocess.PIPE, cwd=work, env=env)
-    return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
-
-
-def path(name):
-    return os.path.join(work, name)
 
 
 # ADIF's rules: a header (text up to <EOH>), then fields <NAME:LENGTH[:TYPE]>
@@ -224,7 +207,5 @@ check(status == 1 and "could not be written" in err, "> /dev/full: %d %s" % (sta
 status, _, err = run("--export-adif", "--utc-offset", "noon")
 check(status == 2 and "--utc-offset" in err, "--utc-offset noon: %d %s" % (status, err))
 
-if failures:
-    sys.exit(1)
-print("TQSL%s and an ADIF reader take every record; every line they would refuse is named"
+tool.finish("TQSL%s and an ADIF reader take every record; every line they would refuse is named"
       % ("" if verdicts is not None else "'s checks"))

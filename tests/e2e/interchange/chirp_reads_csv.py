@@ -7,14 +7,12 @@ Run with Debian's /usr/bin/python3, where the chirp package lives:
   chirp_reads_csv.py PATH/TO/veltrano
 Exit 77 (skipped) when chirp cannot be imported.
 """
-import atexit
 import builtins
 import csv
 import os
-import subprocess
 import sys
-import shutil
-import tempfile
+
+from tool_check import ToolCheck
 
 try:
     from chirp import chirp_common
@@ -35,25 +33,11 @@ def open_without_u(name, mode="r", *args, **kwargs):
 
 generic_csv.open = open_without_u
 
-veltrano = os.path.abspath(sys.argv[1])
-work = tempfile.mkdtemp()
-atexit.register(shutil.rmtree, work, ignore_errors=True)
-failures = []
+tool = ToolCheck(sys.argv[1])
+check, path, run = tool.check, tool.path, tool.run
+work = tool.work
 
 
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(*arguments):
-    p = subprocess.run([veltrano, *arguments], capture_output=True, cwd=work)
-    return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
-
-
-def path(name):
-    return os.path.join(work, name)
 
 
 def memory_file(entries):
@@ -190,6 +174,4 @@ for number, m in again.items():
         want = (want[0], "FSK") + want[2:]
     check(got == want, "memory %d after the round trip: %s, not %s" % (number, got, want))
 
-if failures:
-    sys.exit(1)
-print("CHIRP reads every channel we write, and we read what CHIRP writes")
+tool.finish("CHIRP reads every channel we write, and we read what CHIRP writes")
