@@ -30,8 +30,6 @@ constexpr struct {
 } unusedColumns[] = {
     {"DtcsCode", "023"}, {"DtcsPolarity", "NN"}, {"RxDtcsCode", "023"}, {"CrossMode", "Tone->Tone"}, {"TStep", "5.00"},
 };
-// CHIRP's tone when a channel has none.
-constexpr const char* noToneHz = "88.5";
 
 constexpr std::size_t longestNotes = 70;
 
