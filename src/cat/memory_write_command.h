@@ -2,6 +2,7 @@
 // The radio's memory-write command, built from a channel's fields. The C key
 // and the memory-file loader both send it.
 #include <string>
+#include <string_view>
 
 #include "core/channel_table.h"
 
@@ -11,5 +12,17 @@ namespace veltrano {
 // flag + tone number + " ;", the fields joined as held (a full record gives
 // 24 characters).
 std::string memoryWriteCommand(const ChannelRecord& fields);
+
+// The same channel written with the frequency "00000000000": written to the
+// receive half, it empties the whole channel, so that a channel written
+// afresh keeps no transmit frequency of an earlier split channel.
+std::string memoryClearCommand(const ChannelRecord& fields);
+
+// The first field the radio would not take as it stands, by its name in the
+// memory files ("split", "channel", "frequency", "mode", "lockout", "toneOn",
+// "toneNumber"); empty when every field is the radio's own digits: split and
+// lockout and tone flag 0 or 1, channel 00 to 99, eleven digits of hertz in
+// the radio's range, a mode a channel can hold, tone 01 to the last tone.
+std::string_view memoryWriteFault(const ChannelRecord& fields);
 
 }  // namespace veltrano

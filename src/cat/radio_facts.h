@@ -17,6 +17,10 @@ inline constexpr long radioLowestHz = 100'000;
 inline constexpr long radioHighestHz = 30'000'000;
 constexpr bool inRadioRange(long hz) { return hz >= radioLowestHz && hz <= radioHighestHz; }
 
+// The memory channels, "00" to "99"; each has a receive (simplex) half and a
+// transmit (split) half.
+inline constexpr int radioMemoryChannels = 100;
+
 // The radio's mode digits (MD, IF and MW carry them) and their names.
 struct RadioMode {
   char digit;

@@ -6,9 +6,11 @@
 
 #include "commands/dialogs.h"
 #include "display/help_screens.h"
+#include "display/screen_routines.h"
 #include "core/context.h"
 #include "core/transfers.h"
 #include "logbook/logbook.h"
+#include "logbook/logbook_journal.h"
 #include "memory_db/database_menu.h"
 #include "platform/keyboard.h"
 #include "utilities/utilities.h"
@@ -19,8 +21,17 @@ namespace {
 
 void toneUp(Context& cx) { toneStep(cx, ToneDirection::up); }
 void toneDown(Context& cx) { toneStep(cx, ToneDirection::down); }
-void quit(Context& cx) { quitProgram(cx); }
+// Quit and reset lose the contacts not yet appended: only when the operator
+// says so; otherwise the key does nothing and the cycle just polls.
+void quit(Context& cx) {
+  if (unsavedContactsMayGo(cx, "QUIT")) quitProgram(cx);
+  cx.state.link.pendingCommand.clear();
+}
 void reset(Context& cx) {
+  if (!unsavedContactsMayGo(cx, "RESET")) {
+    cx.state.link.pendingCommand.clear();
+    return;
+  }
   cx.colour(0, 0);
   cx.clearScreen();
   restartProgram();
@@ -139,10 +150,16 @@ void dispatchKey(Context& cx) {
   // A network client's command is sent as it is; the poll asks for the status.
   if (input.fromClient) return;
   const std::string key = pending;
+  endStandingMessage(cx);
   const KeyRow* row = findKeyRow(pending);
   if (row) {
     if (row->setsFirst) pending = row->setsFirst;
-    if (row->handler) row->handler(cx);
+    if (row->handler) {
+      // Whatever the key's dialog asks on the message row stays there while
+      // the radio reports.
+      MessageRowDialog dialog(cx);
+      row->handler(cx);
+    }
     if (!row->append) return;
   }
   // A key whose text no handler replaced (an unassigned key, the help and

@@ -15,8 +15,6 @@ namespace veltrano {
 
 namespace {
 
-constexpr const char* noFrequency = "00000000000";
-
 std::string frequencyField(const std::string& sevenDigits) { return "000" + sevenDigits + "0"; }
 
 // The tone number a write carries: the one last decoded (a VFO in FM, a
@@ -84,11 +82,7 @@ void memoryChannelProgramming(Context& cx) {
   const ChannelRecord channel = askChannelData(cx);
   clearMessageRow(cx);
   std::string command = memoryWriteCommand(channel);
-  if (channel.split == "0") {
-    ChannelRecord cleared = channel;
-    cleared.frequency = noFrequency;
-    command = memoryWriteCommand(cleared) + command;
-  }
+  if (channel.split == "0") command = memoryClearCommand(channel) + command;
   cx.state.link.pendingCommand = command;
 }
 

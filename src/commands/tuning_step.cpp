@@ -3,25 +3,19 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
+#include "display/radio_frame.h"
 #include "core/context.h"
 
 namespace veltrano {
 
 namespace {
 
-struct StepText {
-  int tuningStep;  // 10-Hz units
-  std::string_view text;
-};
-constexpr StepText stepTexts[] = {{1, "10   HZ"},    {10, "100  HZ"},    {100, "1   KHZ"},
-                                  {1000, "10  KHZ"}, {10000, "100 KHZ"}, {100000, "1   MHZ"}};
 constexpr int smallestStep = 1;
 constexpr int largestStep = 100000;
 
 void showStep(Context& cx) {
   cx.put(6, 27, 0, 0, "       ");
-  for (const StepText& s : stepTexts)
-    if (s.tuningStep == cx.state.commands.tuningStep) cx.put(6, 27, 7, 0, s.text);
+  cx.put(6, 27, 7, 0, tuningStepText(cx.state.commands.tuningStep));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common/file_save.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/context.h"
@@ -107,19 +108,26 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
   file.kept();
 }
 
-bool appendToFile(Context& cx, const std::string& path, const std::string& bytes) {
-  FileSystem& files = cx.io.files;
+void appendFlushed(FileSystem& files, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd) {
+  const FileSystem::Handle handle = files.openForAppending(path);
+  AppendedFile file(files, handle);
+  if (cutFromEnd > 0) {
+    const std::uint64_t size = files.sizeOf(handle);
+    files.truncate(handle, size - std::min(size, cutFromEnd));
+  }
+  file.measure();
+  if (!bytes.empty()) files.write(handle, bytes);
+  files.flushToDisk(handle);
+  file.closeComplete();
+}
+
+bool appendToFile(Context& cx, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd) {
   // Replies are handled before the append, not in the middle of it: a
   // recovery that cut it short would leave the operator untold.
   cx.betweenSteps();
   int failure = 0;
   try {
-    const FileSystem::Handle handle = files.openForAppending(path);
-    AppendedFile file(files, handle);
-    file.measure();
-    if (!bytes.empty()) files.write(handle, bytes);
-    files.flushToDisk(handle);
-    file.closeComplete();
+    appendFlushed(cx.io.files, path, bytes, cutFromEnd);
     return true;
   } catch (const PlatformError& e) {
     failure = e.errorClass();

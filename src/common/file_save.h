@@ -8,6 +8,7 @@
 // new lines go to the end in one write and are flushed to disk before the
 // append returns; a failed append cuts the file back to the size it had and
 // is reported as a write error as well.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +27,14 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
 // True when the file was saved; false when the error handling carried on.
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines);
 
+// The append itself: throws PlatformError after taking back what it wrote.
+// `cutFromEnd` bytes at the end of the file are cut off first (a mark that
+// must not stand in front of the new lines).
+void appendFlushed(FileSystem& files, const std::string& path, const std::string& bytes,
+                   std::uint64_t cutFromEnd = 0);
+
 // True when the bytes are on disk at the end of the file (created when
 // missing); false when the error handling carried on.
-bool appendToFile(Context& cx, const std::string& path, const std::string& bytes);
+bool appendToFile(Context& cx, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd = 0);
 
 }  // namespace veltrano

@@ -26,6 +26,12 @@ struct DisplayState {
   // kept and decoded, but the display is not drawn until the radio screen is
   // back.
   bool radioScreenHidden = false;
+  // The message row belongs to a dialog asking there (a count, as dialogs
+  // run inside one another), or to a message left standing for the operator
+  // until the next key: replies are decoded as ever, but the refresh leaves
+  // the row alone.
+  int messageRowDialogs = 0;
+  bool messageStanding = false;
 };
 
 }  // namespace veltrano

@@ -15,8 +15,23 @@ inline constexpr std::size_t logSlots = 201;  // slots 0 to 200
 struct LogbookState {
   std::array<LogEntry, logSlots> sessionLog{};
   int sessionCount = 0;
+  // The session entries from slot 0 below this are in logbook.lgb already;
+  // the others wait for Alt-A, kept meanwhile in the journal beside it.
+  int appendedCount = 0;
   bool abortRequested = false;
   std::array<LogEntry, logSlots> logbookTable{};
+  // For a line of logbook.lgb that is no contact: its line number and text,
+  // listed in its place (empty for a good record).
+  std::array<std::string, logSlots> logbookDamage{};
+  // Records of logbook.lgb before the ones the table holds: the listing
+  // shows the newest.
+  std::size_t logbookRecordsNotShown = 0;
+  // Lines of the journal that are not in the session list (a damaged line,
+  // or more than the list holds): written back whenever the journal is
+  // emptied, so that nothing in it is lost.
+  std::string journalHeldOver;
+  // The journal could not be read at the start: it is left as it is.
+  bool journalBlocked = false;
 };
 
 }  // namespace veltrano

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cat/radio_facts.h"
 #include "common/key_waits.h"
 #include "display/screen_routines.h"
 #include "core/context.h"
@@ -19,7 +20,8 @@ bool isFrequencyCharacter(const std::string& key) {
   return key.size() == 1 && key[0] >= '.' && key[0] <= '9';  // ".", "/", "0" to "9"
 }
 
-// A frequency a memory channel can hold, typed behind the prompt.
+// A frequency a memory channel can hold, typed behind the prompt: one the
+// radio tunes, or it is asked again (the radio would refuse the channel).
 std::string askChannelFrequency(Context& cx, int row) {
   for (;;) {
     clearDialogRow(cx, row);
@@ -28,7 +30,7 @@ std::string askChannelFrequency(Context& cx, int row) {
     cx.beep(1);
     cx.put(row, 2, 15, 3, "ENTER FREQUENCY (use one decimal pt) :");
     const TenHz frequency = readTypedFrequency(cx, row);
-    if (inFrequencyRange(frequency)) {
+    if (inRadioRange(static_cast<long>(frequency) * 10)) {
       std::string digits = tenHzDigits(frequency);
       return std::string(7 - digits.size(), '0') + digits;
     }

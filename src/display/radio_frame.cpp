@@ -19,7 +19,20 @@ void drawPanel(Context& cx, int column) {
   cx.put(10, column + 10, 0, 0, "    ");
 }
 
+struct StepText {
+  int tuningStep;  // 10-Hz units
+  std::string_view text;
+};
+constexpr StepText stepTexts[] = {{1, "10   HZ"},    {10, "100  HZ"},    {100, "1   KHZ"},
+                                  {1000, "10  KHZ"}, {10000, "100 KHZ"}, {100000, "1   MHZ"}};
+
 }  // namespace
+
+std::string_view tuningStepText(int tuningStep) {
+  for (const StepText& s : stepTexts)
+    if (s.tuningStep == tuningStep) return s.text;
+  return {};
+}
 
 void drawRadioFrame(Context& cx) {
   const std::string& blankLine = cx.state.display.blankLine;
@@ -31,7 +44,10 @@ void drawRadioFrame(Context& cx) {
   for (auto [row, column] : {std::pair{1, 2}, {1, 79}, {11, 2}, {11, 79}}) cx.put(row, column, 0, 7, screw);
   cx.put(6, 26, 11, 0, "[");
   cx.colour(7, 0);
-  cx.printLine("10   HZ");
+  // The step box shows the step in force: after a full-screen function the
+  // arrows still tune by it. Before the start values, the first step.
+  std::string_view step = tuningStepText(cx.state.commands.tuningStep);
+  cx.printLine(step.empty() ? stepTexts[0].text : step);
   cx.put(6, 34, 11, 0, "]");
   cx.put(7, 27, 15, 0, "  inc  ");
   cx.put(10, 26, 1, 7, "KENWOOD HF TRANSCEIVER TS-850S");

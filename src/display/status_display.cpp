@@ -90,6 +90,7 @@ void takeDisplayItems(ProgramState& s, const StatusFields& f, ToneShown tone) {
 }
 
 void showChannelNotes(Context& cx, const StatusFields& f) {
+  if (messageRowHeld(cx)) return;  // the dialog's question, or a message the operator reads
   const std::optional<int> n = fieldNumber(f.channelNumber, 0, lastChannel);
   const ChannelRecord* entry = n ? &cx.state.memoryDb.channelTable[static_cast<std::size_t>(*n)] : nullptr;
   if (!entry || entry->notes.empty()) {

@@ -15,6 +15,10 @@ void handleRunTimeError(Context& cx, int errorClass);
 // ends in a restart ("C") or the end of the program ("Q").
 [[noreturn]] void portErrorPrompt(Context& cx);
 
+// A file message on the prompt row in white on red, two beeps, and every key
+// but Esc swallowed.
+void showFileMessageUntilEsc(Context& cx, const char* text);
+
 // The two file error messages; each goes on in the memory-channel database.
 void fileNotFoundMessage(Context& cx);
 void writeErrorMessage(Context& cx);

@@ -7,23 +7,21 @@
 
 namespace veltrano {
 
-namespace {
-void showUntilEsc(Context& cx, const char* text) {
+void showFileMessageUntilEsc(Context& cx, const char* text) {
   clearPromptRow(cx);
   cx.put(promptRow, 1, 15, 4, text);
   cx.beep(2);
   while (cx.discardThenWaitKey() != "\x1b") {
   }
 }
-}  // namespace
 
 void fileNotFoundMessage(Context& cx) {
-  showUntilEsc(cx, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ");
+  showFileMessageUntilEsc(cx, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ");
   throw RestartMemoryFileLoad{};
 }
 
 void writeErrorMessage(Context& cx) {
-  showUntilEsc(cx, " WRITE ERROR - PRESS ESC KEY TO RESUME ");
+  showFileMessageUntilEsc(cx, " WRITE ERROR - PRESS ESC KEY TO RESUME ");
   clearPromptRow(cx);
   throw RestartDatabaseMenu{};
 }

@@ -26,19 +26,43 @@ struct ListingState {
 
 struct EntryColumn {
   int column;
+  int width;  // to the next column, or to the end of the row
   int foreground;
   std::string LogEntry::*field;
 };
 constexpr EntryColumn entryColumns[] = {
-    {10, 10, &LogEntry::date},      {24, 14, &LogEntry::time},   {37, 11, &LogEntry::frequency},
-    {51, 10, &LogEntry::mode},      {60, 12, &LogEntry::report}, {70, 13, &LogEntry::callsign},
+    {10, 14, 10, &LogEntry::date},     {24, 13, 14, &LogEntry::time},   {37, 14, 11, &LogEntry::frequency},
+    {51, 9, 10, &LogEntry::mode},      {60, 10, 12, &LogEntry::report}, {70, 11, 13, &LogEntry::callsign},
 };
 
-void showEntry(Context& cx, const ListingState& at, const LogEntry& entry) {
+constexpr const char* damagedLineLabel = "DAMAGED LINE - NOT READ AS A CONTACT";
+
+std::string cut(const std::string& text, int width) { return text.substr(0, static_cast<std::size_t>(width)); }
+
+const std::string* damageAt(const ListingExtras& extras, std::size_t slot) {
+  if (!extras.damage || (*extras.damage)[slot].empty()) return nullptr;
+  return &(*extras.damage)[slot];
+}
+
+void showEntry(Context& cx, const ListingState& at, const LogEntry& entry, const std::string* damage) {
   const int row = 4 + at.listRow;
   cx.put(row, 1, 11, 0, numberText(static_cast<float>(at.listIndex)) + " ");
-  for (const EntryColumn& c : entryColumns) cx.put(row, c.column, c.foreground, 0, entry.*c.field);
-  cx.put(row + 1, 1, 15, 0, "NOTES: " + entry.notes);
+  if (damage) {
+    cx.put(row, 10, 12, 0, damagedLineLabel);
+    cx.put(row + 1, 1, 7, 0, cut(*damage, screenColumns));
+    return;
+  }
+  for (const EntryColumn& c : entryColumns) cx.put(row, c.column, c.foreground, 0, cut(entry.*c.field, c.width));
+  cx.put(row + 1, 1, 15, 0, cut("NOTES: " + entry.notes, screenColumns));
+}
+
+// Below the page, where no page clears it: how many earlier records the
+// listing leaves out.
+void showNotShown(Context& cx, std::size_t notShown) {
+  if (notShown == 0) return;
+  cx.put(23, 1, 14, 0,
+         " " + std::to_string(notShown) + (notShown == 1 ? " EARLIER RECORD" : " EARLIER RECORDS") +
+             " NOT SHOWN - THE NEWEST 201 ARE LISTED ");
 }
 
 // After every ninth entry of a page: continue or abort; either way the page
@@ -60,22 +84,25 @@ void pagePrompt(Context& cx, ListingState& at) {
   clearPromptRow(cx);
 }
 
-bool listingGoesOn(const Context& cx, const ListingState& at, const std::array<LogEntry, logSlots>& entries) {
-  return at.listIndex < entries.size() && !entries[at.listIndex].callsign.empty() &&
-         !cx.state.logbook.abortRequested;
+bool listingGoesOn(const Context& cx, const ListingState& at, const std::array<LogEntry, logSlots>& entries,
+                   const ListingExtras& extras) {
+  if (at.listIndex >= entries.size() || cx.state.logbook.abortRequested) return false;
+  return !entries[at.listIndex].callsign.empty() || damageAt(extras, at.listIndex);
 }
 
 }  // namespace
 
-void showLogListing(Context& cx, const std::array<LogEntry, logSlots>& entries, const ListingKind& kind) {
+void showLogListing(Context& cx, const std::array<LogEntry, logSlots>& entries, const ListingKind& kind,
+                    const ListingExtras& extras) {
   cx.state.display.radioScreenHidden = true;
   cx.colour(0, 0);
   cx.clearScreen();
   clearPromptRow(cx);
   cx.put(1, 1, 15, 4, kind.title);
+  showNotShown(cx, extras.notShown);
   ListingState at;
-  while (listingGoesOn(cx, at, entries)) {
-    showEntry(cx, at, entries[at.listIndex]);
+  while (listingGoesOn(cx, at, entries, extras)) {
+    showEntry(cx, at, entries[at.listIndex], damageAt(extras, at.listIndex));
     ++at.listIndex;
     at.listRow += 2;
     if (kind.warnsAlmostFull && at.listIndex == almostFullAt) cx.put(1, 30, 31, 0, almostFullWarning);

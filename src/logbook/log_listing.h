@@ -4,6 +4,7 @@
 // question between pages, an end marker, then any key back to the radio
 // screen.
 #include <array>
+#include <string>
 
 #include "core/log_entry.h"
 
@@ -20,8 +21,17 @@ struct ListingKind {
 inline constexpr ListingKind sessionListing{" SESSION LOG ", " END OF SESSION ", false};
 inline constexpr ListingKind logbookListing{" LOGBOOK 200 Entries Max.", " END OF LOG ", true};
 
-// Lists the entries from slot 0 up to the first empty call sign; the radio
-// screen is back when it returns.
-void showLogListing(Context& cx, const std::array<LogEntry, logSlots>& entries, const ListingKind& kind);
+// What the logbook's listing shows besides its records.
+struct ListingExtras {
+  // A damaged line's number and text by slot (empty for a good record).
+  const std::array<std::string, logSlots>* damage = nullptr;
+  std::size_t notShown = 0;  // records before the first one listed
+};
+
+// Lists the entries from slot 0 up to the first free slot; the radio screen
+// is back when it returns. Each text stays in its column: what is longer is
+// cut where the next column begins.
+void showLogListing(Context& cx, const std::array<LogEntry, logSlots>& entries, const ListingKind& kind,
+                    const ListingExtras& extras = {});
 
 }  // namespace veltrano

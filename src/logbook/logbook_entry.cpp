@@ -10,6 +10,8 @@
 #include "core/context.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
+#include "logbook/logbook_file.h"
+#include "logbook/logbook_journal.h"
 
 namespace veltrano {
 
@@ -30,6 +32,7 @@ std::string_view modeText(const std::string& modeChar) {
 }
 
 constexpr const char* sessionFullMessage = " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY ";
+constexpr const char* newSessionMessage = " ALL 201 CONTACTS ARE IN logbook.lgb - A NEW SESSION LOG BEGINS - PRESS ANY KEY ";
 
 // One question: the message row cleared, two beeps, the prompt in 15 on 3 at
 // column 1, and one typed line echoed after it.
@@ -42,13 +45,15 @@ std::string ask(Context& cx, const char* prompt, std::size_t maxLength = longest
   return readLine(cx, maxLength);
 }
 
-// Asked again, after three beeps, until the answer is not empty and holds no
-// comma (the comma separates the fields of the logbook file). The report is
-// taken only up to its tenth character, so a comma after that is never seen.
+// Asked again, after three beeps, until the answer holds more than blanks
+// and no comma (the comma separates the fields of the logbook file). The
+// report is taken only up to its tenth character, so a comma after that is
+// never seen.
 std::string askUntilTaken(Context& cx, const char* prompt, std::size_t maxLength = longestTypedLine) {
   for (;;) {
     std::string answer = ask(cx, prompt, maxLength);
-    if (!answer.empty() && answer.find(',') == std::string::npos) return answer;
+    if (answer.find_first_not_of(' ') != std::string::npos && answer.find(',') == std::string::npos)
+      return withoutDoubleQuotes(std::move(answer));
     cx.beep(3);
   }
 }
@@ -57,27 +62,40 @@ std::string askNotes(Context& cx) {
   std::string notes = ask(cx, " NOTES (60 chars max): ", notesLength);
   for (char& c : notes)
     if (c == ',') c = ' ';
-  return notes;
+  return withoutDoubleQuotes(std::move(notes));
 }
 
 // Every slot in use: nothing is written past the table, and the operator is
 // told until a key is pressed.
-void refuseFullSessionLog(Context& cx) {
+void showUntilKey(Context& cx, const char* message, int background) {
   clearMessageRow(cx);
   cx.beep(3);
-  cx.put(messageRow, 1, 15, 4, sessionFullMessage);
+  cx.put(messageRow, 1, 15, background, message);
   cx.discardThenWaitKey();
   clearMessageRow(cx);
+}
+
+// A full session list: refused while contacts in it wait for Alt-A; once
+// every one is in logbook.lgb, a new list begins (and the operator is told).
+bool roomInSessionLog(Context& cx) {
+  LogbookState& log = cx.state.logbook;
+  if (log.sessionCount < static_cast<int>(logSlots)) return true;
+  if (log.appendedCount < log.sessionCount) {
+    showUntilKey(cx, sessionFullMessage, 4);
+    return false;
+  }
+  log.sessionLog.fill(LogEntry{});
+  log.sessionCount = 0;
+  log.appendedCount = 0;
+  showUntilKey(cx, newSessionMessage, 3);
+  return true;
 }
 
 }  // namespace
 
 void logbookEntry(Context& cx) {
   LogbookState& log = cx.state.logbook;
-  if (log.sessionCount < 0 || log.sessionCount >= static_cast<int>(logSlots)) {
-    refuseFullSessionLog(cx);
-    return;
-  }
+  if (!roomInSessionLog(cx)) return;
   LogEntry entry;
   entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ");
   entry.report = askUntilTaken(cx, " Signal Report (RST): ", reportLength);
@@ -88,9 +106,10 @@ void logbookEntry(Context& cx) {
   const LocalDateTime now = cx.io.clock.localNow();
   entry.date = dateText(now);
   entry.time = timeText(now);
-  log.sessionLog[static_cast<std::size_t>(log.sessionCount)] = std::move(entry);
+  log.sessionLog[static_cast<std::size_t>(log.sessionCount)] = entry;
   ++log.sessionCount;
   clearMessageRow(cx);
+  journalContact(cx, entry);
 }
 
 void viewSessionLog(Context& cx) { showLogListing(cx, cx.state.logbook.sessionLog, sessionListing); }

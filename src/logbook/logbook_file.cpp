@@ -1,15 +1,22 @@
-// Alt-A appends the session list to the logbook file, Alt-D lists the file.
-// A missing file and a failed append end in the file error messages, after
-// which the program goes on in the memory-file database.
+// Alt-A appends the contacts not yet in the logbook file, Alt-D lists the
+// file. A missing, unreadable or unwritable file is reported on the prompt
+// row; after Esc the radio screen comes back.
 #include "logbook/logbook_file.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "common/file_items.h"
 #include "common/file_save.h"
 #include "core/context.h"
+#include "core/transfers.h"
+#include "display/radio_frame.h"
+#include "display/screen_routines.h"
+#include "link/error_recovery.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
-#include "memory_db/database_menu.h"
+#include "logbook/logbook_journal.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 
@@ -18,7 +25,47 @@ namespace {
 constexpr std::string LogEntry::*fields[] = {&LogEntry::callsign, &LogEntry::frequency, &LogEntry::mode,
                                              &LogEntry::date,     &LogEntry::time,      &LogEntry::report,
                                              &LogEntry::notes};
+constexpr std::size_t fieldCount = std::size(fields);
 
+constexpr const char* unreadableMessage = " logbook.lgb CANNOT BE READ - PRESS ESC KEY TO RESUME ";
+
+// The items of one line by the reading rule; with its line end, so that
+// empty notes at the end of the line are an item too.
+std::vector<std::string> itemsOfLine(std::string_view line) {
+  const std::string text = std::string(line) + "\r";
+  std::size_t at = 0;
+  FileCharacters in([&](char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, text.size() - at);
+    text.copy(buffer, n, at);
+    at += n;
+    return n;
+  });
+  std::vector<std::string> items;
+  while (!in.atEnd()) items.push_back(readItem(in));
+  return items;
+}
+
+std::string_view withoutLeadingMarks(std::string_view line) {
+  while (!line.empty() && line.front() == dosEndOfFile) line.remove_prefix(1);
+  return line;
+}
+
+// The file messages go on in the memory-channel database; from the logbook
+// the operator comes back to the radio screen instead.
+void withLogbookContinuations(Context& cx, const std::function<void()>& fileWork) {
+  try {
+    fileWork();
+  } catch (const RestartMemoryFileLoad&) {
+    returnToRadioScreen(cx);
+  } catch (const RestartDatabaseMenu&) {
+    returnToRadioScreen(cx);
+  }
+}
+
+std::string writtenMessage(int written) {
+  if (written == 0) return " NO NEW CONTACTS - logbook.lgb HOLDS THEM ALL ";
+  return " " + std::to_string(written) + (written == 1 ? " CONTACT" : " CONTACTS") + " WRITTEN TO logbook.lgb ";
+}
 
 }  // namespace
 
@@ -31,40 +78,134 @@ std::string logbookLine(const LogEntry& entry) {
   return line + "\r\n";
 }
 
-void readLogbookRecord(FileCharacters& in, LogEntry& entry) {
-  for (const auto field : fields) entry.*field = readItem(in);
+std::string withoutDoubleQuotes(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
 }
 
-void readLogbookTable(FileCharacters& in, std::array<LogEntry, logSlots>& table) {
-  table.fill(LogEntry{});
-  // A longer file lists its first 201 records; the rest is not read.
-  for (LogEntry& entry : table) {
-    if (in.atEnd()) return;
-    readLogbookRecord(in, entry);
+std::optional<LogEntry> logbookRecord(std::string_view line) {
+  const std::vector<std::string> items = itemsOfLine(withoutLeadingMarks(line));
+  if (items.size() != fieldCount || items[0].empty()) return std::nullopt;
+  LogEntry entry;
+  for (std::size_t i = 0; i < fieldCount; ++i) entry.*fields[i] = items[i];
+  return entry;
+}
+
+void LineSplitter::feed(std::string_view bytes, const Line& line) {
+  for (auto end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n')) {
+    partial_.append(bytes.substr(0, end));
+    if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+    line(partial_);
+    partial_.clear();
+    bytes.remove_prefix(end + 1);
+  }
+  partial_.append(bytes);
+}
+
+void LineSplitter::finish(const Line& line) {
+  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+  if (!partial_.empty()) line(partial_);
+  partial_.clear();
+}
+
+bool isEmptyLine(std::string_view line) {
+  return line.find_first_not_of(std::string_view(" \t\x1a", 3)) == std::string_view::npos;
+}
+
+void LogbookTableReader::line(std::string_view text) {
+  ++lineNumber_;
+  if (isEmptyLine(text)) return;
+  Kept k;
+  if (std::optional<LogEntry> entry = logbookRecord(text)) {
+    k.entry = std::move(*entry);
+  } else {
+    k.damage = "LINE " + std::to_string(lineNumber_) + ": " + std::string(text);
+  }
+  kept_.push_back(std::move(k));
+  if (kept_.size() > logSlots) {
+    kept_.pop_front();
+    ++notShown_;
   }
 }
 
-void appendLogbook(Context& cx) {
-  withDatabaseContinuations(cx, [&] {
-    cx.state.link.handlingInForce = ErrorHandling::general;
-    std::string lines;
-    for (const LogEntry& entry : cx.state.logbook.sessionLog) {
-      if (entry.callsign.empty()) break;
-      lines += logbookLine(entry);
+void LogbookTableReader::into(LogbookState& log) const {
+  log.logbookTable.fill(LogEntry{});
+  log.logbookDamage.fill(std::string{});
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    log.logbookTable[i] = kept_[i].entry;
+    log.logbookDamage[i] = kept_[i].damage;
+  }
+  log.logbookRecordsNotShown = notShown_;
+}
+
+AppendStart appendStartAfter(std::string_view end) {
+  AppendStart start;
+  while (!end.empty() && end.back() == dosEndOfFile) {
+    end.remove_suffix(1);
+    ++start.cut;
+  }
+  if (!end.empty() && end.back() != '\n') start.prefix = "\r\n";
+  return start;
+}
+
+std::string fileEnd(FileSystem& files, const std::string& path) {
+  constexpr std::size_t kept = 64;
+  std::string end;
+  try {
+    const FileSystem::Handle handle = files.openForReading(path);
+    char buffer[4096];
+    try {
+      for (std::size_t n; (n = files.read(handle, buffer, sizeof buffer)) > 0;) {
+        end.append(buffer, n);
+        if (end.size() > kept) end.erase(0, end.size() - kept);
+      }
+    } catch (const PlatformError&) {
+      end.clear();
     }
-    appendToFile(cx, logbookFileName, lines);
+    files.close(handle);
+  } catch (const PlatformError&) {
+  }
+  return end;
+}
+
+void appendLogbook(Context& cx) {
+  withLogbookContinuations(cx, [&] {
+    cx.state.link.handlingInForce = ErrorHandling::general;
+    LogbookState& log = cx.state.logbook;
+    std::string lines;
+    for (int slot = log.appendedCount; slot < log.sessionCount; ++slot)
+      lines += logbookLine(log.sessionLog[static_cast<std::size_t>(slot)]);
+    AppendStart start;
+    if (!lines.empty()) start = appendStartAfter(fileEnd(cx.io.files, logbookFileName));
+    if (!appendToFile(cx, logbookFileName, start.prefix + lines, start.cut)) return;
+    const int written = log.sessionCount - log.appendedCount;
+    log.appendedCount = log.sessionCount;
+    journalAppended(cx);
+    showStandingMessage(cx, writtenMessage(written));
   });
 }
 
 void displayLogbook(Context& cx) {
-  withDatabaseContinuations(cx, [&] {
+  withLogbookContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
-    auto& table = cx.state.logbook.logbookTable;
+    LogbookState& log = cx.state.logbook;
     OpenedFile file(cx, cx.openForReading(logbookFileName));
-    FileCharacters in(cx, file.handle());
-    readLogbookTable(in, table);
+    if (file.handle() == Context::noFile) {
+      // There, but not to be read (no permission, a directory).
+      showFileMessageUntilEsc(cx, unreadableMessage);
+      returnToRadioScreen(cx);
+      return;
+    }
+    LogbookTableReader reader;
+    LineSplitter lines;
+    const auto line = [&](std::string_view text) { reader.line(text); };
+    char buffer[4096];
+    for (std::size_t n; (n = cx.readFile(file.handle(), buffer, sizeof buffer)) > 0;)
+      lines.feed(std::string_view(buffer, n), line);
+    lines.finish(line);
     file.close();
-    showLogListing(cx, table, logbookListing);
+    reader.into(log);
+    showLogListing(cx, log.logbookTable, logbookListing, {&log.logbookDamage, log.logbookRecordsNotShown});
   });
 }
 

@@ -1,29 +1,60 @@
 // Load: a memory file into the channel table and, record by record, into the
 // radio's memories.
+#include <algorithm>
+#include <bitset>
 #include <string>
+#include <vector>
 
-#include "common/file_items.h"
 #include "cat/memory_write_command.h"
-#include "display/screen_routines.h"
+#include "cat/radio_facts.h"
+#include "common/file_items.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
+#include "memory_db/line_pacer.h"
+#include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 
 namespace veltrano {
 
 namespace {
 
-// A record the radio can take: every field of the command at its width. An
-// entry that holds nothing, or a garbled line of a file written elsewhere, is
-// not sent: the radio would refuse it ("?;") and keep the channel as it was.
-bool radioTakes(const ChannelRecord& r) {
-  return r.split.size() == 1 && r.channel.size() == 2 && r.frequency.size() == 11 && r.mode.size() == 1 &&
-         r.lockout.size() == 1 && r.toneOn.size() == 1 && r.toneNumber.size() == 2;
-}
+constexpr int progressRow = 3;  // between the prompt row and the table
+constexpr int reportRow = 24;   // below the table
+constexpr int barCells = 50;
 
 void showFileState(Context& cx, const char* state) {
   cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
+}
+
+// The commands of one record: a receive half written for the first time in
+// this load empties the channel first, so that no transmit frequency of an
+// earlier split channel stays behind it; a record of the same channel later
+// in the file (its transmit half) is written as it is.
+std::vector<std::string> recordCommands(const ChannelRecord& record, std::bitset<radioMemoryChannels>& written) {
+  const auto channel = static_cast<std::size_t>(std::stoi(record.channel));
+  std::vector<std::string> commands;
+  if (record.split == "0" && !written[channel]) commands.push_back(memoryClearCommand(record));
+  written[channel] = true;
+  commands.push_back(memoryWriteCommand(record));
+  return commands;
+}
+
+void showProgress(Context& cx, int onLine, int total) {
+  const int done = total == 0 ? barCells : onLine * barCells / total;
+  cx.put(progressRow, 1, 15, 1, " SENDING ");
+  cx.put(progressRow, 10, 11, 0, std::string(static_cast<std::size_t>(done), '\xdb'));
+  cx.put(progressRow, 10 + done, 8, 0, std::string(static_cast<std::size_t>(barCells - done), '\xb0'));
+  std::string count = " " + std::to_string(onLine) + " OF " + std::to_string(total) + " CHANNELS";
+  count.resize(80 - 10 - barCells, ' ');
+  cx.put(progressRow, 10 + barCells, 15, 1, count);
+}
+
+void showReport(Context& cx, const LoadReport& report) {
+  cx.put(progressRow, 1, 0, 0, cx.state.display.blankLine);
+  cx.put(progressRow, 1, 15, 1, loadSummaryText(report));
+  if (report.leftOutCount() > 0) cx.put(reportRow, 1, 15, 4, leftOutText(report, 80));
 }
 
 }  // namespace
@@ -35,16 +66,42 @@ void loadMemoryFile(Context& cx) {
   cx.state.link.handlingInForce = ErrorHandling::general;
   OpenedFile file(cx, cx.openForReading(db.memoryFileName));
   showFileState(cx, " : OPENED ");
+  // The whole file first, each record checked; then the records the radio
+  // can take, at the line's pace.
   FileCharacters in(cx, file.handle());
+  LoadReport report;
+  std::vector<std::vector<std::string>> toSend;
+  std::bitset<radioMemoryChannels> written;
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
   for (db.recordIndex = 0; !in.atEnd(); ++db.recordIndex) {
-    const bool inTable = db.recordIndex < static_cast<int>(channelTableSize);
-    ChannelRecord& record = inTable ? db.channelTable[static_cast<std::size_t>(db.recordIndex)] : pastTheTable;
+    const auto index = static_cast<std::size_t>(db.recordIndex);
+    ChannelRecord& record = index < channelTableSize ? db.channelTable[index] : pastTheTable;
     readMemoryRecord(in, record);
-    if (inTable && radioTakes(record)) cx.writeToRadio(memoryWriteCommand(record));
-    if (inTable) showChannelRecord(cx);
+    // The 101st record and those after it have no channel of their own in
+    // the table: the radio would get another channel 00 than the table holds.
+    if (index >= static_cast<std::size_t>(radioMemoryChannels)) {
+      report.noteBeyondTable(db.recordIndex + 1);
+      continue;
+    }
+    if (isEmptyRecord(record)) continue;
+    if (const std::string_view fault = memoryWriteFault(record); !fault.empty()) {
+      report.leftOut.push_back({db.recordIndex + 1, record.channel, std::string(fault)});
+      continue;
+    }
+    toSend.push_back(recordCommands(record, written));
+    showChannelRecord(cx);
   }
   file.close();
+
+  LinePacer line(cx);
+  const int total = static_cast<int>(toSend.size());
+  line.onProgress = [&] { showProgress(cx, line.itemsOnLine(), total); };
+  showProgress(cx, 0, total);
+  for (const auto& commands : toSend) line.send(commands);
+  line.finish();
+  report.sent = line.itemsWritten();
+  showReport(cx, report);
+
   showFileState(cx, " : CLOSED ");
   cx.locate(promptRow, 1);
   cx.colour(15, 4);

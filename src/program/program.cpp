@@ -9,6 +9,7 @@
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
+#include "logbook/logbook_journal.h"
 #include "core/transfers.h"
 
 namespace veltrano {
@@ -35,6 +36,7 @@ void startUpSequence(Context& cx) {
   setStartValues(cx.state);
   drawRadioFrame(cx);
   showHelpScreen1(cx);
+  takeBackJournal(cx);
 
   cx.openRadioPort();
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);

@@ -1,8 +1,11 @@
 // Alt-S: the user's shell on the program's own terminal until it is left; the
 // radio port stays open and nothing of the program's state changes.
+#include <string>
+
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
+#include "platform/text_screen.h"
 #include "core/context.h"
 #include "platform/platform_error.h"
 #include "utilities/utilities.h"
@@ -12,19 +15,36 @@ namespace veltrano {
 namespace {
 constexpr const char* greeting = "Enter 'EXIT' to return to VELTRANO";
 
+struct ShellFailure {
+  int errorClass = 0;  // 0: the shell ran
+  std::string why;
+};
+
 // The terminal in its normal modes while the shell runs; the full screen again
 // however the shell ends.
-int runShell(Context& cx) {
+ShellFailure runShell(Context& cx) {
   cx.io.console.present();
   cx.io.console.suspend();
-  int failure = 0;
+  ShellFailure failure;
   try {
     cx.io.shell.runInteractive(greeting);
   } catch (const PlatformError& e) {
-    failure = e.errorClass();
+    failure = {e.errorClass(), e.what()};
   }
   cx.io.console.resume();
   return failure;
+}
+
+// Why the shell did not start, on the message row until the next key: the
+// system's words (a path and its error) with anything but plain ASCII shown
+// as "?", cut to the row.
+void showWhyNoShell(Context& cx, const std::string& why) {
+  std::string text = " NO SHELL: " + why;
+  for (char& c : text)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  text = text.substr(0, screenColumns - 1) + " ";
+  cx.beep(3);
+  showStandingMessage(cx, text, 15, 4);
 }
 }  // namespace
 
@@ -33,12 +53,14 @@ void runUserShell(Context& cx) {
   cx.clearScreen();
   cx.locate(promptRow, 1);
   cx.print(greeting);
-  if (const int failure = runShell(cx); failure != 0) cx.raiseRunTimeError(failure);
+  const ShellFailure failure = runShell(cx);
+  if (failure.errorClass != 0) cx.raiseRunTimeError(failure.errorClass);
   cx.locate(1, 1);
   cx.colour(0, 0);
   cx.clearScreen();
   drawRadioFrame(cx);
   showHelpScreen1(cx);
+  if (failure.errorClass != 0) showWhyNoShell(cx, failure.why);
 }
 
 }  // namespace veltrano

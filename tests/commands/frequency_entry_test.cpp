@@ -51,13 +51,13 @@ TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {
   }
 }
 
-TEST(FrequencyEntry, EchoGoesOnAfterAReplyClearedTheRow) {
+TEST(FrequencyEntry, ThePromptAndEchoStayWhileTheRadioReports) {
   CommandTestRig r;
   typeKeys(r.rig, {"A", "7"});
-  r.rig.radio(vfoA().text() + ";");  // no notes: the refresh clears row 13
+  r.rig.radio(vfoA().text() + ";");  // a reply without notes: the row is the dialog's all the same
   typeKeys(r.rig, {".1"});
   r.rig.then([&r] {
-    expectCells(r.rig, {{13, 2, std::string(45, ' '), -1, 3}, {13, 47, " ", -1, 3}, {13, 48, ".1", 15, 3}});
+    expectCells(r.rig, {{13, 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :", 15, 3}, {13, 47, "7.1", 15, 3}});
   });
   ASSERT_TRUE(r.dispatch({"\r"}));
   EXPECT_EQ(r.pending(), "FA00007100000;IF;");

@@ -178,9 +178,9 @@ TEST(KeyTableOnTheRadio, NoCommandIsRefused) {
     typeKeys(rig, c.keys);
     EXPECT_EQ(rig.runProgram(), -1);
     EXPECT_EQ(radio.refused(), std::vector<std::string>{});
-    if (!c.memoryFile.empty()) {  // the file went into the radio's memories
+    if (!c.memoryFile.empty()) {  // the file's two channels went into the radio's memories, each emptied first
       const auto& ex = radio.exchanges();
-      EXPECT_EQ(std::count_if(ex.begin(), ex.end(), [](const auto& e) { return e.command.starts_with("MW"); }), 2);
+      EXPECT_EQ(std::count_if(ex.begin(), ex.end(), [](const auto& e) { return e.command.starts_with("MW"); }), 4);
     }
   }
 }

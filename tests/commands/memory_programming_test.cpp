@@ -185,7 +185,9 @@ TEST(EnterChannelFrequencyAndMode, SevenDigitsWithLeadingZeros) {
     const char* digits;
   };
   const Case cases[] = {
-      {"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"99.99999", "9999999"}};
+      {"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"30\r", "3000000"},
+      // what the radio does not tune is asked again, with three beeps
+      {"99.99999" "0.1\r", "0010000"}, {"30.00001\r" "0.1\r", "0010000"}, {"0.09999\r" "0.1\r", "0010000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     CommandTestRig r;

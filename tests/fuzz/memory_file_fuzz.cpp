@@ -1,6 +1,7 @@
 // Any bytes as a memory file, loaded from the database menu as an operator
 // would: the channel table takes at most its 101 entries, every command sent
-// to the radio is a whole memory-write command, and the screen holds.
+// to the radio is a whole memory-write command of the radio's own digits (no
+// byte of the file can make another command of it), and the screen holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,9 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.run([](Context& cx) { databaseMenu(cx); });
   for (std::size_t i = before; i < rig.serial.writes.size(); ++i) {
     const std::string& w = rig.serial.writes[i];
-    FUZZ_CHECK(w == "fr0;" || (w.size() == 24 && w.starts_with("MW") && w.ends_with(" ;")));
+    if (w == "fr0;") continue;
+    FUZZ_CHECK(w.size() == 24 && w.starts_with("MW") && w[3] == ' ' && w.ends_with(" ;"));
+    for (std::size_t at : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+      FUZZ_CHECK(w[at] >= '0' && w[at] <= '9');
   }
-  FUZZ_CHECK(rig.serial.writes.size() - before <= channelTableSize + 1);
+  // Each of the 100 channels at most emptied once and written once per record.
+  FUZZ_CHECK(rig.serial.writes.size() - before <= 2 * 100 + 1);
   FUZZ_CHECK(rig.files.openFiles() == 0);
   FUZZ_CHECK(!rig.cx.state.replies.databaseScreenActive);
   return 0;

@@ -54,6 +54,36 @@ TEST(LogListing, AnEntryTakesTwoRowsInItsColours) {
                       {6, 1, blankRow, -1, 0}});
 }
 
+// A field longer than its column is cut where the next column begins; the
+// entry keeps it whole.
+TEST(LogListing, LongFieldsStayInTheirColumns) {
+  CommandTestRig r;
+  const std::string call30(30, 'C'), note200(200, 'n');
+  r.rig.cx.state.logbook.sessionLog[0] =
+      LogEntry{"W1AW", "  7.050.00", std::string(20, 'M'), "12-20-2026", "21:05:09", "5999999999", note200};
+  r.rig.cx.state.logbook.sessionLog[1] = LogEntry{call30, "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", ""};
+  r.rig.cx.state.logbook.sessionCount = 2;
+  EXPECT_FALSE(r.dispatch({altV}));
+  expectCells(r.rig, {{4, 51, std::string(9, 'M'), 10},
+                      {4, 60, "5999999999", 12},
+                      {4, 70, "W1AW", 13},
+                      {5, 1, "NOTES: " + std::string(73, 'n'), 15},
+                      {6, 1, " 1 ", 11},
+                      {6, 70, std::string(11, 'C'), 13},
+                      {7, 1, "NOTES: ", 15},
+                      {7, 8, std::string(73, ' '), -1}});
+  EXPECT_EQ(r.rig.cx.state.logbook.sessionLog[1].callsign, call30);
+}
+
+// The radio screen comes back with the step the arrows tune by.
+TEST(LogListing, TheRadioScreenComesBackWithTheStepInForce) {
+  CommandTestRig r;
+  ASSERT_TRUE(r.dispatch({extendedKey(scanCode::right)}));
+  ASSERT_TRUE(r.dispatch({extendedKey(scanCode::right)}));
+  ASSERT_TRUE(r.dispatch({altV, "x"}));
+  EXPECT_EQ(r.rig.text(6, 26, 9), "[1   KHZ]");
+}
+
 TEST(LogListing, NineEntriesAPageThenContinueOrAbort) {
   struct Case {
     const char* name;

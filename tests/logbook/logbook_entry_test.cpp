@@ -2,6 +2,9 @@
 // again, what is stored, and the full session list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "logbook/logbook_file.h"
 #include "logbook/logbook_keys.h"
 
 namespace veltrano::testing {
@@ -21,7 +24,10 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
       {"all taken at once", logContact("W1AW", "599", "nice signal"), "W1AW", "599", "nice signal", 6},
       {"an empty call sign is asked again", {altE, "\r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 11},
       {"a comma in the call sign", {altE, "W1,AW\r", ",\r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 16},
-      {"a call sign of blanks is taken", logContact("   ", "599"), "   ", "599", "", 6},
+      {"a call sign of blanks is asked again", {altE, "   \r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 11},
+      {"a report of blanks is asked again", {altE, "W1AW\r", "  \r", "59\r", "\r"}, "W1AW", "59", "", 11},
+      {"double quotes become apostrophes", logContact("\"W1AW", "\"599\"", "\"big\" gun"), "'W1AW", "'599'",
+       "'big' gun", 6},
       {"an empty report is asked again", {altE, "W1AW\r", "\r", "57\r", "\r"}, "W1AW", "57", "", 11},
       {"a comma within the report's ten", {altE, "W1AW\r", "59,9\r", "599\r", "\r"}, "W1AW", "599", "", 11},
       {"the report is cut at ten, a comma after that never counts",
@@ -123,12 +129,34 @@ TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
   expectPlainMessageRow(r.rig);
 }
 
+// Once every contact of a full list is in logbook.lgb, Alt-E begins a new
+// list (and says so); nothing past slot 200 is ever written.
+TEST(LogbookEntry, AFullListThatIsSavedMakesRoomForANewOne) {
+  CommandTestRig r;
+  for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
+  ASSERT_TRUE(r.dispatch({altA}));
+  const LogbookState& log = r.rig.cx.state.logbook;
+  r.rig.key(altE).then([&] {
+    expectCells(r.rig,
+                {{13, 1, " ALL 201 CONTACTS ARE IN logbook.lgb - A NEW SESSION LOG BEGINS - PRESS ANY KEY ", 15, 3}});
+  });
+  ASSERT_TRUE(r.dispatch({"x", "W1AW\r", "599\r", "\r"}));
+  EXPECT_EQ(log.sessionCount, 1);
+  EXPECT_EQ(log.appendedCount, 0);
+  EXPECT_EQ(log.sessionLog[0].callsign, "W1AW");
+  EXPECT_EQ(log.sessionLog[1].callsign, "");
+  ASSERT_TRUE(r.dispatch({altA}));
+  const std::string& file = r.rig.files.files.at("logbook.lgb");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 202);
+  EXPECT_EQ(file.rfind("W1AW,"), file.size() - logbookLine(log.sessionLog[0]).size());
+}
+
 TEST(LogbookEntry, ResetEmptiesTheSessionList) {
   TestRig rig;
   typeKeys(rig, {"1"});  // the port question
   typeKeys(rig, logContact("W1AW", "599"));
   typeKeys(rig, logContact("K1ABC", "579"));
-  typeKeys(rig, {"!", "1", altV});
+  typeKeys(rig, {"!", "y", "1", altV});
   EXPECT_EQ(rig.runProgram(), -1);  // stopped at the listing's key wait
   EXPECT_EQ(rig.cx.state.logbook.sessionCount, 0);
   expectCells(rig, {{1, 1, " SESSION LOG ", 15, 4},

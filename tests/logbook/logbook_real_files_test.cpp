@@ -42,28 +42,33 @@ struct RadioScreenOnRealFiles : RealFilesTestRig {
   }
 };
 
-TEST_F(LogbookOnDisk, EachAppendWritesTheWholeSessionListAsCrLfLines) {
+// Each contact goes to the journal as it is logged, and to logbook.lgb once,
+// at the next Alt-A; then the journal is gone.
+TEST_F(LogbookOnDisk, EachAppendWritesTheContactsNotYetWrittenAsCrLfLines) {
   RadioScreenOnRealFiles r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  ASSERT_TRUE(r.dispatch({altA}));
   const std::string first = "W1AW,  3.750.00,CW,12-20-2026,21:05:09,599,\r\n";
+  EXPECT_EQ(dir.read("logbook.jnl"), first);
+  ASSERT_TRUE(r.dispatch({altA}));
   EXPECT_EQ(logbookBytes(), first);
+  EXPECT_FALSE(std::filesystem::exists("logbook.jnl"));
   r.rig.clock.now = LocalDateTime{2027, 1, 2, 3, 4, 5};
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "5nn", "QRP, 5 W")));
   ASSERT_TRUE(r.dispatch({altA}));
-  EXPECT_EQ(logbookBytes(), first + first + "K1ABC,  3.750.00,CW,01-02-2027,03:04:05,5nn,QRP  5 W\r\n");
+  ASSERT_TRUE(r.dispatch({altA}));
+  EXPECT_EQ(logbookBytes(), first + "K1ABC,  3.750.00,CW,01-02-2027,03:04:05,5nn,QRP  5 W\r\n");
+  EXPECT_FALSE(std::filesystem::exists("logbook.jnl"));
 }
 
-TEST_F(LogbookOnDisk, AMissingLogbookShowsFileNotFoundThenTheLoadDialog) {
+// From the logbook, Esc leads back to the radio screen, not to the
+// memory-file question (where one Enter too many would load the radio).
+TEST_F(LogbookOnDisk, AMissingLogbookShowsFileNotFoundThenTheRadioScreen) {
   RadioScreenOnRealFiles r;
   r.rig.key(altD).key("x").then([&] {
     expectCells(r.rig, {{2, 1, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
     EXPECT_EQ(r.rig.console.bells, 2);
   });
-  r.rig.key(esc).then([&] {
-    expectCells(r.rig, {{2, 1, " FILENAME  ( .str extension will be appended ) ? ", 15, 3}});
-  });
-  ASSERT_TRUE(r.dispatch({"any\r", esc}));  // Esc at the accept question leaves the database
+  ASSERT_TRUE(r.dispatch({esc}));
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
   EXPECT_FALSE(std::filesystem::exists("logbook.lgb"));
   EXPECT_FALSE(r.cx.state.replies.databaseScreenActive);
@@ -91,13 +96,13 @@ TEST_F(LogbookOnDisk, AFileSizeLimitKeepsEveryEarlierRecordAndShowsTheWriteError
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_FALSE(returned);  // at the database menu
-  expectCells(r.rig, {{18, 28, "(1) Load Memory File", 7}, {2, 1, std::string(80, ' '), -1, 3}});
+  EXPECT_TRUE(returned);  // at the radio screen
+  expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}});
   EXPECT_EQ(logbookBytes(), first);
-  ASSERT_TRUE(r.dispatch({"4"}));  // Return: the radio screen again
-  ASSERT_TRUE(r.dispatch({altA}));  // with room again, the append goes through
-  EXPECT_EQ(logbookBytes().substr(0, 2 * first.size()), first + first);
-  EXPECT_EQ(logbookBytes().size(), 3 * first.size());
+  ASSERT_TRUE(r.dispatch({altA}));  // with room again, the append goes through, the second contact alone
+  EXPECT_EQ(logbookBytes().substr(0, first.size()), first);
+  EXPECT_EQ(logbookBytes().size(), 2 * first.size());
+  EXPECT_EQ(logbookBytes().find("K1AB,"), first.size());
 }
 
 }  // namespace

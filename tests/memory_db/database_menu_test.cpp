@@ -97,15 +97,16 @@ TEST(FileNameEntry, DrawsTheTitleTheQuestionsAndTheChannelLabels) {
                              {2, 1, std::string(80, ' '), -1, 3}});
 }
 
-TEST(LoadMemoryFile, SendsOneMemoryWritePerChannelThenFr0) {
+TEST(LoadMemoryFile, EmptiesEachChannelThenWritesItThenFr0) {
   CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
   const std::size_t before = r.rig.serial.writes.size();
   r.rig.radio(vfoA().text() + ";");  // answers arrive during the load and are dropped
   ASSERT_TRUE(r.dispatch({"U", "1", "three" + enter, "Y", "x"}));
   EXPECT_EQ(writesSince(r.rig, before),
-            (std::vector<std::string>{"MW0 050001419500020001 ;", "MW0 070000705000031001 ;",
-                                      "MW0 450000050000010001 ;", "fr0;"}));
+            (std::vector<std::string>{"MW0 050000000000020001 ;", "MW0 050001419500020001 ;",
+                                      "MW0 070000000000031001 ;", "MW0 070000705000031001 ;",
+                                      "MW0 450000000000010001 ;", "MW0 450000050000010001 ;", "fr0;"}));
   const auto& table = r.rig.cx.state.memoryDb.channelTable;
   EXPECT_EQ(table[5].notes, "DX window");
   EXPECT_EQ(table[45].frequency, "00000500000");
@@ -125,18 +126,6 @@ TEST(LoadMemoryFile, TheTableShowsEachRecordAndTheFileState) {
                       {9, 45, "LSB", 12},
                       {2, 1, " PRESS ANY KEY TO RESUME ", 15, 4},
                       {2, 58, " three.str : CLOSED ", 15, 4}});
-}
-
-TEST(LoadMemoryFile, RecordsPastTheTableAreReadAndDiscarded) {
-  CommandTestRig r;
-  std::string text;
-  for (int i = 0; i < 150; ++i)
-    text += memoryFileLine({"0", "05", "00014195000", "2", "0", "0", "01", "n" + std::to_string(i)});
-  r.rig.files.files["many.str"] = text;
-  const std::size_t before = r.rig.serial.writes.size();
-  ASSERT_TRUE(r.dispatch({"U", "1", "many" + enter, "Y", "x"}));
-  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[100].notes, "n100");
-  EXPECT_EQ(writesSince(r.rig, before).size(), 102u);  // entries 0 to 100, then fr0;
 }
 
 TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {

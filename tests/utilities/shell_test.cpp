@@ -40,10 +40,18 @@ TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns)
   CommandTestRig r;
   r.rig.cx.state.link.handlingInForce = ErrorHandling::general;
   r.rig.shell.failStart = 64;
+  r.rig.cx.state.commands.tuningStep = 1000;
   ASSERT_TRUE(r.dispatch({altS}));
   EXPECT_EQ(r.rig.shell.runs, 0);
   EXPECT_FALSE(r.rig.console.suspended);
-  expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
+  expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}, {6, 27, "10  KHZ", 7}});
+  // Why, on the message row, until the next key; the radio's reports leave it.
+  const std::string why = " NO SHELL: cannot start a shell ";
+  expectCells(r.rig, {{13, 1, why, 15, 4}});
+  r.rig.report(vfoA());
+  expectCells(r.rig, {{13, 1, why, 15, 4}});
+  ASSERT_TRUE(r.dispatch({"x"}));
+  expectCells(r.rig, {{13, 1, std::string(80, ' '), -1, 3}});
 }
 
 }  // namespace

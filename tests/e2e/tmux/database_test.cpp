@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "radio_fixture.h"
 
@@ -66,6 +67,31 @@ TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   ASSERT_TRUE(screen().waitForScreen({{6, 37, "\u25ba M.CH 05 - 14.195.00"},
                                       {6, 72, "USB"},
                                       {13, 2, "MCHL 05: DX  window"}}));
+}
+
+// A memory file with a radio command inside a field: the record is left
+// out, named on the screen, and the radio never transmits.
+TEST_F(Database, ACommandInAFileNeverReachesTheRadio) {
+  ASSERT_TRUE(startAtRadioScreen());
+  std::ofstream(directory() + "/tx.str", std::ios::binary) << "0, ,05,00014;TX;00,2,0,0,01, ,x\r\n"
+                                                              "0, ,07,00007050000,3,0,0,01, ,good\r\n";
+  ASSERT_TRUE(screen().sendUntil("U", {{18, 28, "(1) Load Memory File"}}));
+  screen().type("1");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kFileQuestion}}));
+  screen().type("tx");
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kAcceptQuestion}}));
+  screen().type("y");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "},
+                                      {3, 1, " 1 CHANNEL SENT TO THE RADIO, 1 LEFT OUT: "},
+                                      {24, 1, " RECORD 1 (CH 05): FREQUENCY "},
+                                      {11, 3, "  7.05000 CW"}}));
+  screen().type("x");
+  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {4, 39, "VFO A  - "}, {8, 5, "RCVE"}}));
+  const std::string trace = radioTrace();
+  EXPECT_EQ(trace.find("TX;"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("MW0 070000705000030001 ;"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("?;"), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // date and time over the radio's title.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -105,6 +109,143 @@ TEST_F(Logbook, DateAndTimeOverTheTitleThenTheTitleAgain) {
   ASSERT_TRUE(shown) << screen().lastScreen().text(10, 1, 80);
   ASSERT_TRUE(screen().waitForScreen({{10, 26, kTitle}}));
   EXPECT_TRUE(screen().waitForStyles({{10, 26, "K", 1, 7}, {10, 55, "S", 1, 7}}));
+}
+
+// The logbook kept through what an operator meets: a radio that reports
+// while a question waits, a link that drops, a file damaged by hand.
+class LogbookKept : public VeltranoTest {
+ protected:
+  // Alt-E with its three answers, each seen on the message row first.
+  ::testing::AssertionResult logContact(const std::string& call, const std::string& report) {
+    if (auto r = openDialog("M-e", 1, " ENTER CALLSIGN : "); !r) return r;
+    for (const auto& [typed, prompt] : {std::pair{call, " ENTER CALLSIGN : "},
+                                        {report, " Signal Report (RST): "},
+                                        {std::string("ok"), " NOTES (60 chars max): "}}) {
+      if (auto r = screen().waitForScreen({{13, 1, prompt}}); !r) return r;
+      screen().type(typed);
+      if (auto r = screen().waitForScreen({{13, 1, prompt + typed}}); !r) return r;
+      screen().press("Enter");
+    }
+    return screen().waitForScreen({notShown(13, "NOTES")});
+  }
+  std::string file(const std::string& name) { return fileBytes(directory() + "/" + name); }
+  int lines(const std::string& name) {
+    const std::string text = file(name);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+};
+
+// The radio scans and its S-meter moves, so status replies keep coming while
+// a question waits; the question and what was typed stay whole on every
+// screen read. That replies came is seen on the screen itself: the scanned
+// frequency moves on under the open dialog.
+TEST_F(LogbookKept, TheCallSignIsTypedWhileTheRadioReportsAndThePromptStaysWhole) {
+  ASSERT_TRUE(startAtRadioScreen({"--meter-ms", "40", "--scan-ms", "100"}));
+  ASSERT_TRUE(screen().sendUntil("F9", {{3, 72, "SCAN"}}));
+  const auto frequencyMovesUnder = [&](const std::string& row13, const char* what) {
+    std::string lastFrequency = screen().capture().text(4, 48, 10);
+    int moves = 0, reads = 0;
+    std::string broken;
+    const auto result = screen().waitUntil(what, [&](const ScreenCapture& s) {
+      ++reads;
+      if (s.text(13, 1, static_cast<int>(row13.size())) != row13 && broken.empty()) broken = s.text(13, 1, 80);
+      if (s.text(4, 48, 10) != lastFrequency) {
+        lastFrequency = s.text(4, 48, 10);
+        ++moves;
+      }
+      return moves >= 2;
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(broken, "") << "row 13 lost the question in one of " << reads << " reads";
+  };
+  ASSERT_TRUE(openDialog("F4", 1, " MODE:  (1) LSB"));
+  frequencyMovesUnder(" MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?",
+                      "the frequency to move twice under the mode question");
+  screen().type("2");
+  ASSERT_TRUE(screen().waitForScreen({notShown(13, "MODE:")}));
+
+  ASSERT_TRUE(openDialog("M-e", 1, " ENTER CALLSIGN : "));
+  std::string typed;
+  for (const char c : std::string("W1AW")) {
+    screen().type(std::string(1, c));
+    typed += c;
+    frequencyMovesUnder(" ENTER CALLSIGN : " + typed, "the frequency to move twice under the call sign question");
+  }
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({{13, 1, " Signal Report (RST): "}}));
+  screen().type("599");
+  frequencyMovesUnder(" Signal Report (RST): 599", "the frequency to move twice under the report question");
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({{13, 1, " NOTES (60 chars max): "}}));
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({notShown(13, "NOTES")}));
+  ASSERT_TRUE(screen().sendUntil("F9", {{3, 72, "    "}}));
+}
+
+// Three contacts, then the terminal hangs up (an SSH link that drops): the
+// next start offers them back, and Alt-A appends exactly those three, once
+// however often it is pressed.
+TEST_F(LogbookKept, ContactsSurviveAHangUpAndAreAppendedOnce) {
+  ASSERT_TRUE(startRadio());
+  // The program twice in the same pane, each noting its process id.
+  const char* script =
+      "d=$1; shift\n"
+      "sh -c 'echo $$ > \"$0/first.pid\"; exec \"$@\"' \"$d\" \"$@\"\n"
+      "sh -c 'echo $$ > \"$0/second.pid\"; exec \"$@\"' \"$d\" \"$@\"\n"
+      "read more\n";
+  ASSERT_TRUE(startCommand({"sh", "-c", script, "sh", directory(), VELTRANO_E2E_PROGRAM, "--com1", radioLink()}));
+  ASSERT_TRUE(chooseComPort1());
+  for (const char* call : {"K1ABC", "K2DEF", "K3GHI"}) ASSERT_TRUE(logContact(call, "59"));
+  EXPECT_EQ(lines("logbook.jnl"), 3);  // on disk as each entry completed
+  EXPECT_FALSE(std::filesystem::exists(directory() + "/logbook.lgb"));
+  const std::string journal = file("logbook.jnl");
+
+  const int first = std::atoi(file("first.pid").c_str());
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(::kill(first, SIGHUP), 0);
+  ASSERT_TRUE(screen().waitForScreen({{22, 3, " Which Comport is your IF-232C connected to ?  Comport (1)"}}));
+  ASSERT_TRUE(chooseComPort1());
+  ASSERT_TRUE(screen().waitForScreen(
+      {{13, 1, " 3 CONTACTS OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM "}}));
+
+  ASSERT_TRUE(screen().sendUntil("M-a", {{13, 1, " 3 CONTACTS WRITTEN TO logbook.lgb "}}));
+  EXPECT_EQ(file("logbook.lgb"), journal);
+  EXPECT_FALSE(std::filesystem::exists(directory() + "/logbook.jnl"));
+  ASSERT_TRUE(screen().sendUntil("M-a", {{13, 1, " NO NEW CONTACTS - logbook.lgb HOLDS THEM ALL "}}));
+  EXPECT_EQ(file("logbook.lgb"), journal);
+  EXPECT_EQ(lines("logbook.lgb"), 3);
+}
+
+// A logbook edited by hand: a line of six fields, a blank line, a line
+// ended by a line feed alone, an open quote. Every other contact is listed
+// in its place, the damaged lines as such.
+TEST_F(LogbookKept, ADamagedLineLeavesEveryOtherContactListed) {
+  {
+    std::ofstream out(directory() + "/logbook.lgb", std::ios::binary);
+    out << "K1ABC, 14.195.00,USB,12-20-2026,21:05:09,59,first\r\n"
+        << "K2DEF, 14.200.00,USB,12-20-2026,21:06:00,57\r\n"
+        << "\r\n"
+        << "K3GHI,  7.050.00,CW,12-20-2026,21:07:00,599,lf only\n"
+        << "K4JKL, 14.210.00,USB,12-20-2026,21:08:00,\"59,open quote\r\n"
+        << "K5MNO, 21.300.00,USB,12-20-2026,21:09:00,55,last\r\n";
+  }
+  ASSERT_TRUE(startAtRadioScreen());
+  ASSERT_TRUE(screen().sendUntil("M-d", {{1, 1, " LOGBOOK 200 Entries Max."}, {1, 69, " END OF LOG "}}));
+  ASSERT_TRUE(screen().waitForScreen({{4, 1, " 0 "},
+                                      {4, 70, "K1ABC"},
+                                      {5, 1, "NOTES: first"},
+                                      {6, 1, " 1 "},
+                                      {6, 10, "DAMAGED LINE - NOT READ AS A CONTACT"},
+                                      {7, 1, "LINE 2: K2DEF, 14.200.00,USB,12-20-2026,21:06:00,57"},
+                                      {8, 70, "K3GHI"},
+                                      {9, 1, "NOTES: lf only"},
+                                      {10, 10, "DAMAGED LINE - NOT READ AS A CONTACT"},
+                                      {11, 1, "LINE 5: K4JKL"},
+                                      {12, 1, " 4 "},
+                                      {12, 70, "K5MNO"},
+                                      {13, 1, "NOTES: last"}}));
+  screen().type("x");
+  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
   return startInPane(std::move(command), 80, 25, "tmux-256color");
 }
 
+::testing::AssertionResult VeltranoTest::startCommand(std::vector<std::string> command) {
+  return startInPane(std::move(command), 80, 25, "tmux-256color");
+}
+
 ::testing::AssertionResult VeltranoTest::waitForWatchedEnd() {
   return session_->waitUntil("the program to end", [&](const ScreenCapture&) {
     return !terminalModes("after").empty();

@@ -37,6 +37,9 @@ class VeltranoTest : public ::testing::Test {
   // id, for the tests of how the program leaves the terminal. The shell ends,
   // with the program's exit status, on Enter after the program has ended.
   ::testing::AssertionResult startProgramWatched(std::vector<std::string> arguments = {});
+  // Any command line in the 80x25 pane (a shell that runs the program more
+  // than once, say), waiting for the program's port question as above.
+  ::testing::AssertionResult startCommand(std::vector<std::string> command);
   // Waits until the program started by startProgramWatched has ended.
   ::testing::AssertionResult waitForWatchedEnd();
   // "before" or "after" the program; empty until noted.

@@ -1,0 +1,68 @@
+#include "memory_db/load_report.h"
+
+#include <cctype>
+
+namespace veltrano {
+
+void LoadReport::noteBeyondTable(int number) {
+  if (firstBeyond == 0) firstBeyond = number;
+  lastBeyond = number;
+}
+
+int LoadReport::leftOutCount() const {
+  return static_cast<int>(leftOut.size()) + (firstBeyond == 0 ? 0 : lastBeyond - firstBeyond + 1);
+}
+
+bool isEmptyRecord(const ChannelRecord& r) {
+  return r.split.empty() && r.channel.empty() && r.frequency.empty() && r.mode.empty() && r.lockout.empty() &&
+         r.toneOn.empty() && r.toneNumber.empty();
+}
+
+std::string fieldLabel(std::string_view field) {
+  if (field == "toneOn") return "TONE";
+  if (field == "toneNumber") return "TONE NUMBER";
+  std::string label(field);
+  for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return label;
+}
+
+std::string loadSummaryText(const LoadReport& report) {
+  std::string text = " " + std::to_string(report.sent) + (report.sent == 1 ? " CHANNEL" : " CHANNELS") +
+                     " SENT TO THE RADIO";
+  if (const int n = report.leftOutCount(); n > 0) text += ", " + std::to_string(n) + " LEFT OUT:";
+  return text + " ";
+}
+
+std::vector<std::string> leftOutLines(const LoadReport& report) {
+  std::vector<std::string> lines;
+  for (const LeftOutRecord& r : report.leftOut) {
+    std::string channel;
+    if (r.channel.size() == 2 && std::isdigit(static_cast<unsigned char>(r.channel[0])) &&
+        std::isdigit(static_cast<unsigned char>(r.channel[1])))
+      channel = " (CH " + r.channel + ")";
+    lines.push_back("RECORD " + std::to_string(r.number) + channel + ": " + fieldLabel(r.field));
+  }
+  if (report.firstBeyond != 0) {
+    lines.push_back(report.firstBeyond == report.lastBeyond
+                        ? "RECORD " + std::to_string(report.firstBeyond) + ": PAST CHANNEL 99"
+                        : "RECORDS " + std::to_string(report.firstBeyond) + " TO " +
+                              std::to_string(report.lastBeyond) + ": PAST CHANNEL 99");
+  }
+  return lines;
+}
+
+std::string leftOutText(const LoadReport& report, std::size_t width) {
+  const std::vector<std::string> lines = leftOutLines(report);
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string piece = " " + lines[i] + " ";
+    const std::size_t rest = lines.size() - i - 1;
+    const std::string more = rest == 0 ? "" : " AND " + std::to_string(lines.size() - i) + " MORE ";
+    const std::string moreAfter = rest == 0 ? "" : " AND " + std::to_string(rest) + " MORE ";
+    if (text.size() + piece.size() + moreAfter.size() > width) return text + more;
+    text += piece;
+  }
+  return text;
+}
+
+}  // namespace veltrano
