@@ -6,9 +6,12 @@
 #include <map>
 #include <optional>
 
+#include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
 #include "cat/tones.h"
 #include "common/csv.h"
+#include "memory_db/load_report.h"
+#include "memory_db/memory_file.h"
 #include "platform/cp437.h"
 
 namespace veltrano::chirp {
@@ -82,26 +85,15 @@ std::optional<std::string> toneNumberOf(std::string_view text) {
   return std::nullopt;
 }
 
-bool isEmpty(const ChannelRecord& r) {
-  return r.split.empty() && r.channel.empty() && r.frequency.empty() && r.mode.empty() && r.lockout.empty() &&
-         r.toneOn.empty() && r.toneNumber.empty() && r.notes.empty();
-}
-
-// Why a record of a memory file cannot be a channel of the radio; empty when
-// it can.
+// Why a record of a memory file cannot be a channel of the radio (the
+// checks Load makes before it sends one); empty when it can.
 std::string recordProblem(const ChannelRecord& r) {
-  if (r.split != "0" && r.split != "1") return "split \"" + messageText(r.split) + "\" is not 0 or 1";
-  if (r.channel.size() != 2 || !allDigits(r.channel)) return "channel \"" + messageText(r.channel) + "\" is not 00 to 99";
-  if (r.frequency.size() != 11 || !allDigits(r.frequency) || !inRadioRange(std::stol(r.frequency)))
-    return "frequency \"" + messageText(r.frequency) + "\" is not eleven digits of hertz from 100 kHz to 30 MHz";
-  const RadioMode* mode = r.mode.size() == 1 ? radioMode(r.mode[0]) : nullptr;
-  if (!mode || !mode->storable) return "mode \"" + messageText(r.mode) + "\" is not 1 to 6";
-  if (r.lockout != "0" && r.lockout != "1") return "lockout \"" + messageText(r.lockout) + "\" is not 0 or 1";
-  if (r.toneOn != "0" && r.toneOn != "1") return "tone \"" + messageText(r.toneOn) + "\" is not 0 or 1";
-  if (r.toneNumber.size() != 2 || !allDigits(r.toneNumber) || std::stoi(r.toneNumber) < 1 ||
-      std::stoi(r.toneNumber) > static_cast<int>(toneFrequencies.size()))
-    return "tone number \"" + messageText(r.toneNumber) + "\" is not 01 to 38";
-  return {};
+  const std::string_view fault = memoryWriteFault(r);
+  if (fault.empty()) return {};
+  for (const MemoryFileField& f : memoryFileFields())
+    if (f.member && f.name == fault)
+      return fieldLabel(fault) + " \"" + messageText(r.*f.member) + "\" is not one the radio takes";
+  return std::string(fault);
 }
 
 std::string modeName(const ChannelRecord& r) { return std::string(radioMode(r.mode[0])->name); }
@@ -270,7 +262,7 @@ Exported exportChannels(const std::array<ChannelRecord, channelTableSize>& table
   std::map<std::string, std::size_t> receiveAt, transmitAt;  // channel -> entry
   for (std::size_t i = 0; i < 100; ++i) {
     const ChannelRecord& r = table[i];
-    if (isEmpty(r)) continue;
+    if (isEmptyRecord(r)) continue;
     if (std::string problem = recordProblem(r); !problem.empty()) {
       result.leftOut.push_back({i + 1, problem});
       continue;
