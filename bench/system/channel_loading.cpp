@@ -1,7 +1,10 @@
 // Loading 100 channels: a memory file of 100 channels loaded into the
 // simulated radio behind a 4800-baud line, from the operator's "Y" to the
-// last memory-write command on the line. The line's own time for those
-// commands is the floor; the radio must have taken every one of them.
+// last memory-write command on the line. Each channel is emptied before it is
+// written (so no transmit frequency of an earlier split channel stays): two
+// commands a channel. The line's own time for those commands is the floor;
+// the radio must have taken every one of them, and the screen's end must not
+// come before the last one has left.
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -88,7 +91,7 @@ std::vector<Row> channelLoadingRows(const Setup& setup) {
     loadMs = toMs(lastWriteAt - acceptedAt);
     floorMs = toMs(static_cast<Ns>(sent.size()) * kCharacterNs);
     // Every command taken: the radio refused none, and the table is in it.
-    checked = checked && written == channels && answered.find('?') == std::string::npos;
+    checked = checked && written == 2 * channels && answered.find('?') == std::string::npos;
     program.view.type(" ");
     checked = checked && program.waitForText(12, 28, "KENWOOD VELTRANO", 3 * kSecond);
     program.quit();
@@ -103,12 +106,13 @@ std::vector<Row> channelLoadingRows(const Setup& setup) {
   std::error_code ignored;
   if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
   return {{"loading 100 channels",
-           fixed(loadMs / 1000, 2) + " s to the last memory write on the line (the screen done after " +
-               fixed(shownMs, 0) + " ms)",
-           "within 1 % of the floor",
+           fixed(loadMs / 1000, 2) + " s to the last memory write on the line (the end shown after " +
+               fixed(shownMs / 1000, 2) + " s)",
+           "within 1 % of the floor; the end not before the last write",
            "wire floor " + fixed(floorMs / 1000, 2) + " s for the " + std::to_string(written) +
-               " memory-write commands; simulated radio behind a 4800-baud line",
-           loadMs <= floorMs * 1.01, checked}};
+               " memory-write commands (each channel emptied, then written); simulated radio behind a "
+               "4800-baud line",
+           loadMs <= floorMs * 1.01 && shownMs >= loadMs, checked}};
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #include "app/file_tools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,26 +23,6 @@
 namespace veltrano {
 
 namespace {
-
-std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    std::fprintf(err, "veltrano: %s: is a directory, not a file\n", path.c_str());
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(err, "veltrano: %s: %s\n", path.c_str(), std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::fprintf(err, "veltrano: %s: cannot be read\n", path.c_str());
-    return std::nullopt;
-  }
-  return text.str();
-}
 
 std::string utcTimestamp() {
   const std::time_t now = std::time(nullptr);
@@ -69,6 +50,39 @@ void report(std::FILE* err, const std::string& file, const std::vector<Problem>&
 }
 
 }  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fprintf(err, "veltrano: %s: is a directory, not a file\n", path.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(err, "veltrano: %s: %s\n", path.c_str(), std::strerror(errno));
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    std::fprintf(err, "veltrano: %s: cannot be read\n", path.c_str());
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::vector<ChannelRecord> memoryFileRecords(const std::string& text) {
+  std::size_t at = 0;
+  FileCharacters in([&](char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, text.size() - at);
+    text.copy(buffer, n, at);
+    at += n;
+    return n;
+  });
+  std::vector<ChannelRecord> records;
+  while (!in.atEnd()) readMemoryRecord(in, records.emplace_back());
+  return records;
+}
 
 int exportAdif(const AdifRequest& request, ToolStreams io) {
   adif::Options options;
@@ -110,17 +124,8 @@ int exportCsv(const std::string& memoryFile, ToolStreams io) {
   const auto text = readWholeFile(memoryFile, io.err);
   if (!text) return 1;
   std::array<ChannelRecord, channelTableSize> table{};
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, text->size() - at);
-    text->copy(buffer, n, at);
-    at += n;
-    return n;
-  });
-  for (std::size_t index = 0; !in.atEnd(); ++index) {
-    ChannelRecord past;
-    readMemoryRecord(in, index < channelTableSize ? table[index] : past);
-  }
+  const std::vector<ChannelRecord> records = memoryFileRecords(*text);
+  std::copy_n(records.begin(), std::min(records.size(), table.size()), table.begin());
   const chirp::Exported exported = chirp::exportChannels(table);
   report(io.err, memoryFile, exported.leftOut, ", left out");
   report(io.err, memoryFile, exported.changes, "");

@@ -4,7 +4,11 @@
 // 0 every line taken, 3 some lines reported and left out, 1 nothing done,
 // 2 a wrong request.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/channel_table.h"
 
 namespace veltrano {
 
@@ -15,6 +19,11 @@ struct ToolStreams {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
 };
+
+// A whole file, or nothing (said on `err`).
+std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err);
+// The records of a memory file's text, in file order, read as Load reads them.
+std::vector<ChannelRecord> memoryFileRecords(const std::string& text);
 
 struct AdifRequest {
   std::string logbook = "logbook.lgb";

@@ -9,6 +9,7 @@
 #include "app/file_tools.h"
 #include "app/options.h"
 #include "app/port_permission.h"
+#include "app/radio_memory_tools.h"
 #include "app/serial_port_list.h"
 #include "core/context.h"
 #include "program/program.h"
@@ -70,6 +71,24 @@ int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
   }
 }
 
+// --read-memories or --write-memories on the radio's port; the exit status.
+int runMemoryTool(const Options& options, const std::string& device, SerialPort& port) {
+  posix::installSignalHandlers();
+  PosixClock clock;
+  PosixWaiter waiter;
+  try {
+    port.open(device);
+  } catch (const PlatformError& e) {
+    std::fprintf(stderr, "veltrano: %s: %s\n", device.c_str(), e.what());
+    return 1;
+  }
+  const RadioLink radio{port, waiter, clock};
+  const int status = options.readMemories.empty() ? writeMemories(radio, options.writeMemories, options.verify)
+                                                  : readMemories(radio, options.readMemories, options.verify);
+  port.close();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +110,12 @@ int main(int argc, char** argv) {
     return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
+  const bool memoryTool = !options.readMemories.empty() || !options.writeMemories.empty();
+  if (memoryTool && !options.com1Given && !options.simulator) {
+    std::fputs(commandLineErrorText("the radio's memories need the radio: --com1 DEVICE or --simulator").c_str(),
+               stderr);
+    return 2;
+  }
 
   // The trace, the simulated radio and the network port are set up before
   // the screen takes the terminal, so that one that fails is said plainly here.
@@ -128,8 +153,9 @@ int main(int argc, char** argv) {
   RefusedPortWatch watched(device);
   std::optional<TracedSerialPort> traced;
   if (trace) traced.emplace(watched, *trace);
-  const int status =
-      runProgram(std::move(settings), traced ? static_cast<SerialPort&>(*traced) : watched, listener.get());
+  SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
+  const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
+                                : runProgram(std::move(settings), port, listener.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);

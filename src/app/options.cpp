@@ -58,6 +58,7 @@ struct OptionRow {
 template <std::size_t port>
 std::string setPortDevice(Options& o, const ValueGiven& device, Words&) {
   o.portDevices[port] = *device;
+  if (port == 0) o.com1Given = true;
   return "";
 }
 
@@ -102,6 +103,9 @@ constexpr OptionRow optionTable[] = {
     {.name = "--adx", .flag = &Options::adx},
     {.name = "--export-csv", .value = Value::required, .text = &Options::exportCsv},
     {.name = "--import-csv", .value = Value::required, .text = &Options::importCsv, .more = takeImportTarget},
+    {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
+    {.name = "--write-memories", .value = Value::required, .text = &Options::writeMemories},
+    {.name = "--verify", .flag = &Options::verify},
     {.name = "--rig-server",
      .value = Value::optional,
      .flag = &Options::rigServer,
@@ -196,6 +200,12 @@ std::string helpText() {
          "                        to standard output and exit\n"
          "      --import-csv FILE.csv NAME.str  write the channels of a CHIRP CSV file\n"
          "                        to the memory file NAME.str and exit\n"
+         "      --read-memories NAME.str  read the radio's 100 memory channels into the\n"
+         "                        memory file NAME.str (a backup) and exit\n"
+         "      --write-memories NAME.str  write the memory file NAME.str into the\n"
+         "                        radio's memory channels (a restore) and exit; both\n"
+         "                        use the radio on --com1 DEVICE or --simulator\n"
+         "      --verify        with either: read back what was written and compare\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
          "                        default 127.0.0.1:4532\n"
@@ -209,7 +219,8 @@ std::string helpText() {
          "Exit status: 0 after the quit key, 1 if the program could not start,\n"
          "2 for a wrong command line, 128+N after signal N. The file tools exit\n"
          "with 0 when every line was taken, 3 when some were reported and left out,\n"
-         "1 when nothing could be done.\n"
+         "1 when nothing could be done; the memory tools with 0 when every channel\n"
+         "was done, 3 when some channel was not (each is named), 1 when nothing was.\n"
          "See veltrano(1) for the keys.\n";
 }
 

@@ -3,6 +3,7 @@
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
+// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
 // [--rig-server [[ADDR:]PORT]] [--help] [--version]
 #include <array>
 #include <string>
@@ -29,6 +30,11 @@ struct Options {
   std::string exportCsv;  // a memory file
   std::string importCsv;  // a CSV file, written to importTarget
   std::string importTarget;
+  // The radio's memories without the screen, on --com1 or --simulator.
+  std::string readMemories;   // into this memory file
+  std::string writeMemories;  // from this memory file
+  bool verify = false;        // read back what was written
+  bool com1Given = false;
   bool help = false;
   bool version = false;
   std::string error;  // not empty: the command line was wrong

@@ -6,30 +6,44 @@ namespace veltrano {
 
 namespace {
 constexpr int quote = '"';
+constexpr int dosEndOfFile = 0x1a;
 constexpr std::size_t chunk = 4096;
 
 bool isBlank(int c) { return c == ' '; }
 
+// The end of an item: a comma, or a line end as any editor writes it (CR LF,
+// a lone LF, a lone CR). True if `c` was one; the rest of a CR LF is taken.
+bool endsItem(FileCharacters& in, int c) {
+  if (c == ',' || c == '\n') return true;
+  if (c != '\r') return false;
+  if (in.peek() == '\n') in.get();
+  return true;
+}
+
 void passOverDelimiter(FileCharacters& in) {
-  for (int c = in.get(); c != -1; c = in.get()) {
-    if (c == ',') return;
-    if (c == '\r') {
-      if (in.peek() == '\n') in.get();
-      return;
-    }
-  }
+  for (int c = in.get(); c != -1; c = in.get())
+    if (endsItem(in, c)) return;
 }
 }  // namespace
 
-bool FileCharacters::fill() {
-  if (position_ < buffer_.size()) return true;
-  if (ended_) return false;
-  buffer_.resize(chunk);
-  const std::size_t n = read_(buffer_.data(), chunk);
-  buffer_.resize(n);
+bool FileCharacters::readChunk() {
+  std::string more(chunk, '\0');
+  const std::size_t n = read_(more.data(), chunk);
+  more.resize(n);
+  buffer_ = buffer_.substr(position_) + more;
   position_ = 0;
   if (n == 0) ended_ = true;
   return n > 0;
+}
+
+bool FileCharacters::fill() {
+  if (position_ >= buffer_.size() && (ended_ || !readChunk())) return false;
+  // A DOS end-of-file byte as the file's last byte ends it.
+  if (static_cast<unsigned char>(buffer_[position_]) != dosEndOfFile) return true;
+  while (position_ + 1 >= buffer_.size() && !ended_) readChunk();
+  if (position_ + 1 < buffer_.size()) return true;
+  position_ = buffer_.size();
+  return false;
 }
 
 bool FileCharacters::atEnd() { return !fill(); }
@@ -39,7 +53,7 @@ int FileCharacters::peek() { return fill() ? static_cast<unsigned char>(buffer_[
 int FileCharacters::get() { return fill() ? static_cast<unsigned char>(buffer_[position_++]) : -1; }
 
 std::string readItem(FileCharacters& in) {
-  while (in.peek() == ' ' || in.peek() == '\t' || in.peek() == '\n') in.get();
+  while (in.peek() == ' ' || in.peek() == '\t') in.get();
   std::string item;
   if (in.peek() == quote) {
     in.get();
@@ -53,14 +67,7 @@ std::string readItem(FileCharacters& in) {
     passOverDelimiter(in);
     return item;
   }
-  for (int c = in.get(); c != -1; c = in.get()) {
-    if (c == ',') break;
-    if (c == '\r') {
-      if (in.peek() == '\n') in.get();
-      break;
-    }
-    item += static_cast<char>(c);
-  }
+  for (int c = in.get(); c != -1 && !endsItem(in, c); c = in.get()) item += static_cast<char>(c);
   while (!item.empty() && isBlank(item.back())) item.pop_back();
   return item;
 }
@@ -76,8 +83,10 @@ OpenedFile::~OpenedFile() {
 void OpenedFile::close() { cx_.closeFile(std::exchange(handle_, Context::noFile)); }
 
 std::string itemText(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos || text[first] != quote) return text;
+  const auto first = text.find_first_not_of(" \t");
+  const bool readsBack = text.find_first_of(",\r\n") == std::string::npos &&
+                         (first == std::string::npos || text[first] != quote);
+  if (readsBack) return text;
   std::string quoted = "\"";
   for (char c : text) {
     quoted += c;

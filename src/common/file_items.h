@@ -1,14 +1,17 @@
 #pragma once
 // Reading the comma-separated text files (memory files, the logbook) as a
 // stream of items, the way both have always been read back:
-//  1. blanks, tabs and line feeds before an item are skipped;
+//  1. blanks and tabs before an item are skipped;
 //  2. an item that does not begin with a double quote runs up to the next
-//     comma or carriage return, without its trailing blanks; the comma, or the
-//     carriage return with a line feed after it, is consumed;
+//     comma or line end, without its trailing blanks; the comma or the line
+//     end is consumed. A line end is CR LF, a lone LF (Unix editors) or a
+//     lone CR;
 //  3. an item that begins with a double quote runs up to the closing quote,
 //     which may lie on a later line; two quotes in a row inside it stand for
 //     one quote. Whatever follows the closing quote up to the next comma or
-//     carriage return is passed over.
+//     line end is passed over.
+// A file that ends without a line end, or with a DOS end-of-file byte
+// (0x1A) as its last byte, ends there.
 #include <functional>
 #include <string>
 
@@ -31,6 +34,7 @@ class FileCharacters {
 
  private:
   bool fill();
+  bool readChunk();
   ChunkReader read_;
   std::string buffer_;
   std::size_t position_ = 0;
@@ -56,7 +60,8 @@ class OpenedFile {
 };
 
 // The written form of a text item that must read back unchanged: as it is,
-// unless it would begin with a quote, then quoted with its quotes doubled.
+// unless it holds a comma or a line end or would begin with a quote, then
+// quoted with its quotes doubled.
 std::string itemText(const std::string& text);
 
 }  // namespace veltrano

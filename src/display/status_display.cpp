@@ -9,6 +9,7 @@
 #include "cat/status_fields.h"
 #include "core/context.h"
 #include "platform/platform_error.h"
+#include "platform/text_screen.h"
 
 namespace veltrano {
 
@@ -97,7 +98,9 @@ void showChannelNotes(Context& cx, const StatusFields& f) {
     clearMessageRow(cx);
   } else if (cx.state.display.functionChar == "2") {
     clearMessageRow(cx);
-    cx.put(messageRow, 2, 15, 3, "MCHL " + entry->channel + ": " + entry->notes);
+    // A long note from a file is cut at the row's end (the file keeps it whole).
+    const std::string line = "MCHL " + entry->channel + ": " + entry->notes;
+    cx.put(messageRow, 2, 15, 3, line.substr(0, screenColumns - 1));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/file_save.h"
 #include "common/key_waits.h"
+#include "common/line_editor.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
 #include "logbook/logbook_file.h"
@@ -50,14 +51,23 @@ std::unordered_set<std::string> logbookLines(FileSystem& files) {
   return lines;
 }
 
-// An entry as the entry dialog would have stored it: the display's
-// frequency text with its leading blanks, no double quote in a typed field.
+// An entry as the entry dialog stored it: the display's frequency text with
+// its leading blanks (reading took them off).
 LogEntry asStored(LogEntry e) {
   if (e.frequency.size() < frequencyWidth) e.frequency.insert(0, frequencyWidth - e.frequency.size(), ' ');
-  e.callsign = withoutDoubleQuotes(e.callsign);
-  e.report = withoutDoubleQuotes(e.report);
-  e.notes = withoutDoubleQuotes(e.notes);
   return e;
+}
+
+// A line of the journal read back as an entry the entry dialog could have
+// made, which writes out as the same seven plain fields: no field holds a
+// comma, a double quote or a control character (a line made by hand may
+// have them, inside quotes or not).
+bool writesBackPlain(const LogEntry& e) {
+  for (const std::string* field : {&e.callsign, &e.frequency, &e.mode, &e.date, &e.time, &e.report, &e.notes}) {
+    for (const char c : *field)
+      if (c == ',' || c == '"' || !isTypedCharacter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
 // The journal holds only its held-over lines again: removed when there are
@@ -114,7 +124,7 @@ void takeBackJournal(Context& cx) {
   forEachLine(text, [&](std::string_view line) {
     if (isEmptyLine(line) || appended.contains(std::string(line))) return;
     std::optional<LogEntry> entry = logbookRecord(line);
-    if (entry && log.sessionCount < static_cast<int>(logSlots)) {
+    if (entry && writesBackPlain(*entry) && log.sessionCount < static_cast<int>(logSlots)) {
       log.sessionLog[static_cast<std::size_t>(log.sessionCount++)] = asStored(std::move(*entry));
     } else {
       log.journalHeldOver.append(line).append("\r\n");

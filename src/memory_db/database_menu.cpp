@@ -11,7 +11,8 @@ namespace veltrano {
 
 namespace {
 
-enum class DatabaseEntry { menu, load };
+// Where the database screens start, and which dialog is running.
+enum class DatabaseEntry { menu, load, modify };
 
 constexpr const char* choices[] = {"(1) Load Memory File", "(2) Create Memory File", "(3) Modify Memory File",
                                    "(4) Return"};
@@ -26,8 +27,8 @@ void blankRows(Context& cx, int first, int last) {
   for (int row = first; row <= last; ++row) cx.put(row, 1, 0, 0, cx.state.display.blankLine);
 }
 
-// Shows the menu, takes one choice and runs it.
-void menuChoice(Context& cx) {
+// Shows the menu, takes one choice and runs it; `running` says which.
+void menuChoice(Context& cx, DatabaseEntry& running) {
   openDatabaseScreens(cx);
   blankRows(cx, 14, 24);
   for (int i = 0; i < 4; ++i) cx.put(firstChoiceRow + i, 28, 7, 0, choices[i]);
@@ -35,27 +36,36 @@ void menuChoice(Context& cx) {
   const std::string key = waitForOfferedKey(cx, "1234");
   blankRows(cx, firstChoiceRow, firstChoiceRow + 3);
   cx.colour(7, 0);
-  if (key == "1") loadMemoryFile(cx);
+  if (key == "1") {
+    running = DatabaseEntry::load;
+    loadMemoryFile(cx);
+  }
   if (key == "2") createMemoryFile(cx);
-  if (key == "3") modifyMemoryFile(cx);
+  if (key == "3") {
+    running = DatabaseEntry::modify;
+    modifyMemoryFile(cx);
+  }
 }
 
 // The database screens from the given entry until the menu closes. The file
-// error messages come back here: after a missing file the load starts again,
-// after a failed write the menu is drawn again.
+// error messages come back here: after a missing file the load starts again
+// (within Modify when Modify was loading), after a failed write the menu is
+// drawn again.
 void runDatabase(Context& cx, DatabaseEntry entry) {
   for (;;) {
+    DatabaseEntry running = entry;
     try {
-      if (entry == DatabaseEntry::load) {
-        openDatabaseScreens(cx);
-        loadMemoryFile(cx);
+      if (entry == DatabaseEntry::menu) {
+        menuChoice(cx, running);
       } else {
-        menuChoice(cx);
+        openDatabaseScreens(cx);
+        if (entry == DatabaseEntry::load) loadMemoryFile(cx);
+        if (entry == DatabaseEntry::modify) modifyMemoryFile(cx);
       }
       closeDatabaseMenu(cx);
       return;
     } catch (const RestartMemoryFileLoad&) {
-      entry = DatabaseEntry::load;
+      entry = running == DatabaseEntry::modify ? DatabaseEntry::modify : DatabaseEntry::load;
     } catch (const RestartDatabaseMenu&) {
       entry = DatabaseEntry::menu;
     }

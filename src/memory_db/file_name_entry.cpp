@@ -1,5 +1,8 @@
 // The file-name question that starts every memory-file operation.
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "common/line_editor.h"
 #include "display/screen_routines.h"
@@ -21,10 +24,18 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// A name can only ever name a file in the current directory: no point (the
-// extension is the program's), no path separator, and nothing that would
-// break a line of a comma-separated file.
-bool acceptableName(const std::string& name) { return name.find_first_of("./,\"") == std::string::npos; }
+// A name can only ever name a file in the current directory, and is the same
+// name in every listing: ASCII letters and digits and the punctuation file
+// names have always allowed; no point (the extension is the program's), no
+// path separator, no blank inside, nothing outside ASCII (a character of the
+// screen's code page would be another name, or none, on disk).
+bool acceptableName(const std::string& name) {
+  constexpr std::string_view punctuation = "_-!#$%&'()@^`{}~";
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x80 && std::isalnum(u) != 0) || punctuation.find(c) != std::string_view::npos;
+  });
+}
 
 std::string askName(Context& cx) {
   for (;;) {
@@ -33,7 +44,8 @@ std::string askName(Context& cx) {
     cx.colour(15, 3);
     cx.beep(2);
     cx.put(promptRow, 1, 15, 3, " FILENAME  ( .str extension will be appended ) ? ");
-    const std::string name = trimmed(readLine(cx)).substr(0, longestName);
+    // Cut first, then trim: "abc     defgh" is "abc".
+    const std::string name = trimmed(readLine(cx).substr(0, longestName));
     if (acceptableName(name)) return name;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "cat/memory_write_command.h"
+
 namespace veltrano {
 
 void LoadReport::noteBeyondTable(int number) {
@@ -11,6 +13,27 @@ void LoadReport::noteBeyondTable(int number) {
 
 int LoadReport::leftOutCount() const {
   return static_cast<int>(leftOut.size()) + (firstBeyond == 0 ? 0 : lastBeyond - firstBeyond + 1);
+}
+
+std::vector<std::string> LoadPlanner::take(int index, const ChannelRecord& record) {
+  // The 101st record and those after it have no channel of their own in the
+  // table: the radio would get another channel 00 than the table holds.
+  if (index >= radioMemoryChannels) {
+    report_.noteBeyondTable(index + 1);
+    return {};
+  }
+  if (isEmptyRecord(record)) return {};
+  if (const std::string_view fault = memoryWriteFault(record); !fault.empty()) {
+    report_.leftOut.push_back({index + 1, record.channel, std::string(fault)});
+    return {};
+  }
+  const auto channel = static_cast<std::size_t>(std::stoi(record.channel));
+  std::vector<std::string> commands;
+  if (record.split == "0" && !written_[channel]) commands.push_back(memoryClearCommand(record));
+  written_[channel] = true;
+  commands.push_back(memoryWriteCommand(record));
+  ++report_.sent;
+  return commands;
 }
 
 bool isEmptyRecord(const ChannelRecord& r) {

@@ -2,9 +2,12 @@
 // What a load did: how many channels went to the radio, and which records of
 // the file were left out and why. The screen and the command-line tools say it
 // in the same words.
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cat/radio_facts.h"
 
 #include "core/channel_table.h"
 
@@ -24,6 +27,24 @@ struct LoadReport {
   int lastBeyond = 0;
   void noteBeyondTable(int number);
   int leftOutCount() const;
+};
+
+// The commands a load sends, record by record in file order, and its report.
+class LoadPlanner {
+ public:
+  // The commands for the record at `index` (from 0) of the file: none for a
+  // record that holds no channel, one the radio would not take, or one past
+  // the 100th. A receive half written for the first time in the load empties
+  // its channel first, so no transmit frequency of an earlier split channel
+  // stays behind it; the channel's transmit half later in the file stays.
+  std::vector<std::string> take(int index, const ChannelRecord& record);
+  // Whether a record taken so far writes the channel.
+  bool writes(int channel) const { return written_[static_cast<std::size_t>(channel)]; }
+  LoadReport& report() { return report_; }
+
+ private:
+  std::bitset<radioMemoryChannels> written_;
+  LoadReport report_;
 };
 
 // A record that holds no channel at all (only notes, or nothing): not sent,

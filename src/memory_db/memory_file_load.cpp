@@ -1,7 +1,6 @@
 // Load: a memory file into the channel table and, record by record, into the
 // radio's memories.
 #include <algorithm>
-#include <bitset>
 #include <string>
 #include <vector>
 
@@ -26,19 +25,6 @@ constexpr int barCells = 50;
 
 void showFileState(Context& cx, const char* state) {
   cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
-}
-
-// The commands of one record: a receive half written for the first time in
-// this load empties the channel first, so that no transmit frequency of an
-// earlier split channel stays behind it; a record of the same channel later
-// in the file (its transmit half) is written as it is.
-std::vector<std::string> recordCommands(const ChannelRecord& record, std::bitset<radioMemoryChannels>& written) {
-  const auto channel = static_cast<std::size_t>(std::stoi(record.channel));
-  std::vector<std::string> commands;
-  if (record.split == "0" && !written[channel]) commands.push_back(memoryClearCommand(record));
-  written[channel] = true;
-  commands.push_back(memoryWriteCommand(record));
-  return commands;
 }
 
 void showProgress(Context& cx, int onLine, int total) {
@@ -69,26 +55,16 @@ void loadMemoryFile(Context& cx) {
   // The whole file first, each record checked; then the records the radio
   // can take, at the line's pace.
   FileCharacters in(cx, file.handle());
-  LoadReport report;
+  LoadPlanner planner;
   std::vector<std::vector<std::string>> toSend;
-  std::bitset<radioMemoryChannels> written;
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
   for (db.recordIndex = 0; !in.atEnd(); ++db.recordIndex) {
     const auto index = static_cast<std::size_t>(db.recordIndex);
     ChannelRecord& record = index < channelTableSize ? db.channelTable[index] : pastTheTable;
     readMemoryRecord(in, record);
-    // The 101st record and those after it have no channel of their own in
-    // the table: the radio would get another channel 00 than the table holds.
-    if (index >= static_cast<std::size_t>(radioMemoryChannels)) {
-      report.noteBeyondTable(db.recordIndex + 1);
-      continue;
-    }
-    if (isEmptyRecord(record)) continue;
-    if (const std::string_view fault = memoryWriteFault(record); !fault.empty()) {
-      report.leftOut.push_back({db.recordIndex + 1, record.channel, std::string(fault)});
-      continue;
-    }
-    toSend.push_back(recordCommands(record, written));
+    std::vector<std::string> commands = planner.take(db.recordIndex, record);
+    if (commands.empty()) continue;
+    toSend.push_back(std::move(commands));
     showChannelRecord(cx);
   }
   file.close();
@@ -99,8 +75,7 @@ void loadMemoryFile(Context& cx) {
   showProgress(cx, 0, total);
   for (const auto& commands : toSend) line.send(commands);
   line.finish();
-  report.sent = line.itemsWritten();
-  showReport(cx, report);
+  showReport(cx, planner.report());
 
   showFileState(cx, " : CLOSED ");
   cx.locate(promptRow, 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/frequency_questions.h"
+#include "platform/platform_error.h"
 #include "common/key_waits.h"
 #include "common/line_editor.h"
 #include "display/screen_routines.h"
@@ -52,6 +53,28 @@ void channelPromptLoop(Context& cx, const char* prompt) {
   }
 }
 
+// Whether a file of that name is there to be replaced (one that cannot be
+// read counts as there: the save will say what it can).
+bool fileExists(Context& cx, const std::string& name) {
+  cx.betweenSteps();
+  try {
+    cx.io.files.close(cx.io.files.openForReading(name));
+    return true;
+  } catch (const PlatformError& e) {
+    return e.errorClass() != errorClass::fileNotFound;
+  }
+}
+
+// Create on a name that is taken: "Y" replaces the file when saved, "N" asks
+// for another name, Esc leaves.
+std::string askToReplace(Context& cx) {
+  std::string question = " " + cx.state.memoryDb.memoryFileName + " EXISTS - REPLACE IT   Y/N ?";
+  question.resize(61, ' ');
+  askOnPromptRow(cx, (question + "PRESS ESC TO ABORT ").c_str());
+  const std::string key = waitForOfferedKey(cx, "YyNn\x1b");
+  return key == "y" ? "Y" : key == "n" ? "N" : key;
+}
+
 }  // namespace
 
 void enterChannelRecord(Context& cx) {
@@ -77,8 +100,18 @@ void enterChannelRecord(Context& cx) {
 }
 
 void createMemoryFile(Context& cx) {
-  enterMemoryFileName(cx);
-  if (cx.state.memoryDb.fileEntryAborted) return;
+  MemoryDbState& db = cx.state.memoryDb;
+  for (;;) {
+    enterMemoryFileName(cx);
+    if (db.fileEntryAborted) return;
+    if (!fileExists(cx, db.memoryFileName)) break;
+    const std::string answer = askToReplace(cx);
+    if (answer == "Y") break;
+    if (answer == "\x1b") {
+      db.fileEntryAborted = true;
+      return;
+    }
+  }
   channelPromptLoop(cx, " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?");
 }
 

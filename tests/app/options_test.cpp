@@ -111,3 +111,22 @@ TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
 
 }  // namespace
 }  // namespace veltrano
+
+namespace veltrano {
+namespace {
+
+TEST(Options, TheMemoryToolsTakeAFileAndKnowWhetherThePortWasGiven) {
+  const Options backup = parseOptions({"--com1", "/dev/ttyUSB0", "--read-memories", "b.str", "--verify"});
+  EXPECT_EQ(backup.error, "");
+  EXPECT_EQ(backup.readMemories, "b.str");
+  EXPECT_TRUE(backup.verify);
+  EXPECT_TRUE(backup.com1Given);
+  const Options restore = parseOptions({"--write-memories=b.str", "--simulator"});
+  EXPECT_EQ(restore.writeMemories, "b.str");
+  EXPECT_FALSE(restore.com1Given);
+  EXPECT_FALSE(restore.verify);
+  EXPECT_EQ(parseOptions({"--read-memories"}).error, "option '--read-memories' requires an argument");
+}
+
+}  // namespace
+}  // namespace veltrano

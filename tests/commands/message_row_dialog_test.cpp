@@ -65,6 +65,36 @@ TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
   }
 }
 
+// The messages that wait for a key hold the row the same way: the full
+// session list, and the question before quitting with contacts unsaved.
+TEST(MessageRowDialog, AMessageThatWaitsForAKeyStaysWhileTheRadioReports) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Alt-E with the list full", altE, " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY "},
+      {"Q with contacts unsaved", "Q", " 201 CONTACTS NOT YET IN logbook.lgb - QUIT AND LOSE THEM (Y/N) ? "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTestRig r;
+    LogbookState& log = r.rig.cx.state.logbook;
+    for (std::size_t n = 0; n < logSlots; ++n) log.sessionLog[n] = contact(static_cast<int>(n));
+    log.sessionCount = static_cast<int>(logSlots);
+    typeKeys(r.rig, {c.key});
+    r.rig.radio(vfoA().text() + ";" + vfoA().text() + ";");
+    bool checked = false;
+    r.rig.then([&] {
+      expectCells(r.rig, {{13, 1, c.message, 15, 4}});
+      checked = true;
+    });
+    EXPECT_FALSE(r.dispatch({}));
+    EXPECT_TRUE(checked);
+  }
+}
+
 TEST(MessageRowDialog, OnceTheDialogHasEndedTheNotesComeBack) {
   CommandTestRig r;
   ChannelRecord& channel = r.rig.cx.state.memoryDb.channelTable[5];

@@ -174,6 +174,11 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   r.function = '0';
   show(r);  // on a VFO the notes line stays
   expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
+  // A note longer than the row (from a file) stops at the row's end.
+  entry.notes = std::string(300, 'n');
+  r.function = '2';
+  show(r);
+  expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
 }
 
 TEST_F(StatusDisplay, ShortOrGarbledReplyIsDecodedWithoutHarm) {

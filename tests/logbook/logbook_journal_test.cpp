@@ -76,6 +76,10 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
        "(none)"},
       {"a damaged line stays in the journal", {{journal, "junk\r\n" + linesOf({4})}}, {"K4"},
        " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ", linesOf({4}), "junk\r\n"},
+      {"a line made by hand with a comma inside quotes stays there too",
+       {{journal, "\"K,9\", 14.195.00,USB,12-20-2026,21:05:09,59,\r\n" + linesOf({5})}}, {"K5"},
+       " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ", linesOf({5}),
+       "\"K,9\", 14.195.00,USB,12-20-2026,21:05:09,59,\r\n"},
       {"an empty journal", {{journal, ""}}, {}, "", "", "(none)"},
       {"no journal", {}, {}, "", "", "(none)"},
   };

@@ -72,6 +72,10 @@ TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
       {"an empty name is taken", {enter, "Y"}, ".str"},
       {"control keys are not taken", {"a\x01" + std::string("\x1b") + "b" + enter, "Y"}, "ab.str"},
       {"Backspace takes back", {"abx\b" + std::string("c") + enter, "Y"}, "abc.str"},
+      {"cut, then trimmed", {"abc     defgh" + enter, "Y"}, "abc.str"},
+      {"a blank inside is asked again", {"a b" + enter, "ab" + enter, "Y"}, "ab.str"},
+      {"a letter outside ASCII is asked again", {"caf\x82" + enter, "cafe" + enter, "Y"}, "cafe.str"},
+      {"file-name punctuation is taken", {"a_b-1(2)" + enter, "Y"}, "a_b-1(2).str"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,14 +207,14 @@ TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile)
   r.rig.files.files["old.str"] = threeChannelFile();
   r.rig.files.failWrite = 61;
   r.rig.files.writeBudget = 200;
-  typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "S"});
+  typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "y", "S"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
   CommandTestRig then;
   then.rig.files.files["old.str"] = threeChannelFile();
   then.rig.files.failWrite = 61;
   then.rig.files.writeBudget = 200;
-  typeKeys(then.rig, {"U", "2", "old" + enter, "Y", "S", "x", esc});
+  typeKeys(then.rig, {"U", "2", "old" + enter, "Y", "y", "S", "x", esc});
   then.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
   expectCells(then.rig, {{18, 28, "(1) Load Memory File", 7}, {2, 1, std::string(80, ' '), -1, 3}});
   EXPECT_EQ(then.rig.files.files, (std::map<std::string, std::string>{{"old.str", threeChannelFile()}}));
@@ -225,6 +229,52 @@ TEST(ModifyMemoryFile, LoadsThenChangesAChannelAndSavesToTheSameFile) {
   const std::string saved = r.rig.files.files.at("three.str");
   EXPECT_NE(saved.find("0, ,07,00007100000,3,0,0,01, ,changed\r\n"), std::string::npos);
   EXPECT_NE(saved.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
+}
+
+// A file from a Unix editor (LF line ends) loads whole, and saving it again
+// writes the same channels with CR LF.
+TEST(ModifyMemoryFile, AFileWithLfLineEndsIsSavedAsItWasRead) {
+  CommandTestRig r;
+  std::string lf = threeChannelFile();
+  for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+  r.rig.files.files["lf.str"] = lf;
+  ASSERT_TRUE(r.dispatch({"U", "3", "lf" + enter, "Y", "x", "s"}));
+  EXPECT_EQ(r.rig.files.files.at("lf.str"), threeChannelFile());
+}
+
+TEST(ModifyMemoryFile, AMistypedNameThenTheRightOneGoesOnInModify) {
+  CommandTestRig r;
+  r.rig.files.files["three.str"] = threeChannelFile();
+  typeKeys(r.rig, {"U", "3", "thre" + enter, "Y", esc, "three" + enter, "Y", "x"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits for a channel number
+  expectCells(r.rig, {{2, 1, " MODIFY MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?", 15, 3}});
+  EXPECT_TRUE(r.rig.cx.state.replies.databaseScreenActive);
+}
+
+TEST(CreateMemoryFile, ANameThatIsTakenIsReplacedOnlyAfterYes) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"Y replaces", {"U", "2", "old" + enter, "Y", "y", "S"}, true},
+      {"N asks for another name", {"U", "2", "old" + enter, "Y", "x", "n", "new" + enter, "Y", "S"}, false},
+      {"Esc leaves", {"U", "2", "old" + enter, "Y", esc}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTestRig r;
+    r.rig.files.files["old.str"] = threeChannelFile();
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.rig.files.files.at("old.str") == threeChannelFile(), !c.replaced);
+    EXPECT_FALSE(r.rig.cx.state.replies.databaseScreenActive);
+  }
+  CommandTestRig asked;
+  asked.rig.files.files["old.str"] = threeChannelFile();
+  typeKeys(asked.rig, {"U", "2", "old" + enter, "Y"});
+  asked.rig.run([](Context& cx) { dispatchKey(cx); });
+  expectCells(asked.rig, {{2, 1, " old.str EXISTS - REPLACE IT   Y/N ?", 15, 3}, {2, 62, "PRESS ESC TO ABORT ", 15, 3}});
 }
 
 TEST(ChannelScreen, FrequencyAndModeTexts) {

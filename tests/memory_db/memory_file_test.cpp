@@ -43,6 +43,10 @@ TEST(MemoryFile, LinesAreTenFieldsWithPlaceholderBlanksAndCrLf) {
   ChannelRecord quoted = channel05();
   quoted.notes = "\"Big\" gun";
   EXPECT_EQ(memoryFileLine(quoted), "0, ,05,00014195000,2,0,0,01, ,\"\"\"Big\"\" gun\"\r\n");
+  quoted.notes = "rig, dipole";
+  EXPECT_EQ(memoryFileLine(quoted), "0, ,05,00014195000,2,0,0,01, ,\"rig, dipole\"\r\n");
+  quoted.notes = "a \"quote\" inside";  // reads back as it is: written as it is
+  EXPECT_EQ(memoryFileLine(quoted), "0, ,05,00014195000,2,0,0,01, ,a \"quote\" inside\r\n");
   std::set<std::string> names;
   for (const MemoryFileField& f : memoryFileFields())
     if (f.member) {
@@ -58,6 +62,8 @@ TEST(MemoryFile, ReadingRule) {
     std::vector<ChannelRecord> records;
   };
   const ChannelRecord empty{};
+  ChannelRecord noNotes = channel05();
+  noNotes.notes.clear();
   const Case cases[] = {
       {"the example line", "0, ,05,00014195000,2,0,0,01, ,DX window\r\n", {channel05()}},
       {"an empty entry", ", ,,,,,,, ,\r\n", {empty}},
@@ -70,14 +76,31 @@ TEST(MemoryFile, ReadingRule) {
        "0, ,05,00014195000,2,0,0,01, ,\"DX\r\nwindow\"\r\n",
        {ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX\r\nwindow"}}},
       {"a file without the last line end", "0, ,05,00014195000,2,0,0,01, ,DX window", {channel05()}},
+      // Line ends as other editors write them.
+      {"LF line ends, empty notes do not take the next line",
+       "0, ,05,00014195000,2,0,0,01, ,\n0, ,05,00014195000,2,0,0,01, ,DX window\n",
+       {noNotes, channel05()}},
+      {"LF and CR LF mixed", "0, ,05,00014195000,2,0,0,01, ,DX window\n0, ,05,00014195000,2,0,0,01, ,\r\n",
+       {channel05(), noNotes}},
+      {"a quoted item then LF", "0, ,05,00014195000,2,0,0,01, ,\"DX window\"\n, ,,,,,,, ,\n", {channel05(), empty}},
+      {"a DOS end-of-file byte after the last line", "0, ,05,00014195000,2,0,0,01, ,DX window\r\n\x1a",
+       {channel05()}},
+      {"a DOS end-of-file byte right after the notes", "0, ,05,00014195000,2,0,0,01, ,DX window\x1a",
+       {channel05()}},
+      {"the same byte inside the notes is a character",
+       "0, ,05,00014195000,2,0,0,01, ,DX\x1awindow\r\n",
+       {ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX\x1awindow"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestRig rig;
-    const auto records = readAll(rig, c.text);
-    ASSERT_EQ(records.size(), c.records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(memoryFileLine(records[i]), memoryFileLine(c.records[i]));
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {  // read a byte at a time, or at once
+      SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
+      TestRig rig;
+      rig.files.readChunk = chunk;
+      const auto records = readAll(rig, c.text);
+      ASSERT_EQ(records.size(), c.records.size());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(memoryFileLine(records[i]), memoryFileLine(c.records[i]));
+      }
     }
   }
 }
@@ -91,11 +114,15 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   table[12] = ChannelRecord{"0", "12", "00000500000", "1", "0", "0", "01", "\"quoted\" start"};
   table[13] = ChannelRecord{"0", "13", "00028000000", "4", "0", "0", "01", "\"one"};
   table[99] = ChannelRecord{"1", "99", "00021300000", "6", "0", "1", "38", "ends \"here\""};
+  // Notes that would end their item early are quoted: a comma, a CR, an LF.
+  table[20] = ChannelRecord{"0", "20", "00014195000", "2", "0", "0", "01", "rig, dipole"};
+  table[21] = ChannelRecord{"0", "21", "00014195000", "2", "0", "0", "01", "two\r\nlines \"quoted\""};
+  table[22] = ChannelRecord{"0", "22", "00014195000", "2", "0", "0", "01", "lf\nonly"};
   table[100] = channel05();  // the spare entry is never written
   rig.cx.state.memoryDb.memoryFileName = "round.str";
   ASSERT_TRUE(rig.run([](Context& cx) { EXPECT_TRUE(writeMemoryFile(cx)); }));
   const std::string written = rig.files.files.at("round.str");
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 100);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 100 + 2);  // two inside quoted notes
   const auto records = readAll(rig, written);
   ASSERT_EQ(records.size(), 100u);
   for (std::size_t i = 0; i < 100; ++i) {

@@ -2,8 +2,12 @@
 // a new memory file, the file loaded into the radio, the channel recalled.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "process.h"
 
 #include "radio_fixture.h"
 
@@ -11,6 +15,32 @@ namespace e2e {
 namespace {
 
 using Database = VeltranoTest;
+
+// 100 channels, 14.000 to 14.099 MHz, with notes.
+std::string hundredChannels() {
+  std::string text;
+  for (int ch = 0; ch < 100; ++ch) {
+    char line[64];
+    std::snprintf(line, sizeof line, "0, ,%02d,%011d,2,0,0,01, ,note %d\r\n", ch, 14'000'000 + 1'000 * ch, ch);
+    text += line;
+  }
+  return text;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The same channels without their notes, as the radio holds them.
+std::string withoutNotes(std::string text) {
+  std::string out;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) out += line.substr(0, line.rfind(',') + 1) + "\r\n";
+  return out;
+}
 
 const std::string kFileQuestion = " FILENAME  ( .str extension will be appended ) ? ";
 const std::string kAcceptQuestion = " ACCEPT FILENAME    Y/N ?";
@@ -92,6 +122,58 @@ TEST_F(Database, ACommandInAFileNeverReachesTheRadio) {
   EXPECT_EQ(trace.find("TX;"), std::string::npos) << trace;
   EXPECT_NE(trace.find("MW0 070000705000030001 ;"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("?;"), std::string::npos) << trace;
+}
+
+// The line carries 100 channels in some eleven seconds: the screen counts
+// them as they leave, and shows the end once the last one is on its way.
+TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip) {
+  ASSERT_TRUE(startAtRadioScreen());
+  std::ofstream(directory() + "/full.str", std::ios::binary) << hundredChannels();
+  ASSERT_TRUE(screen().sendUntil("U", {{18, 28, "(1) Load Memory File"}}));
+  screen().type("1");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kFileQuestion}}));
+  screen().type("full");
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kAcceptQuestion}}));
+  screen().type("y");
+  ASSERT_TRUE(screen().waitUntil("the load under way, part of the channels sent", [](const ScreenCapture& c) {
+    return c.text(3, 1, 9) == " SENDING " && !c.rowContains(3, " 0 OF 100") && !c.rowContains(3, " 100 OF 100") &&
+           c.rowContains(3, " OF 100 CHANNELS");
+  }));
+  EXPECT_FALSE(screen().capture().rowContains(2, "PRESS ANY KEY"));
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "},
+                                      {3, 1, " 100 CHANNELS SENT TO THE RADIO "},
+                                      {23, 65, " 14.09900 USB"}},
+                                     Millis(30000)));
+  EXPECT_NE(radioTrace().find("MW0 990001409900020001 ;"), std::string::npos);  // the last one reached the radio
+  EXPECT_EQ(radioTrace().find("?;"), std::string::npos);
+  screen().type("x");
+  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
+  int status = -1;
+  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+    screen().type("Q");
+    screen().waitForExit(status, Millis(3000));
+  }
+  ASSERT_EQ(status, 0);
+
+  // The radio read back into a file: the loaded channels, without notes.
+  const std::string backup = directory() + "/backup.str";
+  const CommandResult read = runCommand({VELTRANO_E2E_PROGRAM, "--com1", radioLink(), "--read-memories", backup});
+  EXPECT_EQ(read.exitStatus, 0) << read.output;
+  EXPECT_EQ(fileText(backup), withoutNotes(hundredChannels()));
+
+  // Into a fresh radio, and read again: the same bytes.
+  stopRadio();
+  std::filesystem::remove(radioLink());
+  std::filesystem::remove(directory() + "/radio.log");
+  ASSERT_TRUE(startRadio());
+  const CommandResult write =
+      runCommand({VELTRANO_E2E_PROGRAM, "--com1", radioLink(), "--write-memories", backup, "--verify"});
+  EXPECT_EQ(write.exitStatus, 0) << write.output;
+  const std::string again = directory() + "/again.str";
+  const CommandResult reread = runCommand({VELTRANO_E2E_PROGRAM, "--com1", radioLink(), "--read-memories", again});
+  EXPECT_EQ(reread.exitStatus, 0) << reread.output;
+  EXPECT_EQ(fileText(again), fileText(backup));
 }
 
 }  // namespace
