@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "platform/posix_device_access.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -45,12 +46,10 @@ int uartType(const fs::path& ttyDirectory, const std::string& device) {
   const std::string text = attribute(ttyDirectory / "type");
   int type = -1;
   if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), type).ec == std::errc()) return type;
-  const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  const UniqueFd fd(::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return -1;
   serial_struct info{};
-  const int asked = ::ioctl(fd, TIOCGSERIAL, &info);
-  ::close(fd);
-  return asked == 0 ? info.type : -1;
+  return ::ioctl(fd.get(), TIOCGSERIAL, &info) == 0 ? info.type : -1;
 }
 
 bool inside(const fs::path& path, const fs::path& directory) {

@@ -54,6 +54,9 @@ void memoryChannelSelection(Context& cx) {
     channel += waitForOfferedKey(cx, "0123456789");
     cx.put(messageRow, column, 15, 3, channel.substr(channel.size() - 1));
   }
+  // The last ";" closes an empty command, which the radio passes over without
+  // an answer. It is harmless, and kept: the program has always sent the
+  // command so, and traces taken with earlier versions show it.
   cx.state.link.pendingCommand = "mc " + channel + ";" + "fr2;" + ";";
   clearMessageRow(cx);
 }

@@ -1,5 +1,6 @@
 #include "common/file_items.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veltrano {
@@ -27,9 +28,11 @@ void passOverDelimiter(FileCharacters& in) {
 }  // namespace
 
 bool FileCharacters::readChunk() {
-  std::string more(chunk, '\0');
-  const std::size_t n = read_(more.data(), chunk);
+  const std::size_t wanted = std::min(chunk, fileReadBound - taken_);
+  std::string more(wanted, '\0');
+  const std::size_t n = wanted == 0 ? 0 : std::min(read_(more.data(), wanted), wanted);
   more.resize(n);
+  taken_ += n;
   buffer_ = buffer_.substr(position_) + more;
   position_ = 0;
   if (n == 0) ended_ = true;

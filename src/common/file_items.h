@@ -1,6 +1,8 @@
 #pragma once
 // Reading the comma-separated text files (memory files, the logbook) as a
-// stream of items, the way both have always been read back:
+// stream of items. The rules are loose on purpose: these files outlive
+// versions of the program and are edited by hand, and a file that has been
+// read before must read back the same, blanks and quotes included:
 //  1. blanks and tabs before an item are skipped;
 //  2. an item that does not begin with a double quote runs up to the next
 //     comma or line end, without its trailing blanks; the comma or the line
@@ -18,6 +20,12 @@
 #include "core/context.h"
 
 namespace veltrano {
+
+// What is read of one file at most; past it the file counts as ended. No
+// memory file (101 records) or logbook listing (201 contacts) comes near it,
+// notes and all, so only something that is no data file of ours is cut
+// short, and its reading ends.
+inline constexpr std::size_t fileReadBound = 512 * 1024;
 
 // The characters of an open file, read in chunks: through the context, so
 // that reception runs between the steps, or from any source of chunks.
@@ -38,6 +46,7 @@ class FileCharacters {
   ChunkReader read_;
   std::string buffer_;
   std::size_t position_ = 0;
+  std::size_t taken_ = 0;  // bytes read so far
   bool ended_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/context.h"
 #include "platform/platform_error.h"
@@ -9,16 +10,6 @@
 namespace veltrano {
 
 namespace {
-
-// Whatever stopped the save, the operator is told that it was not written.
-int asWriteError(int errorClass) {
-  switch (errorClass) {
-    case errorClass::deviceIoError:
-    case errorClass::diskFull:
-    case errorClass::diskNotReady: return errorClass;
-    default: return errorClass::deviceIoError;
-  }
-}
 
 // The new file is closed and removed unless the save got to its end.
 class NewFile {
@@ -47,7 +38,9 @@ class NewFile {
 };
 
 // An append in progress: closed on every way out, and unless it got to its
-// end the file is first cut back to the size it had.
+// end the file is first cut back to the size it had. The end is a close that
+// went through: a close can report a write that failed (EIO, ENOSPC, EDQUOT
+// on some file systems), and then the append has failed as a whole.
 class AppendedFile {
  public:
   AppendedFile(FileSystem& files, FileSystem::Handle handle) : files_(files), handle_(handle) {}
@@ -71,9 +64,17 @@ class AppendedFile {
     sizeBefore_ = files_.sizeOf(handle_);
     measured_ = true;
   }
+  // The close is made on the file's own handle while a second one stays
+  // open, through which a failed close is cut back.
   void closeComplete() {
+    const FileSystem::Handle spare = files_.duplicate(handle_);
+    const FileSystem::Handle own = std::exchange(handle_, spare);
+    files_.close(own);
     open_ = false;
-    files_.close(handle_);
+    try {
+      files_.close(spare);  // the first close has reported what there was to report
+    } catch (const PlatformError&) {
+    }
   }
 
  private:
@@ -124,28 +125,11 @@ void appendFlushed(FileSystem& files, const std::string& path, const std::string
 bool appendToFile(Context& cx, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd) {
   // Replies are handled before the append, not in the middle of it: a
   // recovery that cut it short would leave the operator untold.
-  cx.betweenSteps();
-  int failure = 0;
-  try {
-    appendFlushed(cx.io.files, path, bytes, cutFromEnd);
-    return true;
-  } catch (const PlatformError& e) {
-    failure = e.errorClass();
-  }
-  cx.raiseRunTimeError(asWriteError(failure));
-  return false;
+  return cx.guardedWrite([&] { appendFlushed(cx.io.files, path, bytes, cutFromEnd); });
 }
 
 bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<std::string>& lines) {
-  int failure = 0;
-  try {
-    saveReplacing(cx.io.files, path, lines, [&] { cx.betweenSteps(); });
-    return true;
-  } catch (const PlatformError& e) {
-    failure = e.errorClass();
-  }
-  cx.raiseRunTimeError(asWriteError(failure));
-  return false;
+  return cx.guardedWrite([&] { saveReplacing(cx.io.files, path, lines, [&] { cx.betweenSteps(); }); });
 }
 
 }  // namespace veltrano

@@ -6,8 +6,8 @@
 //
 // Appending so that what the file held stays and no half line is left: the
 // new lines go to the end in one write and are flushed to disk before the
-// append returns; a failed append cuts the file back to the size it had and
-// is reported as a write error as well.
+// append returns; a failed append (the close included) cuts the file back to
+// the size it had and is reported as a write error as well.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,9 +1,10 @@
 #pragma once
-// Numbers as the radio screen and the commands write them: the way a
-// single-precision number is written (a leading blank for zero and positive
-// values, a minus sign otherwise, at most seven significant digits, no leading
-// zeros, no trailing zeros after the point, no point for whole values), and
-// read back from text.
+// Numbers between text and value. The screen's columns are laid out for
+// numbers written one way: a blank where a positive number (or zero) has no
+// sign, a minus sign otherwise, at most seven significant digits, and neither
+// leading zeros nor trailing zeros after the point, nor a point for a whole
+// value. Tones, channel numbers and frequencies all come out so, and the
+// fields of the radio's replies are read back by the rules below.
 #include <optional>
 #include <string>
 #include <string_view>

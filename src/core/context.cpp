@@ -186,40 +186,16 @@ Context::FileHandle Context::openForReading(const std::string& path) {
   return guarded([&] { return io.files.openForReading(path); }, noFile);
 }
 
-Context::FileHandle Context::openForAppending(const std::string& path) {
-  betweenSteps();
-  return guarded([&] { return io.files.openForAppending(path); }, noFile);
-}
-
-Context::FileHandle Context::createBeside(const std::string& beside, std::string& tempPath) {
-  betweenSteps();
-  return guarded([&] { return io.files.createBeside(beside, tempPath); }, noFile);
-}
-
 std::size_t Context::readFile(FileHandle file, char* buffer, std::size_t size) {
   betweenSteps();
+  actOnSignals();
   if (file == noFile) return 0;
   return guarded([&] { return io.files.read(file, buffer, size); }, std::size_t{0});
-}
-
-void Context::writeFile(FileHandle file, std::string_view bytes) {
-  betweenSteps();
-  if (file != noFile) guarded([&] { io.files.write(file, bytes); });
-}
-
-void Context::flushFile(FileHandle file) {
-  betweenSteps();
-  if (file != noFile) guarded([&] { io.files.flushToDisk(file); });
 }
 
 void Context::closeFile(FileHandle file) {
   betweenSteps();
   if (file != noFile) guarded([&] { io.files.close(file); });
-}
-
-void Context::replaceFile(const std::string& from, const std::string& to) {
-  betweenSteps();
-  guarded([&] { io.files.replace(from, to); });
 }
 
 bool Context::receptionMayRun() const {

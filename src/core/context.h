@@ -76,19 +76,15 @@ class Context {
   // runs meanwhile; typed keys stay waiting.
   void waitUntilSent();
 
-  // File steps. Each lets reception run first; a failure goes to the error
+  // File reading steps. Each lets reception run first, and a termination
+  // signal ends the program between two reads; a failure goes to the error
   // handling in force, and where that carries on the step yields nothing
   // (no file, no bytes).
   using FileHandle = FileSystem::Handle;
   static constexpr FileHandle noFile = -1;
   FileHandle openForReading(const std::string& path);
-  FileHandle openForAppending(const std::string& path);
-  FileHandle createBeside(const std::string& beside, std::string& tempPath);
   std::size_t readFile(FileHandle file, char* buffer, std::size_t size);
-  void writeFile(FileHandle file, std::string_view bytes);
-  void flushFile(FileHandle file);
   void closeFile(FileHandle file);
-  void replaceFile(const std::string& from, const std::string& to);
 
   // Runs one platform step. A failure goes to the error handling in force;
   // where that handling carries on after the failing operation, the step
@@ -112,6 +108,24 @@ class Context {
     }
   }
 
+  // Runs a step that writes a file (a save, an append) after letting
+  // reception run. Whatever stops it goes to the error handling in force as
+  // a write error, since the file was not written; true when it went through.
+  template <class Step>
+  bool guardedWrite(Step&& step) {
+    betweenSteps();
+    return guarded(
+        [&] {
+          try {
+            step();
+          } catch (const PlatformError& e) {
+            throw PlatformError(errorClass::ofFailedWrite(e.errorClass()), e.what());
+          }
+          return true;
+        },
+        false);
+  }
+
   // Reports a failure of the given error class to the handling in force.
   // Returns only where the handling continues right after the failing
   // operation.
@@ -124,6 +138,11 @@ class Context {
   // The network rig server, when the program runs one.
   void attachClients(KeyWaitClients* clients) { clients_ = clients; }
   KeyWaitClients* clients() const { return clients_; }
+
+  // After every wait (and whatever else may have taken a signal, such as the
+  // user's shell): a termination signal ends the program; a stop request
+  // gives the terminal back until the program is continued.
+  void actOnSignals();
 
   // Reception.
   void armReception() { armed_ = true; }
@@ -149,9 +168,6 @@ class Context {
 
  private:
   void noteReplyUnderWay(std::size_t taken);
-  // After every wait: a termination signal ends the program; a stop request
-  // gives the terminal back until the program is continued.
-  void actOnSignals();
   std::string readKeyboard();
   void runReceiveHandler();
   // Runs a routine the way the receive handler runs: never re-entered, and

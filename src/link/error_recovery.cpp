@@ -1,6 +1,7 @@
 #include "link/error_recovery.h"
 
 #include "display/screen_routines.h"
+#include "link/file_error_messages.h"
 #include "core/context.h"
 #include "core/transfers.h"
 #include "platform/platform_error.h"

@@ -1,4 +1,8 @@
 #pragma once
+// What the program does when a step fails: the radio link, a file, or a
+// reply that came before any status reply. The context hands every failure
+// here, through the hook the program gives it, with its error class; the file
+// messages are in file_error_messages.h.
 namespace veltrano {
 
 class Context;
@@ -14,13 +18,5 @@ void handleRunTimeError(Context& cx, int errorClass);
 // The handling before the first reception, and for a radio link that fails:
 // ends in a restart ("C") or the end of the program ("Q").
 [[noreturn]] void portErrorPrompt(Context& cx);
-
-// A file message on the prompt row in white on red, two beeps, and every key
-// but Esc swallowed.
-void showFileMessageUntilEsc(Context& cx, const char* text);
-
-// The two file error messages; each goes on in the memory-channel database.
-void fileNotFoundMessage(Context& cx);
-void writeErrorMessage(Context& cx);
 
 }  // namespace veltrano

@@ -1,9 +1,8 @@
-// The two messages for failing file operations. Both stand on the prompt row,
-// wait for Esc, and continue in the memory-channel database.
-#include "display/screen_routines.h"
+#include "link/file_error_messages.h"
+
 #include "core/context.h"
-#include "link/error_recovery.h"
 #include "core/transfers.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

@@ -12,7 +12,7 @@
 #include "core/transfers.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
-#include "link/error_recovery.h"
+#include "link/file_error_messages.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
@@ -155,7 +155,9 @@ std::string fileEnd(FileSystem& files, const std::string& path) {
     const FileSystem::Handle handle = files.openForReading(path);
     char buffer[4096];
     try {
-      for (std::size_t n; (n = files.read(handle, buffer, sizeof buffer)) > 0;) {
+      std::size_t total = 0;
+      for (std::size_t n; total < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;) {
+        total += n;
         end.append(buffer, n);
         if (end.size() > kept) end.erase(0, end.size() - kept);
       }
@@ -200,8 +202,11 @@ void displayLogbook(Context& cx) {
     LineSplitter lines;
     const auto line = [&](std::string_view text) { reader.line(text); };
     char buffer[4096];
-    for (std::size_t n; (n = cx.readFile(file.handle(), buffer, sizeof buffer)) > 0;)
+    std::size_t total = 0;
+    for (std::size_t n; total < logbookReadBound && (n = cx.readFile(file.handle(), buffer, sizeof buffer)) > 0;) {
+      total += n;
       lines.feed(std::string_view(buffer, n), line);
+    }
     lines.finish(line);
     file.close();
     reader.into(log);

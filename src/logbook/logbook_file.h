@@ -5,6 +5,7 @@
 // files (fields lose their leading and trailing blanks), so that a line
 // damaged by hand spoils no other.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +19,10 @@
 namespace veltrano {
 
 inline constexpr const char* logbookFileName = "logbook.lgb";
+// What is read of the logbook (or its journal) at most; past it the file
+// counts as ended. Some 200,000 contacts: only something that is no logbook
+// of ours reaches it, and its reading ends.
+inline constexpr std::size_t logbookReadBound = 16 * 1024 * 1024;
 
 // The DOS end-of-file mark an old editor may have left at the end.
 inline constexpr char dosEndOfFile = '\x1a';

@@ -17,14 +17,15 @@ namespace {
 
 constexpr std::size_t frequencyWidth = 10;
 
-// The whole of a small file; the error class when it cannot be read.
+// The whole of a small file (up to the bound); the error class when it cannot be read.
 int readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
   try {
     const FileSystem::Handle handle = files.openForReading(path);
     int failure = 0;
     try {
       char buffer[4096];
-      for (std::size_t n; (n = files.read(handle, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+      for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
     } catch (const PlatformError& e) {
       failure = e.errorClass();
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Files in the current directory (or where a typed path points): plain byte
-// files read in chunks, written, made durable and renamed. Every failure throws
+// files read in chunks, written, made durable and renamed. Only regular files
+// are read or written, and a write follows a symbolic link only when it is
+// the user's own link to the user's own file. Every failure throws
 // PlatformError with the error class the program routes on: a missing file 53,
 // a device error 57, a full disk or a file-size limit 61, a device that is not
 // ready 71, anything else another class.
@@ -16,12 +18,16 @@ class FileSystem {
   using Handle = int;
 
   virtual ~FileSystem() = default;
+  // Never waits: what is not a regular file is not found (53).
   virtual Handle openForReading(const std::string& path) = 0;
   // Created when missing (and then made durable in its directory); every
   // write lands at the end.
   virtual Handle openForAppending(const std::string& path) = 0;
   // A new, empty file in the directory of `beside`, for a save that replaces
   // `beside` by a rename once it is complete; its name is returned in tempPath.
+  // It has the owner, group and mode of the file it will replace; a file the
+  // user could not write is refused. Temporary files left by a save of the
+  // same name that never finished are removed first.
   virtual Handle createBeside(const std::string& beside, std::string& tempPath) = 0;
   // Up to `size` bytes; 0 at the end of the file.
   virtual std::size_t read(Handle file, char* buffer, std::size_t size) = 0;
@@ -31,7 +37,10 @@ class FileSystem {
   // Cuts an open file back to `size` bytes: an append that failed part way
   // takes back what it wrote.
   virtual void truncate(Handle file, std::uint64_t size) = 0;
-  virtual void close(Handle file) = 0;
+  // A second handle on the same open file, closed on its own: it outlives a
+  // close that fails, so what was written can still be taken back.
+  virtual Handle duplicate(Handle file) = 0;
+  virtual void close(Handle file) = 0;  // the handle is gone even when it fails
   // Puts `from` in place of `to` in one step, and makes the change durable.
   virtual void replace(const std::string& from, const std::string& to) = 0;
   virtual void remove(const std::string& path) noexcept = 0;  // a cleanup: never fails

@@ -19,6 +19,12 @@ inline constexpr int diskNotReady = 71;
 inline constexpr int badFileName = 64;
 inline constexpr int permissionDenied = 70;
 inline constexpr int deviceUnavailable = 68;
+
+// Whatever stopped a write (a refused name or permission included), the
+// operator is told that the file was not written.
+constexpr int ofFailedWrite(int failure) {
+  return failure == deviceIoError || failure == diskFull || failure == diskNotReady ? failure : deviceIoError;
+}
 }  // namespace errorClass
 
 class PlatformError : public std::runtime_error {

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   void flushToDisk(Handle file) override;
   std::uint64_t sizeOf(Handle file) override;
   void truncate(Handle file, std::uint64_t size) override;
+  Handle duplicate(Handle file) override;
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;

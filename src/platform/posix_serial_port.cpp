@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/posix_clock.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -47,41 +49,35 @@ PosixSerialPort::~PosixSerialPort() { close(); }
 
 void PosixSerialPort::open(const std::string& device) {
   close();
-  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(retryOnEintr([&] { return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+  if (!fd.valid()) {
     int err = errno;
     throw PlatformError(openErrorClass(err), device + ": " + std::strerror(err));
   }
-  if (!::isatty(fd)) {
-    ::close(fd);
-    throw PlatformError(errorClass::badFileName, device + ": not a serial port");
-  }
+  if (!::isatty(fd.get())) throw PlatformError(errorClass::badFileName, device + ": not a serial port");
   // One program at a time on the radio's port.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     throw PlatformError(errorClass::permissionDenied, device + ": in use by another program");
   }
-  ::ioctl(fd, TIOCEXCL);
-  if (!setLine(fd)) {
+  ::ioctl(fd.get(), TIOCEXCL);
+  if (!setLine(fd.get())) {
     int err = errno;
-    ::ioctl(fd, TIOCNXCL);
-    ::close(fd);
+    ::ioctl(fd.get(), TIOCNXCL);
     throw PlatformError(errorClass::deviceIoError, device + ": " + std::strerror(err));
   }
   // Raise RTS (and DTR); a pseudo-terminal has no modem lines and refuses this.
   int lines = TIOCM_RTS | TIOCM_DTR;
-  ::ioctl(fd, TIOCMBIS, &lines);
-  ::tcflush(fd, TCIOFLUSH);
-  fd_ = fd;
+  ::ioctl(fd.get(), TIOCMBIS, &lines);
+  ::tcflush(fd.get(), TCIOFLUSH);
+  fd_ = std::move(fd);
   device_ = device;
 }
 
 void PosixSerialPort::close() {
-  if (fd_ < 0) return;
-  ::ioctl(fd_, TIOCNXCL);
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
-  fd_ = -1;
+  if (!fd_.valid()) return;
+  ::ioctl(fd_.get(), TIOCNXCL);
+  ::flock(fd_.get(), LOCK_UN);
+  fd_.reset();
 }
 
 void PosixSerialPort::linkFailed(const char* what) {
@@ -94,7 +90,7 @@ void PosixSerialPort::waitForClearToSend() {
   for (;;) {
     int lines = 0;
     // Where the device has no modem lines (a pseudo-terminal), CTS counts as raised.
-    if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
+    if (::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
     if (posix::monotonicMs() >= deadline) {
       throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send");
     }
@@ -103,20 +99,19 @@ void PosixSerialPort::waitForClearToSend() {
 }
 
 void PosixSerialPort::write(std::string_view text) {
-  if (fd_ < 0) throw PlatformError(errorClass::deviceFault, "the radio's port is not open");
+  if (!fd_.valid()) throw PlatformError(errorClass::deviceFault, "the radio's port is not open");
   waitForClearToSend();
   std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
   while (!text.empty()) {
-    ssize_t n = ::write(fd_, text.data(), text.size());
+    const ssize_t n = retryOnEintr([&] { return ::write(fd_.get(), text.data(), text.size()); });
     if (n > 0) {
       text.remove_prefix(static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) linkFailed("write");
     std::int64_t left = deadline - posix::monotonicMs();
     if (left <= 0) throw PlatformError(errorClass::deviceTimeout, device_ + ": the radio takes no more characters");
-    pollfd p{fd_, POLLOUT, 0};
+    pollfd p{fd_.get(), POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(left));
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
       errno = EIO;
@@ -126,11 +121,11 @@ void PosixSerialPort::write(std::string_view text) {
 }
 
 std::size_t PosixSerialPort::waiting() {
-  if (fd_ < 0) return 0;
+  if (!fd_.valid()) return 0;
   int count = 0;
-  if (::ioctl(fd_, FIONREAD, &count) != 0) linkFailed("read");
+  if (::ioctl(fd_.get(), FIONREAD, &count) != 0) linkFailed("read");
   if (count > 0) return static_cast<std::size_t>(count);
-  pollfd p{fd_, POLLIN, 0};
+  pollfd p{fd_.get(), POLLIN, 0};
   if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
     errno = EIO;
     linkFailed("the device has gone");
@@ -139,23 +134,20 @@ std::size_t PosixSerialPort::waiting() {
 }
 
 std::size_t PosixSerialPort::outputPending() {
-  if (fd_ < 0) return 0;
+  if (!fd_.valid()) return 0;
   int count = 0;
-  if (::ioctl(fd_, TIOCOUTQ, &count) != 0) linkFailed("write");
+  if (::ioctl(fd_.get(), TIOCOUTQ, &count) != 0) linkFailed("write");
   return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 std::string PosixSerialPort::takeAll() {
-  if (fd_ < 0) return {};
+  if (!fd_.valid()) return {};
   // The line discipline holds at most 4096 characters; one read takes them all.
   char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) linkFailed("read");
-    return {};
-  }
+  const ssize_t n = retryOnEintr([&] { return ::read(fd_.get(), buf, sizeof buf); });
+  if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
+  if (n < 0 && errno != EAGAIN) linkFailed("read");
+  return {};
 }
 
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/serial_port.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -17,17 +18,17 @@ class PosixSerialPort : public SerialPort {
 
   void open(const std::string& device) override;
   void close() override;
-  bool isOpen() const override { return fd_ >= 0; }
+  bool isOpen() const override { return fd_.valid(); }
   void write(std::string_view text) override;
   std::size_t outputPending() override;
   std::size_t waiting() override;
   std::string takeAll() override;
-  int fd() const override { return fd_; }
+  int fd() const override { return fd_.get(); }
 
  private:
   void waitForClearToSend();
   [[noreturn]] void linkFailed(const char* what);
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string device_;
 };
 

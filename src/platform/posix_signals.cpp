@@ -22,6 +22,7 @@ void onSignal(int sig) {
     case SIGWINCH: resized = 1; break;
     case SIGTSTP: stopRequested = 1; break;
     case SIGCONT: continued = 1; break;
+    case SIGCHLD: break;  // the wake alone
     default: termination = sig; break;
   }
   if (wakePipe[1] >= 0) {
@@ -36,12 +37,17 @@ bool take(volatile std::sig_atomic_t& flag) {
   flag = 0;
   return true;
 }
-}  // namespace
 
-void installSignalHandlers() {
+
+void makeWakePipe() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
   }
+}
+}  // namespace
+
+void installSignalHandlers() {
+  makeWakePipe();
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
@@ -80,5 +86,15 @@ void stopUntilContinued() {
   continued = 0;
   stopRequested = 0;
 }
+
+ChildChanges::ChildChanges() {
+  makeWakePipe();
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGCHLD, &sa, &saved_);
+}
+
+ChildChanges::~ChildChanges() { ::sigaction(SIGCHLD, &saved_, nullptr); }
 
 }  // namespace veltrano::posix

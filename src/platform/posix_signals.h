@@ -1,6 +1,8 @@
 #pragma once
 // Signals only record themselves (and wake the waiter through a pipe); the
 // program acts on them in its own flow.
+#include <csignal>
+
 namespace veltrano::posix {
 
 // Before the terminal is taken: ncurses then leaves these signals to us.
@@ -16,5 +18,18 @@ bool jobControlPending();        // a stop request or a continuation not yet tak
 // is continued (at once when nobody could continue it: an orphaned process
 // group discards the stop).
 void stopUntilContinued();
+
+// While one lives, a child that stops, continues or ends wakes the waits on
+// signalWakeFd() (which it makes if need be); waitpid() tells what changed.
+class ChildChanges {
+ public:
+  ChildChanges();
+  ~ChildChanges();
+  ChildChanges(const ChildChanges&) = delete;
+  ChildChanges& operator=(const ChildChanges&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 }  // namespace veltrano::posix

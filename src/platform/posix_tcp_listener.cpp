@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/unique_fd.h"
+
 namespace veltrano {
 
 namespace {
@@ -31,27 +33,22 @@ PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
   const std::string numeric = address == "localhost" ? "127.0.0.1" : address;
   if (::inet_pton(AF_INET, numeric.c_str(), &where.sin_addr) != 1)
     throw std::runtime_error("not an IPv4 address: " + address);
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw failure("socket");
+  listenFd_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!listenFd_.valid()) throw failure("socket");
   const int yes = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
-      ::listen(listenFd_, 16) != 0) {
-    const std::runtime_error e = failure("cannot listen on " + address + ":" + std::to_string(port));
-    ::close(listenFd_);
-    throw e;
+  ::setsockopt(listenFd_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(listenFd_.get(), reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      ::listen(listenFd_.get(), 16) != 0) {
+    throw failure("cannot listen on " + address + ":" + std::to_string(port));
   }
   refreshFds();
 }
 
-PosixTcpListener::~PosixTcpListener() {
-  for (const Connection& c : clients_) ::close(c.fd);
-  if (listenFd_ >= 0) ::close(listenFd_);
-}
+PosixTcpListener::~PosixTcpListener() = default;
 
 void PosixTcpListener::refreshFds() {
-  fds_.assign(1, listenFd_);
-  for (const Connection& c : clients_) fds_.push_back(c.fd);
+  fds_.assign(1, listenFd_.get());
+  for (const Connection& c : clients_) fds_.push_back(c.fd.get());
 }
 
 PosixTcpListener::Connection* PosixTcpListener::find(ClientId client) {
@@ -64,21 +61,22 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
   std::vector<NetworkEvent> events = std::move(dropped_);
   dropped_.clear();
   for (;;) {
-    const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int c =
+        retryOnEintr([&] { return ::accept4(listenFd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); });
     if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const ClientId id = nextId_++;
-    clients_.push_back({id, c});
+    clients_.push_back({id, UniqueFd(c)});
     events.push_back({NetworkEvent::Kind::connected, id, {}});
   }
   std::vector<ClientId> gone;
   for (const Connection& c : clients_) {
     char buffer[readChunk];
-    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+    const ssize_t n = retryOnEintr([&] { return ::recv(c.fd.get(), buffer, sizeof buffer, 0); });
     if (n > 0) {
       events.push_back({NetworkEvent::Kind::received, c.id, std::string(buffer, static_cast<std::size_t>(n))});
-    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
       gone.push_back(c.id);
     }
   }
@@ -94,8 +92,8 @@ void PosixTcpListener::send(ClientId client, std::string_view text) {
   const Connection* c = find(client);
   if (!c) return;
   while (!text.empty()) {
-    const ssize_t n = ::send(c->fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n =
+        retryOnEintr([&] { return ::send(c->fd.get(), text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
     if (n <= 0) {
       drop(client);
       dropped_.push_back({NetworkEvent::Kind::closed, client, {}});
@@ -108,8 +106,7 @@ void PosixTcpListener::send(ClientId client, std::string_view text) {
 void PosixTcpListener::drop(ClientId client) {
   const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const Connection& c) { return c.id == client; });
   if (it == clients_.end()) return;
-  ::close(it->fd);
-  clients_.erase(it);
+  clients_.erase(it);  // closes it
   refreshFds();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/tcp_listener.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -23,11 +24,11 @@ class PosixTcpListener : public TcpListener {
  private:
   struct Connection {
     ClientId id;
-    int fd;
+    UniqueFd fd;
   };
   void refreshFds();
   Connection* find(ClientId client);
-  int listenFd_ = -1;
+  UniqueFd listenFd_;
   std::vector<Connection> clients_;
   ClientId nextId_ = 1;
   std::vector<int> fds_;

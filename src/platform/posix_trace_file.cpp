@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/unique_fd.h"
+
 namespace veltrano {
 
 namespace {
@@ -23,28 +25,25 @@ std::int64_t wallClockMs() {
 // Non-blocking, so that a trace on a pipe nobody reads fails instead of
 // holding up the radio link.
 PosixTraceFile::PosixTraceFile(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-  if (fd_ < 0) throw std::runtime_error("cannot open the trace " + path + ": " + std::strerror(errno));
+  fd_.reset(retryOnEintr(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644); }));
+  if (!fd_.valid()) throw std::runtime_error("cannot open the trace " + path + ": " + std::strerror(errno));
 }
 
-PosixTraceFile::~PosixTraceFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+PosixTraceFile::~PosixTraceFile() = default;
 
 void PosixTraceFile::record(TraceMark mark, std::string_view text) {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   const std::string line = traceLine(wallClockMs(), mark, text);
   std::string_view rest = line;
   while (!rest.empty()) {
-    const ssize_t n = ::write(fd_, rest.data(), rest.size());
+    const ssize_t n = retryOnEintr([&] { return ::write(fd_.get(), rest.data(), rest.size()); });
     if (n > 0) {
       rest.remove_prefix(static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
     failure_ = "the trace " + path_ + " stopped: " + std::strerror(n < 0 ? errno : EIO);
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     return;
   }
 }

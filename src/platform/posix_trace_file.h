@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cat_trace.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -23,7 +24,7 @@ class PosixTraceFile : public CatTrace {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string failure_;
 };
 

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/clock.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano {
 
@@ -16,7 +17,7 @@ std::string TerminalKeyboard::readKey() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
     char buf[4096];
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    const ssize_t n = retryOnEintr([&] { return ::read(STDIN_FILENO, buf, sizeof buf); });
     if (n == 0) {
       ::raise(SIGHUP);  // the terminal has gone: end as on a hang-up
       break;

@@ -16,8 +16,12 @@ namespace veltrano {
 
 namespace {
 
-// Steps 1 to 13 of the start-up: title screen and port question, port test,
-// the radio screen, and automatic information switched on.
+// From nothing to a radio screen on a live link: a clean state, the title
+// screen and its port question, a trial opening of the chosen port (a port
+// that fails is caught here, by the port error prompt, before anything is
+// drawn), the radio frame with the first help screen, and the port opened for
+// the run with the radio's automatic information switched on, so that turns
+// of its own knobs show on the screen too.
 void startUpSequence(Context& cx) {
   cx.disarmReception();
   cx.closeRadioPort();
@@ -39,10 +43,17 @@ void startUpSequence(Context& cx) {
   takeBackJournal(cx);
 
   cx.openRadioPort();
+  // A character a write: the radio gathers a command from the characters as
+  // they come, so it takes the four as one "AI1;". Each write is a step the
+  // receive handler may run behind, and the trace of a start-up has always
+  // shown these four writes; the tests that read it hold them.
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);
 }
 
-// Step 15: the pending command and the poll, the radio's answer, then one key.
+// The program's heartbeat: whatever the last key queued goes out with the
+// poll, the radio's answer is awaited (the receive handler draws it), then one
+// key is taken. Every command reaches the radio at the top of a cycle, so
+// exactly one key is acted on per poll.
 [[noreturn]] void mainCycle(Context& cx) {
   for (;;) {
     sendPendingCommandAndPoll(cx);

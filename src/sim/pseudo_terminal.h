@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano::sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano::sim {
 

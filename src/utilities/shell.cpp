@@ -54,6 +54,7 @@ void runUserShell(Context& cx) {
   cx.locate(promptRow, 1);
   cx.print(greeting);
   const ShellFailure failure = runShell(cx);
+  cx.actOnSignals();  // a hang-up or SIGTERM while the shell ran ends the program now
   if (failure.errorClass != 0) cx.raiseRunTimeError(failure.errorClass);
   cx.locate(1, 1);
   cx.colour(0, 0);

@@ -171,6 +171,8 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
       {"disk full part way", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 30; }},
       {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
       {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
+      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = 57; }},
+      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
       {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = 70; }},
       {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = 71; }},
   };
@@ -224,6 +226,17 @@ TEST(LogbookFile, AMissingOrUnreadableLogbookIsReportedThenTheRadioScreen) {
     EXPECT_FALSE(r.rig.cx.state.display.radioScreenHidden);
     EXPECT_EQ(r.rig.files.openFiles(), 0u);
   }
+}
+
+// A file far past any logbook (a sparse file of zeros, say) is read up to
+// the bound and no further, and the listing comes.
+TEST(LogbookFile, ListingReadsNoFurtherThanTheBound) {
+  CommandTestRig r;
+  r.rig.files.files["logbook.lgb"] = linesOf(3) + std::string(2 * logbookReadBound, '\0');
+  ASSERT_TRUE(r.dispatch({altD, "C", "C", "x"}));
+  EXPECT_EQ(r.rig.files.bytesRead, logbookReadBound);
+  EXPECT_EQ(r.rig.cx.state.logbook.logbookTable[2].callsign, contact(2).callsign);
+  EXPECT_EQ(r.rig.files.openFiles(), 0u);
 }
 
 TEST(LogbookFile, DisplayListsTheFileWithoutTheFrequencysLeadingBlanks) {

@@ -2,15 +2,14 @@
 // appends leave, the listing of a missing file, and a file-size limit that
 // stops an append part way.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "display/radio_frame.h"
 #include "program/program.h"
 #include "logbook/logbook_keys.h"
 #include "support/real_files_rig.h"
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
@@ -83,18 +82,15 @@ TEST_F(LogbookOnDisk, AFileSizeLimitKeepsEveryEarlierRecordAndShowsTheWriteError
   const std::string first = logbookBytes();
   ASSERT_TRUE(r.dispatch(logContact("K1AB", "579", std::string(50, 'm'))));
 
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = first.size() + 40;  // room for part of the next record only
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  r.rig.key(altA).then([&] {
-    expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
-  });
-  const bool returned = r.dispatch({esc});
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previousHandler);
+  bool returned = true;
+  {
+    const FileSizeLimit limit(first.size() + 40);  // room for part of the next record only
+    ASSERT_TRUE(limit.inForce());
+    r.rig.key(altA).then([&] {
+      expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
+    });
+    returned = r.dispatch({esc});
+  }
 
   EXPECT_TRUE(returned);  // at the radio screen
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}});

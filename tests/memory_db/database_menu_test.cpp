@@ -2,7 +2,11 @@
 // question, Load into the radio, Create and Modify, and the file errors.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "commands/command_rig.h"
+#include "common/file_items.h"
+#include "core/transfers.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"
@@ -130,6 +134,32 @@ TEST(LoadMemoryFile, TheTableShowsEachRecordAndTheFileState) {
                       {9, 45, "LSB", 12},
                       {2, 1, " PRESS ANY KEY TO RESUME ", 15, 4},
                       {2, 58, " three.str : CLOSED ", 15, 4}});
+}
+
+// A file far larger than any memory file (a device's endless bytes, say) is
+// read up to the bound and no further; a termination signal ends the program
+// between two reads.
+TEST(LoadMemoryFile, ReadingStopsAtTheBoundAndASignalActsBetweenReads) {
+  const std::string huge(3 * fileReadBound, 'x');
+  {
+    CommandTestRig r;
+    r.rig.files.files["huge.str"] = huge;
+    ASSERT_TRUE(r.dispatch({"U", "1", "huge" + enter, "Y", "x"}));
+    EXPECT_EQ(r.rig.files.bytesRead, fileReadBound);
+    EXPECT_EQ(r.rig.files.openFiles(), 0u);
+  }
+  CommandTestRig r;
+  r.rig.files.files["huge.str"] = huge;
+  r.rig.files.readChunk = 1000;
+  r.rig.files.onRead = [&] { r.rig.waiter.signal = SIGTERM; };
+  int exitCode = 0;
+  try {
+    r.dispatch({"U", "1", "huge" + enter, "Y", "x"});
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, 128 + SIGTERM);
+  EXPECT_EQ(r.rig.files.bytesRead, 1000u);
 }
 
 TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {

@@ -3,9 +3,7 @@
 #include "memory_db/memory_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +13,7 @@
 #include "core/transfers.h"
 #include "support/fake_platform.h"
 #include "support/real_files_rig.h"
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
@@ -140,6 +139,7 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
       {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 300; }},
       {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
       {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
+      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
       {"rename fails", [](FakeFileSystem& f) { f.failReplace = 70; }},
       {"cannot create", [](FakeFileSystem& f) { f.failOpen = 70; }},
   };
@@ -181,21 +181,17 @@ TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
 
   // ulimit -f: the save fails part way, the first file is untouched.
   r.cx.state.memoryDb.channelTable[6] = channel05();
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 512;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   r.rig.key("\x1b");
   bool writeErrorShown = false;
-  try {
-    writeMemoryFile(r.cx);
-  } catch (const RestartDatabaseMenu&) {
-    writeErrorShown = true;
+  {
+    const FileSizeLimit limit(512);
+    ASSERT_TRUE(limit.inForce());
+    try {
+      writeMemoryFile(r.cx);
+    } catch (const RestartDatabaseMenu&) {
+      writeErrorShown = true;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previousHandler);
   EXPECT_TRUE(writeErrorShown);
   EXPECT_EQ(r.rig.console.bells, 2);  // the write-error message was shown
   EXPECT_EQ(dir.read("real.str"), first);

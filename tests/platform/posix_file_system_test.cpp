@@ -2,18 +2,21 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 
 #include "platform/platform_error.h"
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace veltrano {
@@ -22,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using TempDir = testing::TempDirectory;
+using testing::FileSizeLimit;
 
 std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -113,19 +117,221 @@ TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
 // A file-size limit (ulimit -f) is a full disk to the program, not its end.
 TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   TempDir dir;
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   PosixFileSystem files;
-  const int fd = files.openForAppending(dir / "big");
-  const int failure = classOf([&] { files.write(fd, std::string(1000, 'x')); });
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  int fd = -1;
+  int failure = 0;
+  {
+    const FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.inForce());
+    fd = files.openForAppending(dir / "big");
+    failure = classOf([&] { files.write(fd, std::string(1000, 'x')); });
+  }
   files.close(fd);
   EXPECT_EQ(failure, errorClass::diskFull);
+}
+
+// An append and a save as the program makes them; the error class, 0 when
+// they went through.
+int appendThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
+  return classOf([&] {
+    const int fd = files.openForAppending(path);
+    files.write(fd, bytes);
+    files.close(fd);
+  });
+}
+
+int saveThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
+  std::string temp;
+  return classOf([&] {
+    const int fd = files.createBeside(path, temp);
+    files.write(fd, bytes);
+    files.flushToDisk(fd);
+    files.close(fd);
+    files.replace(temp, path);
+  });
+}
+
+std::vector<std::string> namesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+constexpr uid_t nobody = 65534;
+
+// Runs `step` in a child process under the uid and gid of nobody (the test
+// runs as root); the child's exit code.
+int asNobody(const std::function<int()>& step) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+    ::_exit(step());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// The link rule, for the logbook's append and a memory file's save alike: a
+// link is written through only when it is the user's own link to the user's
+// own regular file; every other link is refused and nothing is written.
+TEST(PosixFileSystem, AWriteFollowsOnlyTheUsersOwnLinkToTheUsersOwnFile) {
+  const bool root = ::geteuid() == 0;
+  const struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> setUp;  // makes "name" in the directory
+    bool followed;
+    bool needsRoot;
+  } cases[] = {
+      {"the user's link to the user's file",
+       [](const TempDir& d) { fs::create_symlink("target", d / "name"); }, true, false},
+      {"a dangling link", [](const TempDir& d) {
+         fs::remove(d / "target");
+         fs::create_symlink("target", d / "name");
+       }, false, false},
+      {"a link to a directory", [](const TempDir& d) {
+         fs::remove(d / "target");
+         fs::create_directory(d / "target");
+         fs::create_symlink("target", d / "name");
+       }, false, false},
+      {"a link to a FIFO", [](const TempDir& d) {
+         fs::remove(d / "target");
+         ::mkfifo((d / "target").c_str(), 0600);
+         fs::create_symlink("target", d / "name");
+       }, false, false},
+      {"a link that another user made", [](const TempDir& d) {
+         fs::create_symlink("target", d / "name");
+         ::lchown((d / "name").c_str(), nobody, nobody);
+       }, false, true},
+      {"the user's link to another user's file", [](const TempDir& d) {
+         ::chown((d / "target").c_str(), nobody, nobody);
+         fs::create_symlink("target", d / "name");
+       }, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool save : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", saved" : ", appended"));
+      if (c.needsRoot && !root) {
+        std::printf("skipped: '%s' needs root to make another user's file\n", c.name);
+        continue;
+      }
+      TempDir dir;
+      dir.write("target", "a\r\n");
+      c.setUp(dir);
+      const std::vector<std::string> before = namesIn(dir);
+      PosixFileSystem files;
+      const int failure = save ? saveThrough(files, dir / "name", "b\r\n") : appendThrough(files, dir / "name", "b\r\n");
+      EXPECT_TRUE(fs::is_symlink(dir / "name"));  // the link itself is never replaced
+      EXPECT_EQ(namesIn(dir), before);            // nothing created, nothing left beside
+      if (c.followed) {
+        EXPECT_EQ(failure, 0);
+        EXPECT_EQ(dir.read("target"), save ? "b\r\n" : "a\r\nb\r\n");
+      } else {
+        EXPECT_EQ(failure, errorClass::permissionDenied);
+        if (fs::is_regular_file(dir / "target")) {
+          EXPECT_EQ(dir.read("target"), "a\r\n");
+        }
+      }
+    }
+  }
+}
+
+// Where the user could not write into the file (mode 0444), a save does not
+// replace it either.
+TEST(PosixFileSystem, ASaveIsRefusedWhereWritingIntoTheFileWouldBe) {
+  TempDir dir;
+  dir.write("locked.str", "old\r\n");
+  ::chmod((dir / "locked.str").c_str(), 0444);
+  auto attempt = [&] {
+    PosixFileSystem files;
+    return saveThrough(files, dir / "locked.str", "new\r\n");
+  };
+  int failure = 0;
+  if (::geteuid() == 0) {  // root may write anything: try it as another user
+    ::chown(dir.path().c_str(), nobody, nobody);
+    ::chown((dir / "locked.str").c_str(), nobody, nobody);
+    failure = asNobody(attempt);
+  } else {
+    failure = attempt();
+  }
+  EXPECT_EQ(failure, errorClass::permissionDenied);
+  EXPECT_EQ(dir.read("locked.str"), "old\r\n");
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"locked.str"});
+}
+
+// Run under sudo, a save leaves the user's file the user's, with its group
+// and mode; where the owner could not be kept the save is refused.
+TEST(PosixFileSystem, ASaveKeepsOwnerGroupAndModeOrIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of another user are made with chown";
+  TempDir dir;
+  dir.write("users.str", "old\r\n");
+  ::chown((dir / "users.str").c_str(), nobody, nobody);
+  ::chmod((dir / "users.str").c_str(), 0640);
+  PosixFileSystem files;
+  EXPECT_EQ(saveThrough(files, dir / "users.str", "new\r\n"), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "users.str").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody);
+  EXPECT_EQ(st.st_gid, nobody);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.read("users.str"), "new\r\n");
+
+  // Nobody may write root's file (0666) in nobody's directory, but could not
+  // make the new file root's: refused, the file as it was.
+  ::chown(dir.path().c_str(), nobody, nobody);
+  dir.write("roots.str", "old\r\n");
+  ::chmod((dir / "roots.str").c_str(), 0666);
+  EXPECT_EQ(asNobody([&] {
+              PosixFileSystem theirs;
+              return saveThrough(theirs, dir / "roots.str", "new\r\n");
+            }),
+            errorClass::permissionDenied);
+  EXPECT_EQ(dir.read("roots.str"), "old\r\n");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"roots.str", "users.str"}));
+}
+
+// A save makes a new file: another hard link keeps the old contents.
+TEST(PosixFileSystem, ASaveLeavesAnotherHardLinkWithTheOldContents) {
+  TempDir dir;
+  dir.write("a.str", "old\r\n");
+  fs::create_hard_link(dir / "a.str", dir / "b.str");
+  PosixFileSystem files;
+  EXPECT_EQ(saveThrough(files, dir / "a.str", "new\r\n"), 0);
+  EXPECT_EQ(dir.read("a.str"), "new\r\n");
+  EXPECT_EQ(dir.read("b.str"), "old\r\n");
+}
+
+// A FIFO or a device is no data file: opening it neither waits nor reads
+// without end; it is not found, and nothing is appended to it.
+TEST(PosixFileSystem, OnlyRegularFilesAreOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  PosixFileSystem files;
+  for (const std::string& path : {dir / "fifo", std::string("/dev/zero"), std::string("/dev/urandom"), dir / "folder"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(classOf([&] { files.openForReading(path); }), errorClass::fileNotFound);
+  }
+  for (const std::string& path : {dir / "fifo", std::string("/dev/null"), dir / "folder"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(classOf([&] { files.openForAppending(path); }), errorClass::permissionDenied);
+  }
+  EXPECT_EQ(saveThrough(files, dir / "fifo", "x"), errorClass::permissionDenied);
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+}
+
+// A save killed between creating its temporary file and the rename leaves it
+// behind; the next save of the same name clears it, and nothing else.
+TEST(PosixFileSystem, TheNextSaveRemovesTemporariesAKilledSaveLeft) {
+  TempDir dir;
+  dir.write("net.str", "old\r\n");
+  for (const char* name : {".net.str.Ab3xY9", ".net.str.000000"}) dir.write(name, "half");
+  for (const char* name : {".net.str.keep", ".other.str.Ab3xY9", ".net.str.Ab3xY9z"}) dir.write(name, "theirs");
+  PosixFileSystem files;
+  EXPECT_EQ(saveThrough(files, dir / "net.str", "new\r\n"), 0);
+  EXPECT_EQ(namesIn(dir),
+            (std::vector<std::string>{".net.str.Ab3xY9z", ".net.str.keep", ".other.str.Ab3xY9", "net.str"}));
 }
 
 }  // namespace

@@ -5,16 +5,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace veltrano::sim {
 namespace {
@@ -49,6 +51,18 @@ std::string readReplies(int fd, int count) {
     }
   }
   return text;
+}
+
+// Whether the port is still held for one program alone (TIOCEXCL, as the
+// program holds it); the radio gives it free once it has seen that program
+// close. Asked through a descriptor of our own, opened and closed at once.
+bool heldForOneProgram(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY;  // refused: held (root is let in and asks)
+  int exclusive = 0;
+  const bool held = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+  ::close(fd);
+  return held;
 }
 
 SimulatorOptions fast() {
@@ -97,10 +111,16 @@ TEST(EmbeddedRadio, WhatTheRadioHadStillToSendIsLostWhenTheProgramCloses) {
   radio.start();
   {
     const UniqueFd port = openLikeTheProgram(radio.devicePath());
+    ASSERT_EQ(::ioctl(port.get(), TIOCEXCL), 0);
     ASSERT_EQ(::write(port.get(), "ID;", 3), 3);
   }
-  // The next program comes a moment later, as a person starts it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The next program comes once the radio has seen the last one go, as a
+  // person starts it a moment later.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (heldForOneProgram(radio.devicePath()) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(heldForOneProgram(radio.devicePath()));
   const UniqueFd port = openLikeTheProgram(radio.devicePath());
   ASSERT_EQ(::write(port.get(), "FA;", 3), 3);
   EXPECT_EQ(readReplies(port.get(), 1), "FA00014195000;");

@@ -122,10 +122,12 @@ FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::
 std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
   OpenFile& f = find(file);
   if (failRead) throw PlatformError(failRead, f.name + ": read failed");
+  if (onRead) onRead();
   const std::string& content = files[f.name];
   const std::size_t n = std::min({size, readChunk, content.size() - std::min(f.position, content.size())});
   content.copy(buffer, n, f.position);
   f.position += n;
+  bytesRead += n;
   return n;
 }
 
@@ -152,6 +154,8 @@ void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
   std::string& content = files[find(file).name];
   if (size < content.size()) content.resize(size);
 }
+
+FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file).name); }
 
 void FakeFileSystem::close(Handle file) {
   find(file);

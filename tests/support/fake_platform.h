@@ -154,6 +154,7 @@ class FakeFileSystem : public FileSystem {
   void flushToDisk(Handle file) override;
   std::uint64_t sizeOf(Handle file) override;
   void truncate(Handle file, std::uint64_t size) override;
+  Handle duplicate(Handle file) override;
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
@@ -171,6 +172,8 @@ class FakeFileSystem : public FileSystem {
   int failClose = 0;
   int failReplace = 0;
   std::size_t readChunk = 4096;  // the most one read yields
+  std::size_t bytesRead = 0;     // by every read so far
+  std::function<void()> onRead;  // runs in each read, say to send a signal
 
  private:
   struct OpenFile {

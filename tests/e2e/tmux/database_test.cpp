@@ -9,6 +9,7 @@
 
 #include "process.h"
 
+#include "database_texts.h"
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -42,9 +43,6 @@ std::string withoutNotes(std::string text) {
   return out;
 }
 
-const std::string kFileQuestion = " FILENAME  ( .str extension will be appended ) ? ";
-const std::string kAcceptQuestion = " ACCEPT FILENAME    Y/N ?";
-const std::string kChannelQuestion = " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?";
 
 TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   ASSERT_TRUE(startAtRadioScreen());

@@ -3,8 +3,6 @@
 // shows the radio once it answers, and always ends with the terminal as it was.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -46,8 +44,12 @@ TEST_F(Faults, ErrorAnswersAndLostCharactersThenGoodReplies) {
   ASSERT_TRUE(screen().sendUntil("PageDown", {{4, 39, "VFO A  - "}, {12, 28, "KENWOOD VELTRANO"}}, 8,
                                  Millis(2500)));
   for (const char* key : {"Up", "Down", "PageDown", "PageUp"}) screen().press(key);
-  std::this_thread::sleep_for(Millis(300));
-  EXPECT_TRUE(screen().lastScreen().contains("KENWOOD VELTRANO"));
+  // Through the garbled replies the program goes on taking keys, and the
+  // radio screen stays.
+  ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}, {12, 28, "KENWOOD VELTRANO"}}, 8,
+                                 Millis(2500)));
+  ASSERT_TRUE(screen().sendUntil("PageUp", {{15, 2, "F1:  RCVE SOURCE"}, {12, 28, "KENWOOD VELTRANO"}}, 8,
+                                 Millis(2500)));
   EXPECT_TRUE(quitsCleanly(screen()));
 }
 

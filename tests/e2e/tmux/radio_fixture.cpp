@@ -135,7 +135,8 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
   return startInPane(std::move(command), width, height, term);
 }
 
-::testing::AssertionResult VeltranoTest::startProgramWatched(std::vector<std::string> arguments) {
+::testing::AssertionResult VeltranoTest::startProgramWatched(std::vector<std::string> arguments,
+                                                             const std::vector<std::string>& environment) {
   if (arguments.empty()) arguments = {"--com1", radioLink()};
   // The shell stays through Ctrl-C and Ctrl-\ typed at the program, notes
   // the modes the program left behind, and keeps the pane alive until Enter,
@@ -149,7 +150,9 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
       "stty -g > \"$d/stty-after\"\n"
       "read more\n"
       "exit $s\n";
-  std::vector<std::string> command{"sh", "-c", script, "sh", directory_, VELTRANO_E2E_PROGRAM};
+  std::vector<std::string> command{"sh", "-c", script, "sh", directory_, "env"};
+  command.insert(command.end(), environment.begin(), environment.end());
+  command.push_back(VELTRANO_E2E_PROGRAM);
   command.insert(command.end(), arguments.begin(), arguments.end());
   return startInPane(std::move(command), 80, 25, "tmux-256color");
 }

@@ -36,7 +36,9 @@ class VeltranoTest : public ::testing::Test {
   // terminal's modes (stty -g) before and after it and the program's process
   // id, for the tests of how the program leaves the terminal. The shell ends,
   // with the program's exit status, on Enter after the program has ended.
-  ::testing::AssertionResult startProgramWatched(std::vector<std::string> arguments = {});
+  // `environment`: NAME=value settings for the program alone.
+  ::testing::AssertionResult startProgramWatched(std::vector<std::string> arguments = {},
+                                                 const std::vector<std::string>& environment = {});
   // Any command line in the 80x25 pane (a shell that runs the program more
   // than once, say), waiting for the program's port question as above.
   ::testing::AssertionResult startCommand(std::vector<std::string> command);

@@ -3,7 +3,10 @@
 // must be as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -16,6 +19,17 @@ namespace e2e {
 namespace {
 
 using Terminal = VeltranoTest;
+
+// Characters typed into a terminal that no program has read yet; -1 if the
+// terminal cannot be asked.
+int unreadInput(const std::string& tty) {
+  const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int waiting = -1;
+  if (::ioctl(fd, TIOCINQ, &waiting) != 0) waiting = -1;
+  ::close(fd);
+  return waiting;
+}
 
 // The commands the program wrote to the radio after a point in the trace.
 std::string sentSince(const std::string& trace, std::size_t mark) {
@@ -53,9 +67,12 @@ TEST_F(Terminal, EightyByTwentyFourShowsTheRadioScreenAndASmallerOneTakesNoKeys)
   const std::size_t mark = radioTrace().size();
   screen().press("F10");  // typed blind: thrown away
   screen().type("Q");
-  // Nothing on the screen shows that the program has read the keys; give it
-  // the moment it needs before the terminal grows again.
-  std::this_thread::sleep_for(Millis(300));
+  // Nothing on the screen shows that the program has read the keys; the
+  // terminal does: none is left unread in it. (tmux has written them to the
+  // terminal by the time it answers the next command.)
+  const std::string tty = screen().paneFormat("#{pane_tty}");
+  ASSERT_TRUE(screen().waitUntil("the keys typed blind read by the program",
+                                 [&](const ScreenCapture&) { return unreadInput(tty) == 0; }));
 
   ASSERT_TRUE(screen().resize(80, 25));
   ASSERT_TRUE(screen().waitForScreen({
@@ -140,12 +157,16 @@ TEST_F(Terminal, SigtermEndsTheProgramAtOnceThroughQueuedMeterPauses) {
   ASSERT_TRUE(startRadio({"--repeat-replies", "40"}));
   ASSERT_TRUE(startProgramWatched());
   ASSERT_TRUE(chooseComPort1());
+  // A reading shows as a bar only for a meter chosen and while transmitting:
+  // S (SWR), F10 (transmit), then R. Each of S and F10 steps on at a second
+  // press, so each is pressed once and its answer awaited.
+  screen().type("S");
+  ASSERT_TRUE(screen().waitForScreen({{6, 6, "swr"}}));
+  screen().press("F10");
+  ASSERT_TRUE(screen().waitForScreen({{8, 5, "XMIT"}}));
   const std::size_t mark = radioTrace().size();
-  screen().type("R");
-  ASSERT_TRUE(screen().waitUntil("the radio's readings", [&](const ScreenCapture&) {
-    return radioTrace().find("radio -> pc  \"RM", mark) != std::string::npos;
-  }));
-  std::this_thread::sleep_for(Millis(200));  // the program takes them and pauses for the first
+  ASSERT_TRUE(screen().sendUntil("R", {{6, 10, "-"}}));  // the first reading stands for its pause
+  ASSERT_NE(radioTrace().find("radio -> pc  \"RM", mark), std::string::npos);
   const int pid = programPid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
