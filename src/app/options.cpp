@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -12,15 +13,41 @@ namespace veltrano {
 
 namespace {
 
-// "[ADDR:]PORT" into the options; false if it is not one.
+// "[ADDR:]PORT" into the options; false if it is not one. An IPv6 address
+// is written in brackets when a port follows ("[::1]:4533"); one alone may
+// be bare ("::1") and keeps the port.
 bool readRigServerPlace(const std::string& text, Options& o) {
-  const std::size_t colon = text.rfind(':');
-  const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int number = std::stoi(port);
-  if (number < 1 || number > 65535 || colon == 0) return false;
-  if (colon != std::string::npos) o.rigServerAddress = text.substr(0, colon);
-  o.rigServerPort = number;
+  std::string address;
+  std::string port = text;
+  if (text.starts_with("[")) {
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos || close == 1) return false;
+    address = text.substr(1, close - 1);
+    if (close + 1 == text.size()) {
+      port.clear();
+    } else if (text[close + 1] == ':') {
+      port = text.substr(close + 2);
+      if (port.empty()) return false;
+    } else {
+      return false;
+    }
+  } else if (std::count(text.begin(), text.end(), ':') > 1) {
+    address = text;
+    port.clear();
+  } else if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
+    if (colon == 0) return false;
+    address = text.substr(0, colon);
+    port = text.substr(colon + 1);
+  }
+  if (!port.empty()) {
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int number = std::stoi(port);
+    if (number < 1 || number > 65535) return false;
+    o.rigServerPort = number;
+  } else if (address.empty()) {
+    return false;
+  }
+  if (!address.empty()) o.rigServerAddress = address;
   return true;
 }
 
@@ -146,13 +173,25 @@ std::string readValue(const OptionRow& row, const std::string& name, ValueGiven&
 
 bool loopbackAddress(const std::string& address) {
   if (address == "localhost") return true;
-  in_addr a{};
-  return ::inet_pton(AF_INET, address.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+  in_addr four{};
+  if (::inet_pton(AF_INET, address.c_str(), &four) == 1) return (ntohl(four.s_addr) >> 24) == 127;
+  in6_addr six{};
+  return ::inet_pton(AF_INET6, address.c_str(), &six) == 1 && IN6_IS_ADDR_LOOPBACK(&six);
 }
+
+namespace {
+
+// The place as a client is given it: an IPv6 address in brackets.
+std::string rigServerPlaceText(const Options& o) {
+  const bool six = o.rigServerAddress.find(':') != std::string::npos;
+  return (six ? "[" + o.rigServerAddress + "]" : o.rigServerAddress) + ":" + std::to_string(o.rigServerPort);
+}
+
+}  // namespace
 
 std::string rigServerWarning(const Options& o) {
   if (!o.rigServer) return "";
-  const std::string place = o.rigServerAddress + ":" + std::to_string(o.rigServerPort);
+  const std::string place = rigServerPlaceText(o);
   if (!loopbackAddress(o.rigServerAddress)) {
     return "veltrano: warning: the rig server on " + place +
            " can be reached from other computers; whoever is let in can tune the radio and key its "
@@ -234,8 +273,9 @@ std::string helpText() {
          "      --verify        with either: read back what was written and compare\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
-         "                        default 127.0.0.1:4532; only connections from\n"
-         "                        this computer by the user running veltrano\n"
+         "                        default 127.0.0.1:4532 (IPv6: [::1]:4532); only\n"
+         "                        connections from this computer by the user\n"
+         "                        running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
          "  -h, --help          display this help and exit\n"

@@ -47,7 +47,7 @@ std::vector<std::string_view> optionNames();  // every long option parseOptions 
 // What the rig server lays open, if more than the user's own clients on
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);
-bool loopbackAddress(const std::string& address);  // 127.0.0.0/8 or "localhost"
+bool loopbackAddress(const std::string& address);  // 127.0.0.0/8, ::1 or "localhost"
 std::string helpText();     // --help
 std::string versionText();  // --version
 // After a wrong command line: the error and where to read more.

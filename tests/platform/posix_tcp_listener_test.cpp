@@ -33,6 +33,30 @@ int connectTo(int port) {
   return fd;
 }
 
+// The same on the IPv6 loopback, ::1.
+int connectTo6(int port) {
+  const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in6 where{};
+  where.sin6_family = AF_INET6;
+  where.sin6_port = htons(static_cast<std::uint16_t>(port));
+  where.sin6_addr = in6addr_loopback;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ipv6Loopback() {
+  const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in6 where{};
+  where.sin6_family = AF_INET6;
+  where.sin6_addr = in6addr_loopback;
+  const bool there = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+  if (fd >= 0) ::close(fd);
+  return there;
+}
+
 // Takes the listener's events until one of the kind comes, for at most 5 s.
 std::vector<NetworkEvent> takeUntil(PosixTcpListener& listener, NetworkEvent::Kind kind) {
   std::vector<NetworkEvent> all;
@@ -99,16 +123,41 @@ TEST(PosixTcpListener, TheUserRunningTheProgramIsLetIn) {
   ::close(client);
 }
 
+// On ::1 the owner is found in the kernel's IPv6 table, and the user is let
+// in as on 127.0.0.1.
+TEST(PosixTcpListener, TheIpv6LoopbackServesTheUser) {
+  if (!ipv6Loopback()) GTEST_SKIP() << "this computer has no IPv6 loopback";
+  PosixTcpListener listener("::1", 0);
+  ASSERT_NE(0, listener.port());
+  const int client = connectTo6(listener.port());
+  ASSERT_GE(client, 0);
+  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  listener.send(events[0].client, "ok\n");
+  listener.drop(events[0].client);
+  EXPECT_EQ("ok\n", readUntilClosed(client));
+  EXPECT_EQ(0, listener.refusedCount());
+  ::close(client);
+}
+
+TEST(PosixTcpListener, WhatIsNotAnAddressIsSaid) {
+  for (const char* wrong : {"::1::2", "example.org", "127.0.0.256", ""}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_THROW(PosixTcpListener(wrong, 0), std::runtime_error);
+  }
+}
+
 // A client under another user's number, in a child of its own; what it read
 // before the server closed it, or "open". Only root can take another number.
-std::string anotherUsersClient(PosixTcpListener& listener, std::vector<NetworkEvent>& events) {
+std::string anotherUsersClient(PosixTcpListener& listener, std::vector<NetworkEvent>& events,
+                               int (*connect)(int) = connectTo) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return "no pipe";
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[0]);
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    const int fd = connectTo(listener.port());
+    const int fd = connect(listener.port());
     const std::string got = fd < 0 ? "no connection" : readUntilClosed(fd);
     [[maybe_unused]] ssize_t n = ::write(pipeFds[1], got.data(), got.size());
     ::_exit(0);
@@ -137,6 +186,13 @@ TEST(PosixTcpListener, AnotherUserIsClosedOutUnlessAnyoneIsLetIn) {
     PosixTcpListener listener("127.0.0.1", 0);
     std::vector<NetworkEvent> events;
     EXPECT_EQ("", anotherUsersClient(listener, events));  // closed at once, nothing said
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(1, listener.refusedCount());
+  }
+  if (ipv6Loopback()) {
+    PosixTcpListener listener("::1", 0);
+    std::vector<NetworkEvent> events;
+    EXPECT_EQ("", anotherUsersClient(listener, events, connectTo6));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(1, listener.refusedCount());
   }

@@ -49,6 +49,26 @@ key "exit" Enter
 wait_screen "VFO A" 10 || { screen; exit 1; }
 check "the radio screen back: a set goes through" "RPRT 0" "$(clients ask "$port" "F 7000000")"
 
+# The IPv6 loopback, as a Hamlib client is given it: "[::1]:PORT"; a second
+# program on a second simulated radio.
+if command -v rigctl > /dev/null 2>&1 && python3 -c 'import socket; socket.socket(socket.AF_INET6).bind(("::1", 0))' 2> /dev/null; then
+  port6=$(free_port)
+  start_sim "$work/radio6" "$work/trace6" || exit 1
+  tmux -L "$tmux_socket" new-window -d -t radio -n six \
+    "cd '$work' && '$veltrano' --com1 '$work/radio6' --rig-server '[::1]:$port6'; sleep 30"
+  target=radio:six
+  choose_port_1 || { echo "the second radio screen did not come up"; screen; exit 1; }
+  answer=""
+  for _ in $(seq 50); do
+    answer=$(timeout 10 rigctl -m 2 -r "[::1]:$port6" f 2> /dev/null) && break
+    sleep 0.2
+  done
+  check "a client on [::1] is answered" "14195000" "$answer"
+  target=radio
+else
+  echo "skip  a client on [::1]: no rigctl or no IPv6 loopback"
+fi
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   screen

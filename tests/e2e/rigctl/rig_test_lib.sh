@@ -97,8 +97,9 @@ check() {  # check LABEL EXPECTED ACTUAL
 }
 
 # The program's screen and keys in the script's tmux session.
-screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
-key() { tmux -L "$tmux_socket" send-keys -t radio "$@"; }
+# A script with a second program points target at its window.
+screen() { tmux -L "$tmux_socket" capture-pane -p -t "${target:-radio}"; }
+key() { tmux -L "$tmux_socket" send-keys -t "${target:-radio}" "$@"; }
 wait_screen() {  # wait_screen TEXT [SECONDS]: the screen shows TEXT within SECONDS (5)
   for _ in $(seq $((${2:-5} * 10))); do
     screen | grep -qF -- "$1" && return 0
