@@ -97,19 +97,6 @@ std::optional<std::pair<std::string, std::string>> utcDateTime(const LogEntry& e
   return std::make_pair(std::string(date), std::string(time));
 }
 
-std::vector<std::string> itemsOf(std::string_view line) {
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, line.size() - at);
-    line.copy(buffer, n, at);
-    at += n;
-    return n;
-  });
-  std::vector<std::string> items;
-  while (!in.atEnd()) items.push_back(readItem(in));
-  return items;
-}
-
 std::string record(const LogEntry& e, const std::pair<std::string, std::string>& when) {
   std::string r = field("CALL", e.callsign) + field("QSO_DATE", when.first) + field("TIME_ON", when.second);
   if (const auto hz = frequencyHz(e.frequency); hz && *hz > 0) {
@@ -173,7 +160,7 @@ Result exportLogbook(std::string_view text, const Options& options) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     // With its line end, so that empty notes at the end of the line are an item.
-    const std::vector<std::string> items = itemsOf(std::string(line) + "\r");
+    const std::vector<std::string> items = itemsOfText(std::string(line) + "\r");
     if (items.size() != 7) {
       result.problems.push_back({lineNumber, "has " + std::to_string(items.size()) + " fields, not 7"});
       continue;
