@@ -45,14 +45,19 @@ std::string ask(Context& cx, const char* prompt, std::size_t maxLength = longest
   return readLine(cx, maxLength);
 }
 
-// Asked again, after three beeps, until the answer holds more than blanks
-// and no comma (the comma separates the fields of the logbook file). The
-// report is taken only up to its tenth character, so a comma after that is
-// never seen.
-std::string askUntilTaken(Context& cx, const char* prompt, std::size_t maxLength = longestTypedLine) {
+// A call sign of blanks reads back from the file as none, which would end
+// every listing there: it is refused like an empty one.
+enum class Blanks { taken, refused };
+
+// Asked again, after three beeps, until the answer is not empty (nor only
+// blanks, where those are refused) and holds no comma (the comma separates
+// the fields of the logbook file). The report is taken only up to its tenth
+// character, so a comma after that is never seen.
+std::string askUntilTaken(Context& cx, const char* prompt, Blanks blanks, std::size_t maxLength = longestTypedLine) {
   for (;;) {
     std::string answer = ask(cx, prompt, maxLength);
-    if (answer.find_first_not_of(' ') != std::string::npos && answer.find(',') == std::string::npos)
+    const bool blank = answer.find_first_not_of(' ') == std::string::npos;
+    if (!answer.empty() && !(blank && blanks == Blanks::refused) && answer.find(',') == std::string::npos)
       return withoutDoubleQuotes(std::move(answer));
     cx.beep(3);
   }
@@ -65,11 +70,10 @@ std::string askNotes(Context& cx) {
   return withoutDoubleQuotes(std::move(notes));
 }
 
-// Every slot in use: nothing is written past the table, and the operator is
-// told until a key is pressed.
-void showUntilKey(Context& cx, const char* message, int background) {
+// A message on the message row until a key is pressed.
+void showUntilKey(Context& cx, const char* message, int background, int beeps) {
   clearMessageRow(cx);
-  cx.beep(3);
+  cx.beep(beeps);
   cx.put(messageRow, 1, 15, background, message);
   cx.discardThenWaitKey();
   clearMessageRow(cx);
@@ -77,17 +81,18 @@ void showUntilKey(Context& cx, const char* message, int background) {
 
 // A full session list: refused while contacts in it wait for Alt-A; once
 // every one is in logbook.lgb, a new list begins (and the operator is told).
+// Nothing is ever written past the table.
 bool roomInSessionLog(Context& cx) {
   LogbookState& log = cx.state.logbook;
   if (log.sessionCount < static_cast<int>(logSlots)) return true;
   if (log.appendedCount < log.sessionCount) {
-    showUntilKey(cx, sessionFullMessage, 4);
+    showUntilKey(cx, sessionFullMessage, 4, 3);
     return false;
   }
   log.sessionLog.fill(LogEntry{});
   log.sessionCount = 0;
   log.appendedCount = 0;
-  showUntilKey(cx, newSessionMessage, 3);
+  showUntilKey(cx, newSessionMessage, 3, 2);
   return true;
 }
 
@@ -97,8 +102,8 @@ void logbookEntry(Context& cx) {
   LogbookState& log = cx.state.logbook;
   if (!roomInSessionLog(cx)) return;
   LogEntry entry;
-  entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ");
-  entry.report = askUntilTaken(cx, " Signal Report (RST): ", reportLength);
+  entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ", Blanks::refused);
+  entry.report = askUntilTaken(cx, " Signal Report (RST): ", Blanks::taken, reportLength);
   entry.notes = askNotes(cx);
   const DisplayState& d = cx.state.display;
   entry.mode = modeText(d.modeChar);

@@ -35,8 +35,11 @@ std::vector<std::string> itemsOfLine(std::string_view line) {
   return itemsOfText(std::string(line) + "\r");
 }
 
-std::string_view withoutLeadingMarks(std::string_view line) {
+// A DOS end-of-file mark is no part of a record: one left at the end of the
+// file, or at the start of a line an old append glued after it.
+std::string_view withoutMarks(std::string_view line) {
   while (!line.empty() && line.front() == dosEndOfFile) line.remove_prefix(1);
+  while (!line.empty() && line.back() == dosEndOfFile) line.remove_suffix(1);
   return line;
 }
 
@@ -52,7 +55,8 @@ void withLogbookContinuations(Context& cx, const std::function<void()>& fileWork
   }
 }
 
-std::string writtenMessage(int written) {
+std::string writtenMessage(int written, int logged) {
+  if (logged == 0) return " NO CONTACTS LOGGED YET - NOTHING WRITTEN ";
   if (written == 0) return " NO NEW CONTACTS - logbook.lgb HOLDS THEM ALL ";
   return " " + std::to_string(written) + (written == 1 ? " CONTACT" : " CONTACTS") + " WRITTEN TO logbook.lgb ";
 }
@@ -74,7 +78,7 @@ std::string withoutDoubleQuotes(std::string text) {
 }
 
 std::optional<LogEntry> logbookRecord(std::string_view line) {
-  const std::vector<std::string> items = itemsOfLine(withoutLeadingMarks(line));
+  const std::vector<std::string> items = itemsOfLine(withoutMarks(line));
   if (items.size() != fieldCount || items[0].empty()) return std::nullopt;
   LogEntry entry;
   for (std::size_t i = 0; i < fieldCount; ++i) entry.*fields[i] = items[i];
@@ -82,20 +86,23 @@ std::optional<LogEntry> logbookRecord(std::string_view line) {
 }
 
 void LineSplitter::feed(std::string_view bytes, const Line& line) {
-  for (auto end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n')) {
-    partial_.append(bytes.substr(0, end));
-    if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
-    line(partial_);
-    partial_.clear();
-    bytes.remove_prefix(end + 1);
+  for (const char c : bytes) {
+    const bool lineFeedAfterCr = c == '\n' && afterCarriageReturn_;
+    afterCarriageReturn_ = c == '\r';
+    if (lineFeedAfterCr) continue;  // the second half of a CR LF
+    if (c == '\r' || c == '\n') {
+      line(partial_);
+      partial_.clear();
+    } else {
+      partial_ += c;
+    }
   }
-  partial_.append(bytes);
 }
 
 void LineSplitter::finish(const Line& line) {
-  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
   if (!partial_.empty()) line(partial_);
   partial_.clear();
+  afterCarriageReturn_ = false;
 }
 
 bool isEmptyLine(std::string_view line) {
@@ -134,7 +141,8 @@ AppendStart appendStartAfter(std::string_view end) {
     end.remove_suffix(1);
     ++start.cut;
   }
-  if (!end.empty() && end.back() != '\n') start.prefix = "\r\n";
+  if (end.empty() || end.back() == '\n') return start;
+  start.prefix = end.back() == '\r' ? "\n" : "\r\n";
   return start;
 }
 
@@ -173,7 +181,7 @@ void appendLogbook(Context& cx) {
     const int written = log.sessionCount - log.appendedCount;
     log.appendedCount = log.sessionCount;
     journalAppended(cx);
-    showStandingMessage(cx, writtenMessage(written));
+    showStandingMessage(cx, writtenMessage(written, log.sessionCount));
   });
 }
 

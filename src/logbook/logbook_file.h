@@ -40,8 +40,9 @@ std::string withoutDoubleQuotes(std::string text);
 // fields and a call sign that is not empty; nothing for a damaged line.
 std::optional<LogEntry> logbookRecord(std::string_view line);
 
-// The lines of a text that comes in chunks. A line ends at a line feed, a
-// carriage return before it is dropped; the last line needs no end.
+// The lines of a text that comes in chunks. A line ends at a carriage
+// return and line feed, or at either alone (as other systems' editors end
+// them); the last line needs no end.
 class LineSplitter {
  public:
   using Line = std::function<void(std::string_view line)>;
@@ -50,6 +51,7 @@ class LineSplitter {
 
  private:
   std::string partial_;
+  bool afterCarriageReturn_ = false;
 };
 
 // A line that holds no record at all: blank, or only DOS end-of-file marks.

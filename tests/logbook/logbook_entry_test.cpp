@@ -25,7 +25,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
       {"an empty call sign is asked again", {altE, "\r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 11},
       {"a comma in the call sign", {altE, "W1,AW\r", ",\r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 16},
       {"a call sign of blanks is asked again", {altE, "   \r", "W1AW\r", "599\r", "\r"}, "W1AW", "599", "", 11},
-      {"a report of blanks is asked again", {altE, "W1AW\r", "  \r", "59\r", "\r"}, "W1AW", "59", "", 11},
+      {"a report of blanks is taken, as ever", logContact("W1AW", "  "), "W1AW", "  ", "", 6},
       {"double quotes become apostrophes", logContact("\"W1AW", "\"599\"", "\"big\" gun"), "'W1AW", "'599'",
        "'big' gun", 6},
       {"an empty report is asked again", {altE, "W1AW\r", "\r", "57\r", "\r"}, "W1AW", "57", "", 11},

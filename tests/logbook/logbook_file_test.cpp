@@ -70,6 +70,7 @@ TEST(LogbookFile, ReadLineByLineADamagedLineSpoilsNoOther) {
       {"an empty file", "", {}},
       {"no line end after the last record", w1awLine + k1.substr(0, k1.size() - 2), {w1awRead, k1Read}},
       {"line feeds alone end the lines", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\n" + k1, {w1awRead, k1Read}},
+      {"carriage returns alone end the lines", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\r" + k1, {w1awRead, k1Read}},
       {"a blank line is no record", w1awLine + "\r\n   \r\n" + k1, {w1awRead, k1Read}},
       {"six fields", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599\r\n" + k1,
        {"damaged: LINE 1: W1AW, 14.195.00,USB,12-20-2026,21:05:09,599", k1Read}},
@@ -82,6 +83,7 @@ TEST(LogbookFile, ReadLineByLineADamagedLineSpoilsNoOther) {
       {"a call sign of blanks", w1awLine + "   " + w1awLine.substr(4) + k1,
        {w1awRead, "damaged: LINE 2:    , 14.195.00,USB,12-20-2026,21:05:09,599,", k1Read}},
       {"a DOS end-of-file mark at the end", w1awLine + "\x1a", {w1awRead}},
+      {"a mark right after the last field", w1awLine + k1.substr(0, k1.size() - 2) + "\x1a", {w1awRead, k1Read}},
       {"an old append glued after the mark", w1awLine + "\x1a" + k1, {w1awRead, k1Read}},
   };
   for (const Case& c : cases) {
@@ -108,6 +110,7 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
   CommandTestRig r;
   ASSERT_TRUE(r.dispatch({altA}));  // an empty session list: the file is there, empty
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), "");
+  expectCells(r.rig, {{13, 1, " NO CONTACTS LOGGED YET - NOTHING WRITTEN ", 15, 3}});
   EXPECT_EQ(r.pending(), "IF;");
   r.rig.files.files["logbook.lgb"] = "OLD1,  7.000.00,CW,01-01-2026,00:00:00,599,\r\n";
   const std::string before = r.rig.files.files["logbook.lgb"];
@@ -148,6 +151,7 @@ TEST(LogbookFile, AnAppendStartsOnALineOfItsOwn) {
       {"a last line with its end", old + "\r\n", old + "\r\n"},
       {"a last line without its end", old, old + "\r\n"},
       {"a last line ended by a line feed alone", old + "\n", old + "\n"},
+      {"a last line ended by a carriage return alone", old + "\r", old + "\r\n"},
       {"a DOS end-of-file mark after the last line", old + "\r\n\x1a", old + "\r\n"},
       {"a mark right after the last record", old + "\x1a\x1a", old + "\r\n"},
       {"an empty file", "", ""},

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 #include "radio_fixture.h"
 
@@ -64,19 +63,11 @@ TEST_F(Logbook, ContactLoggedListedAppendedAndListedFromTheFile) {
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {4, 48, " 14.195.00"}}));
 
-  // Alt-A shows nothing: the file tells. A key typed before the program
-  // waits for it is thrown away, so it is sent again if nothing came.
+  // Alt-A says how many it wrote (a second press writes nothing again).
   const std::string logbook = directory() + "/logbook.lgb";
   const std::regex line("W1AW, 14\\.195\\.00,USB,[0-9-]{10},[0-9:]{8},599,worked  at last\r\n");
-  bool appended = false;
-  for (int attempt = 0; attempt < 5 && !appended; ++attempt) {
-    screen().press("M-a");
-    for (int i = 0; i < 100 && !appended; ++i) {
-      appended = std::regex_match(fileBytes(logbook), line);
-      if (!appended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ASSERT_TRUE(appended) << "logbook.lgb holds: " << fileBytes(logbook);
+  ASSERT_TRUE(screen().sendUntil("M-a", {{13, 1, " 1 CONTACT WRITTEN TO logbook.lgb "}}));
+  ASSERT_TRUE(std::regex_match(fileBytes(logbook), line)) << "logbook.lgb holds: " << fileBytes(logbook);
   const std::string bytes = fileBytes(logbook);
   EXPECT_TRUE(std::regex_match(bytes.substr(20, 10), kDate)) << bytes;
   EXPECT_TRUE(std::regex_match(bytes.substr(31, 8), kTime)) << bytes;

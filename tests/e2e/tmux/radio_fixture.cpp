@@ -99,9 +99,9 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
 
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
   // The S-meter needle is held still: with auto information on, every move
-  // of it brings an IF reply that nobody asked for, and each reply clears the
-  // message row, so a dialog's question could vanish before the test reads
-  // it. Options given later override this.
+  // of it brings an IF reply that nobody asked for, and a test that looks at
+  // the radio's traffic or at the message row after a dialog has ended
+  // should see only what it caused. Options given later override this.
   std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--meter-ms",
                                 "3600000", "--trace", "--link", radioLink()};
   argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
