@@ -11,6 +11,7 @@
 #include "common/file_save.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
+#include "memory_db/radio_reading.h"
 #include "platform/clock.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
@@ -82,40 +83,6 @@ class RadioReplies {
   int refusals_ = 0;
 };
 
-// One half of a channel from its memory-read reply: the memory-write layout
-// behind "MR"; an empty half (no frequency) gives an empty record.
-std::optional<ChannelRecord> recordOfReply(const std::string& reply) {
-  if (reply.size() != 23 || reply[3] != ' ' || reply[22] != ' ') return std::nullopt;
-  ChannelRecord r{reply.substr(2, 1), reply.substr(4, 2),  reply.substr(6, 11), reply.substr(17, 1),
-                  reply.substr(18, 1), reply.substr(19, 1), reply.substr(20, 2), ""};
-  if (r.frequency == std::string(11, '0')) return ChannelRecord{};
-  if (!memoryWriteFault(r).empty()) return std::nullopt;
-  return r;
-}
-
-std::optional<ChannelRecord> readHalf(RadioReplies& replies, int split, int channel, std::string& why) {
-  const std::string half = std::to_string(split) + " " + twoDigits(channel);
-  const std::optional<std::string> reply = replies.ask("MR" + half + ";", "MR" + half);
-  if (!reply) {
-    why = "no answer from the radio";
-    return std::nullopt;
-  }
-  if (*reply == "?") {
-    why = "the radio refused the memory read";
-    return std::nullopt;
-  }
-  std::optional<ChannelRecord> record = recordOfReply(*reply);
-  if (!record) why = "the radio's reply \"" + *reply + ";\" is not a channel a memory file can hold";
-  return record;
-}
-
-std::string mhzText(const std::string& frequency) {
-  const long hz = std::stol(frequency);
-  char text[32];
-  std::snprintf(text, sizeof text, "%ld.%05ld MHz", hz / 1'000'000, hz % 1'000'000 / 10);
-  return text;
-}
-
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line;
@@ -125,38 +92,23 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io) {
-  std::array<ChannelRecord, channelTableSize> table{};
   RadioReplies replies(radio);
-  int notDone = 0, held = 0, unread = 0;
+  RadioReading reading;
   try {
-    for (int channel = 0; channel < radioMemoryChannels; ++channel) {
-      std::string why;
-      const std::optional<ChannelRecord> receive = readHalf(replies, 0, channel, why);
-      if (!receive) {
-        std::fprintf(io.err, "veltrano: channel %02d: %s\n", channel, why.c_str());
-        ++notDone;
-        ++unread;
-        if (radio.waiter.terminationSignal() != 0) return 1;
-        continue;
-      }
-      table[static_cast<std::size_t>(channel)] = *receive;
-      if (!receive->channel.empty()) ++held;
-      const std::optional<ChannelRecord> transmit = readHalf(replies, 1, channel, why);
-      if (!transmit) {
-        std::fprintf(io.err, "veltrano: channel %02d: transmit half: %s\n", channel, why.c_str());
-        ++notDone;
-      } else if (!transmit->channel.empty()) {
-        // A memory file has one line a channel, for its receive half.
-        std::fprintf(io.err, "veltrano: channel %02d: its transmit half (%s) is not kept: a memory file holds "
-                             "one line a channel\n",
-                     channel, mhzText(transmit->frequency).c_str());
-        ++notDone;
-      }
-    }
+    reading = readRadioChannels(
+        [&](const std::string& command, const std::string& prefix) { return replies.ask(command, prefix); });
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: the radio's port: %s; %s is left as it was\n", e.what(), memoryFile.c_str());
     return 1;
   }
+  if (radio.waiter.terminationSignal() != 0) return 1;
+  for (const ChannelProblem& p : reading.problems)
+    std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, p.what.c_str());
+  const int unread = reading.unread;
+  const int held = reading.held;
+  const int notDone = static_cast<int>(reading.problems.size());
+  std::array<ChannelRecord, channelTableSize> table{};
+  std::copy(reading.channels.begin(), reading.channels.end(), table.begin());
   // A channel missing from a backup would be emptied by its restore.
   if (unread > 0) {
     std::fprintf(io.err, "veltrano: %d channels not read; %s is left as it was\n", unread, memoryFile.c_str());
@@ -231,12 +183,15 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
     notDone += refused;
   }
   if (verify) {
+    const AskRadio ask = [&](const std::string& command, const std::string& prefix) {
+      return replies.ask(command, prefix);
+    };
     int differing = 0;
     try {
       for (const ChannelRecord& record : sent) {
         std::string why;
         const int split = record.split == "1" ? 1 : 0;
-        const std::optional<ChannelRecord> back = readHalf(replies, split, std::stoi(record.channel), why);
+        const std::optional<ChannelRecord> back = readChannelHalf(ask, split, std::stoi(record.channel), why);
         ChannelRecord meant = record;
         meant.notes.clear();
         if (!back || memoryFileLine(*back) != memoryFileLine(meant)) {
@@ -248,7 +203,7 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
       }
       for (int channel : emptied) {
         std::string why;
-        const std::optional<ChannelRecord> back = readHalf(replies, 0, channel, why);
+        const std::optional<ChannelRecord> back = readChannelHalf(ask, 0, channel, why);
         if (!back || !back->channel.empty()) {
           std::fprintf(io.err, "veltrano: channel %02d: not empty when read back\n", channel);
           ++differing;

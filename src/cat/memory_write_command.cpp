@@ -47,4 +47,18 @@ std::string_view memoryWriteFault(const ChannelRecord& f) {
   return {};
 }
 
+std::string memoryReadCommand(int splitHalf, int channel) {
+  return "MR" + std::to_string(splitHalf) + " " + std::string(1, static_cast<char>('0' + channel / 10)) +
+         static_cast<char>('0' + channel % 10) + ";";
+}
+
+std::optional<ChannelRecord> channelOfMemoryRead(std::string_view reply) {
+  if (reply.size() != 23 || !reply.starts_with("MR") || reply[3] != ' ' || reply[22] != ' ') return std::nullopt;
+  const auto field = [&](std::size_t at, std::size_t width) { return std::string(reply.substr(at, width)); };
+  ChannelRecord r{field(2, 1), field(4, 2), field(6, 11), field(17, 1), field(18, 1), field(19, 1), field(20, 2), ""};
+  if (r.frequency == std::string(11, '0')) return ChannelRecord{};
+  if (!memoryWriteFault(r).empty()) return std::nullopt;
+  return r;
+}
+
 }  // namespace veltrano

@@ -1,6 +1,7 @@
 #pragma once
 // The radio's memory-write command, built from a channel's fields. The C key
 // and the memory-file loader both send it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,12 @@ std::string memoryClearCommand(const ChannelRecord& fields);
 // lockout and tone flag 0 or 1, channel 00 to 99, eleven digits of hertz in
 // the radio's range, a mode a channel can hold, tone 01 to the last tone.
 std::string_view memoryWriteFault(const ChannelRecord& fields);
+
+// The memory-read command for one half of a channel ("MR0 05;"), and its
+// reply ("MR0 05" + the memory-write fields, without the ";") as a channel:
+// an empty half (no frequency) gives an empty record, a reply that is not a
+// channel the radio could be given back gives nothing.
+std::string memoryReadCommand(int splitHalf, int channel);
+std::optional<ChannelRecord> channelOfMemoryRead(std::string_view reply);
 
 }  // namespace veltrano

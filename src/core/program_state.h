@@ -47,6 +47,10 @@ struct ReplyState {
   unsigned pollsAnswered = 0;
   unsigned statusBegunAtPollAnswer = 0;
   bool databaseScreenActive = false;
+  // While the database screen reads the radio's memories, what arrives is
+  // kept here for it (a bounded amount) instead of being dropped.
+  bool databaseReadsRadio = false;
+  std::string databaseReplies;
 };
 
 struct ProgramState {

@@ -30,6 +30,10 @@ std::string* keptReplyFor(ReplyState& r) {
   return nullptr;
 }
 
+// A memory-read reply is 24 characters; what the database has not taken by
+// this much is line noise or a radio talking to itself.
+constexpr std::size_t databaseRepliesLimit = 4096;
+
 }  // namespace
 
 void receiveHandler(Context& cx) {
@@ -38,7 +42,10 @@ void receiveHandler(Context& cx) {
   if (taken.empty()) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
   ReplyState& r = cx.state.replies;
-  if (r.databaseScreenActive) return;
+  if (r.databaseScreenActive) {
+    if (r.databaseReadsRadio && r.databaseReplies.size() < databaseRepliesLimit) r.databaseReplies += taken;
+    return;
+  }
   for (char c : taken) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;

@@ -3,12 +3,17 @@
 #include "cat/radio_facts.h"
 #include "common/text.h"
 #include "core/context.h"
+#include "memory_db/load_report.h"
+#include "platform/text_screen.h"
 
 namespace veltrano {
 
 namespace {
 
 constexpr int firstRow = 4;
+constexpr int progressRow = 3;  // between the prompt row and the table
+constexpr int summaryRow = 24;  // below the table
+constexpr int barCells = 50;
 constexpr int channelsPerColumn = 20;
 
 // Where each column of twenty channels stands: its label, then its records.
@@ -54,6 +59,23 @@ void drawChannelLabels(Context& cx) {
                                                     : numberText(static_cast<float>(n)) + " ";
     cx.put(row, c.labelColumn, 14, 0, label);
   }
+}
+
+void showChannelProgress(Context& cx, const std::string& label, int done, int total) {
+  const int cells = total == 0 ? barCells : done * barCells / total;
+  const int barColumn = static_cast<int>(label.size()) + 1;
+  cx.put(progressRow, 1, 15, 1, label);
+  cx.put(progressRow, barColumn, 11, 0, std::string(static_cast<std::size_t>(cells), '\xdb'));
+  cx.put(progressRow, barColumn + cells, 8, 0, std::string(static_cast<std::size_t>(barCells - cells), '\xb0'));
+  std::string count = " " + std::to_string(done) + " OF " + std::to_string(total) + " CHANNELS";
+  count.resize(static_cast<std::size_t>(screenColumns + 1 - barColumn - barCells), ' ');
+  cx.put(progressRow, barColumn + barCells, 15, 1, count);
+}
+
+void showTableSummary(Context& cx, const std::string& summary, const std::vector<std::string>& notDone) {
+  cx.put(progressRow, 1, 0, 0, cx.state.display.blankLine);
+  cx.put(progressRow, 1, 15, 1, summary);
+  if (!notDone.empty()) cx.put(summaryRow, 1, 15, 4, itemsOnRow(notDone, screenColumns));
 }
 
 void showChannelRecord(Context& cx) {

@@ -2,6 +2,7 @@
 // The channel table screen: the 100 channels in five columns of twenty on rows
 // 4 to 23, each label in yellow and a record's frequency and mode behind it.
 #include <string>
+#include <vector>
 
 #include "core/channel_table.h"
 
@@ -13,6 +14,13 @@ void drawChannelLabels(Context& cx);
 // Draws the entry at recordIndex at its channel's place; an entry whose
 // channel is not two digits is not drawn.
 void showChannelRecord(Context& cx);
+
+// Row 3, above the table: a bar of the channels done so far, after a label
+// of 9 characters (" SENDING ").
+void showChannelProgress(Context& cx, const std::string& label, int done, int total);
+// What an operation on the radio did: a line on row 3 in place of the bar,
+// and the channels or records it could not do on row 24, below the table.
+void showTableSummary(Context& cx, const std::string& summary, const std::vector<std::string>& notDone);
 
 // "␣14.19500" from "00014195000": megahertz with five decimals, 9 characters.
 std::string channelFrequencyText(const std::string& frequency);

@@ -7,12 +7,18 @@ class Context;
 // Asks for and confirms memoryFileName, then draws the channel table screen;
 // Esc at the accept question sets fileEntryAborted.
 void enterMemoryFileName(Context& cx);
+// The same for a file about to be written: a name that is taken is replaced
+// only after a yes; no asks for another name, Esc sets fileEntryAborted.
+void enterNewFileName(Context& cx);
 // Menu choice 1: reads a memory file into the channel table and writes each
 // record into the radio's memories.
 void loadMemoryFile(Context& cx);
 // Menu choices 2 and 3.
 void createMemoryFile(Context& cx);
 void modifyMemoryFile(Context& cx);
+// Menu choice 5: the radio's 100 channels read into the channel table and
+// saved as a memory file.
+void readRadioIntoMemoryFile(Context& cx);
 // Asks every field of the entry at recordIndex and draws it.
 void enterChannelRecord(Context& cx);
 

@@ -15,7 +15,8 @@ namespace {
 enum class DatabaseEntry { menu, load, modify };
 
 constexpr const char* choices[] = {"(1) Load Memory File", "(2) Create Memory File", "(3) Modify Memory File",
-                                   "(4) Return"};
+                                   "(4) Return", "(5) Read the Radio into a Memory File"};
+constexpr int choiceCount = 5;
 constexpr int firstChoiceRow = 18;
 
 void openDatabaseScreens(Context& cx) {
@@ -31,10 +32,10 @@ void blankRows(Context& cx, int first, int last) {
 void menuChoice(Context& cx, DatabaseEntry& running) {
   openDatabaseScreens(cx);
   blankRows(cx, 14, 24);
-  for (int i = 0; i < 4; ++i) cx.put(firstChoiceRow + i, 28, 7, 0, choices[i]);
+  for (int i = 0; i < choiceCount; ++i) cx.put(firstChoiceRow + i, 28, 7, 0, choices[i]);
   cx.put(25, 1, 7, 0, std::string(59, ' '));
-  const std::string key = waitForOfferedKey(cx, "1234");
-  blankRows(cx, firstChoiceRow, firstChoiceRow + 3);
+  const std::string key = waitForOfferedKey(cx, "12345");
+  blankRows(cx, firstChoiceRow, firstChoiceRow + choiceCount - 1);
   cx.colour(7, 0);
   if (key == "1") {
     running = DatabaseEntry::load;
@@ -45,6 +46,7 @@ void menuChoice(Context& cx, DatabaseEntry& running) {
     running = DatabaseEntry::modify;
     modifyMemoryFile(cx);
   }
+  if (key == "5") readRadioIntoMemoryFile(cx);
 }
 
 // The database screens from the given entry until the menu closes. The file

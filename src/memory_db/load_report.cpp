@@ -74,18 +74,21 @@ std::vector<std::string> leftOutLines(const LoadReport& report) {
   return lines;
 }
 
-std::string leftOutText(const LoadReport& report, std::size_t width) {
-  const std::vector<std::string> lines = leftOutLines(report);
+std::string itemsOnRow(const std::vector<std::string>& items, std::size_t width) {
   std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string piece = " " + lines[i] + " ";
-    const std::size_t rest = lines.size() - i - 1;
-    const std::string more = rest == 0 ? "" : " AND " + std::to_string(lines.size() - i) + " MORE ";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string piece = " " + items[i] + " ";
+    const std::size_t rest = items.size() - i - 1;
     const std::string moreAfter = rest == 0 ? "" : " AND " + std::to_string(rest) + " MORE ";
-    if (text.size() + piece.size() + moreAfter.size() > width) return text + more;
+    if (text.size() + piece.size() + moreAfter.size() > width) {
+      if (text.empty()) return piece.substr(0, width);  // one item longer than the row
+      return text + " AND " + std::to_string(rest + 1) + " MORE ";
+    }
     text += piece;
   }
   return text;
 }
+
+std::string leftOutText(const LoadReport& report, std::size_t width) { return itemsOnRow(leftOutLines(report), width); }
 
 }  // namespace veltrano

@@ -59,6 +59,8 @@ std::string loadSummaryText(const LoadReport& report);
 // "RECORD 4 (CH 05): FREQUENCY  RECORD 9: CHANNEL  RECORDS 101 TO 105: PAST
 // CHANNEL 99", cut to `width` with the number of the rest named.
 std::string leftOutText(const LoadReport& report, std::size_t width);
+// Items joined on one row of `width`, as many as fit, then "AND n MORE".
+std::string itemsOnRow(const std::vector<std::string>& items, std::size_t width);
 // Each left-out record on its own, for a listing.
 std::vector<std::string> leftOutLines(const LoadReport& report);
 

@@ -19,28 +19,12 @@ namespace veltrano {
 
 namespace {
 
-constexpr int progressRow = 3;  // between the prompt row and the table
-constexpr int reportRow = 24;   // below the table
-constexpr int barCells = 50;
-
 void showFileState(Context& cx, const char* state) {
   cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
 }
 
-void showProgress(Context& cx, int onLine, int total) {
-  const int done = total == 0 ? barCells : onLine * barCells / total;
-  cx.put(progressRow, 1, 15, 1, " SENDING ");
-  cx.put(progressRow, 10, 11, 0, std::string(static_cast<std::size_t>(done), '\xdb'));
-  cx.put(progressRow, 10 + done, 8, 0, std::string(static_cast<std::size_t>(barCells - done), '\xb0'));
-  std::string count = " " + std::to_string(onLine) + " OF " + std::to_string(total) + " CHANNELS";
-  count.resize(80 - 10 - barCells, ' ');
-  cx.put(progressRow, 10 + barCells, 15, 1, count);
-}
-
 void showReport(Context& cx, const LoadReport& report) {
-  cx.put(progressRow, 1, 0, 0, cx.state.display.blankLine);
-  cx.put(progressRow, 1, 15, 1, loadSummaryText(report));
-  if (report.leftOutCount() > 0) cx.put(reportRow, 1, 15, 4, leftOutText(report, 80));
+  showTableSummary(cx, loadSummaryText(report), leftOutLines(report));
 }
 
 }  // namespace
@@ -71,8 +55,8 @@ void loadMemoryFile(Context& cx) {
 
   LinePacer line(cx);
   const int total = static_cast<int>(toSend.size());
-  line.onProgress = [&] { showProgress(cx, line.itemsOnLine(), total); };
-  showProgress(cx, 0, total);
+  line.onProgress = [&] { showChannelProgress(cx, " SENDING ", line.itemsOnLine(), total); };
+  showChannelProgress(cx, " SENDING ", 0, total);
   for (const auto& commands : toSend) line.send(commands);
   line.finish();
   showReport(cx, planner.report());

@@ -99,19 +99,24 @@ void enterChannelRecord(Context& cx) {
   showChannelRecord(cx);
 }
 
-void createMemoryFile(Context& cx) {
+void enterNewFileName(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;
   for (;;) {
     enterMemoryFileName(cx);
     if (db.fileEntryAborted) return;
-    if (!fileExists(cx, db.memoryFileName)) break;
+    if (!fileExists(cx, db.memoryFileName)) return;
     const std::string answer = askToReplace(cx);
-    if (answer == "Y") break;
+    if (answer == "Y") return;
     if (answer == "\x1b") {
       db.fileEntryAborted = true;
       return;
     }
   }
+}
+
+void createMemoryFile(Context& cx) {
+  enterNewFileName(cx);
+  if (cx.state.memoryDb.fileEntryAborted) return;
   channelPromptLoop(cx, " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?");
 }
 

@@ -10,6 +10,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace veltrano::sim {
 namespace {
 
@@ -94,11 +96,9 @@ class Loop {
   void writeAll(const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-      const ssize_t n = ::write(master_, text.data() + done, text.size() - done);
+      const ssize_t n = retryOnEintr([&] { return ::write(master_, text.data() + done, text.size() - done); });
       if (n > 0) {
         done += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
       } else {
         break;  // the slave's buffer is full or nobody listens: the rest is lost
       }

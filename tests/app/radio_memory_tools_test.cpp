@@ -84,7 +84,10 @@ TEST_F(MemoryTools, ARadioThatDoesNotAnswerLeavesTheOldFileAndEveryChannelIsName
   TestRig rig;  // nothing answers
   rig.serial.open("/dev/fake");
   EXPECT_EQ(readMemories({rig.serial, rig.waiter, rig.clock}, dir / "keep.str", false, streams()), 1);
-  EXPECT_NE(reported().find("channel 99: no answer from the radio"), std::string::npos) << reported();
+  EXPECT_NE(reported().find("channel 02: no answer from the radio"), std::string::npos) << reported();
+  // three channels in silence, and the rest are not waited for
+  EXPECT_NE(reported().find("channel 99: not asked: the radio does not answer"), std::string::npos) << reported();
+  EXPECT_LT(rig.clock.ms, 3 * 2 * 1000 + 100);
   EXPECT_EQ(dir.read("keep.str"), "old\r\n");
 }
 

@@ -137,3 +137,40 @@ TEST(LoadProgress, TheBarFollowsThePortAndTheEndComesWithTheLastCharacter) {
 
 }  // namespace
 }  // namespace veltrano::testing
+
+namespace veltrano::testing {
+namespace {
+
+TEST(ReadTheRadio, TheRadiosChannelsBecomeTheTableAndAMemoryFile) {
+  CommandTestRig r;
+  SimulatedRadio radio(r.rig);
+  radio.state().memories[5].simplex = {14'195'000, sim::Mode::usb, false, false, 1};
+  radio.state().memories[9].simplex = {3'600'000, sim::Mode::lsb, true, false, 1};
+  radio.state().memories[9].split = {3'650'000, sim::Mode::lsb, false, false, 1};
+  r.rig.cx.state.memoryDb.channelTable[5] = {"0", "05", "00007000000", "3", "0", "0", "01", "my note"};
+  typeKeys(r.rig, {"U", "5", "radio" + std::string("\r"), "Y"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits at the key prompt
+  EXPECT_EQ(r.rig.text(2, 1, 25), " PRESS ANY KEY TO RESUME ");
+  EXPECT_EQ(r.rig.text(3, 1, 68), " 100 CHANNELS READ INTO radio.str: 2 HOLD A FREQUENCY, 1 NOT WHOLE: ");
+  EXPECT_EQ(r.rig.text(24, 1, 33), " CH 09: TRANSMIT 3.65000 NOT KEPT");
+  EXPECT_TRUE(radio.refused().empty());
+  std::array<ChannelRecord, 100> expected{};
+  expected[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "my note"};  // the table's note stays
+  expected[9] = {"0", "09", "00003600000", "1", "1", "0", "01", ""};
+  std::string text;
+  for (const std::string& line : memoryFileLines(expected)) text += line;
+  EXPECT_EQ(r.rig.files.files.at("radio.str"), text);
+  EXPECT_EQ(r.rig.text(9, 3, 13), " 14.19500 USB");
+  EXPECT_FALSE(r.rig.cx.state.replies.databaseReadsRadio);
+}
+
+TEST(ReadTheRadio, ARadioThatDoesNotAnswerWritesNoFile) {
+  CommandTestRig r;
+  typeKeys(r.rig, {"U", "5", "radio" + std::string("\r"), "Y"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });
+  EXPECT_EQ(r.rig.text(3, 1, 46), " 100 CHANNELS NOT READ: radio.str NOT WRITTEN ");
+  EXPECT_FALSE(r.rig.files.files.contains("radio.str"));
+}
+
+}  // namespace
+}  // namespace veltrano::testing

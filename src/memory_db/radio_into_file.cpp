@@ -1,0 +1,108 @@
+// Menu choice 5: the radio's memories read back into the channel table and
+// saved as a memory file, a backup of the radio.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "display/screen_routines.h"
+#include "memory_db/channel_screen.h"
+#include "memory_db/database_dialogs.h"
+#include "memory_db/memory_file.h"
+#include "memory_db/radio_reading.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr int answerMs = 1000;
+constexpr int triesPerRead = 2;
+
+// The reply to a command, from what the receive handler keeps for the
+// database while it reads the radio.
+std::optional<std::string> askRadio(Context& cx, const std::string& command, const std::string& prefix) {
+  std::string& received = cx.state.replies.databaseReplies;
+  for (int attempt = 0; attempt < triesPerRead; ++attempt) {
+    cx.writeToRadio(command);
+    const std::int64_t giveUp = cx.io.clock.monotonicMs() + answerMs;
+    for (;;) {
+      for (std::size_t end; (end = received.find(';')) != std::string::npos;) {
+        std::string reply = received.substr(0, end);
+        received.erase(0, end + 1);
+        if (reply.starts_with(prefix) || reply == "?") return reply;
+      }
+      const std::int64_t left = giveUp - cx.io.clock.monotonicMs();
+      if (left <= 0) break;
+      cx.waitForActivity(static_cast<int>(left), false);
+      cx.betweenSteps();
+    }
+  }
+  return std::nullopt;
+}
+
+// The database keeps what the radio sends only while it reads.
+class RepliesKept {
+ public:
+  explicit RepliesKept(ReplyState& r) : r_(r) {
+    r_.databaseReplies.clear();
+    r_.databaseReadsRadio = true;
+  }
+  ~RepliesKept() {
+    r_.databaseReadsRadio = false;
+    r_.databaseReplies.clear();
+  }
+  RepliesKept(const RepliesKept&) = delete;
+  RepliesKept& operator=(const RepliesKept&) = delete;
+
+ private:
+  ReplyState& r_;
+};
+
+}  // namespace
+
+void readRadioIntoMemoryFile(Context& cx) {
+  MemoryDbState& db = cx.state.memoryDb;
+  enterNewFileName(cx);
+  if (db.fileEntryAborted) return;
+  RadioReading reading;
+  {
+    RepliesKept kept(cx.state.replies);
+    showChannelProgress(cx, " READING ", 0, radioMemoryChannels);
+    reading = readRadioChannels(
+        [&](const std::string& command, const std::string& prefix) { return askRadio(cx, command, prefix); },
+        [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
+  }
+  // Into the table, each channel at its place; the notes of an entry of the
+  // same channel stay (the radio has none).
+  for (int n = 0; n < radioMemoryChannels; ++n) {
+    ChannelRecord& entry = db.channelTable[static_cast<std::size_t>(n)];
+    ChannelRecord read = reading.channels[static_cast<std::size_t>(n)];
+    if (reading.unread > 0 && read.channel.empty()) continue;  // not read: the table keeps its entry
+    if (!read.channel.empty() && entry.channel == read.channel) read.notes = entry.notes;
+    entry = read;
+    db.recordIndex = n;
+    showChannelRecord(cx);
+  }
+  std::vector<std::string> notDone;
+  for (const ChannelProblem& p : reading.problems)
+    notDone.push_back("CH " + std::to_string(p.channel / 10) + std::to_string(p.channel % 10) + ": " + p.brief);
+  // A backup without a channel would empty it on a restore: none is written.
+  std::string summary;
+  if (reading.unread > 0) {
+    summary = " " + std::to_string(reading.unread) + " CHANNELS NOT READ: " + db.memoryFileName + " NOT WRITTEN ";
+  } else {
+    cx.state.link.handlingInForce = ErrorHandling::general;
+    writeMemoryFile(cx);
+    summary = " 100 CHANNELS READ INTO " + db.memoryFileName + ": " + std::to_string(reading.held) +
+              " HOLD A FREQUENCY" + (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " NOT WHOLE: ");
+  }
+  showTableSummary(cx, summary, notDone);
+  cx.locate(2, 1);
+  cx.colour(15, 4);
+  cx.beep(2);
+  cx.put(2, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
+  cx.waitKey();
+  clearPromptRow(cx);
+}
+
+}  // namespace veltrano
