@@ -58,9 +58,11 @@ void showEntry(Context& cx, const ListingState& at, const LogEntry& entry, const
 
 // Below the page, where no page clears it: how many earlier records the
 // listing leaves out.
+constexpr int notShownRow = 23;
+
 void showNotShown(Context& cx, std::size_t notShown) {
   if (notShown == 0) return;
-  cx.put(23, 1, 14, 0,
+  cx.put(notShownRow, 1, 14, 0,
          " " + std::to_string(notShown) + (notShown == 1 ? " EARLIER RECORD" : " EARLIER RECORDS") +
              " NOT SHOWN - THE NEWEST 201 ARE LISTED ");
 }

@@ -53,9 +53,11 @@ std::unordered_set<std::string> logbookLines(FileSystem& files) {
 }
 
 // An entry as the entry dialog stored it: the display's frequency text with
-// its leading blanks (reading took them off).
+// its leading blanks (reading took them off); none before the radio had
+// reported.
 LogEntry asStored(LogEntry e) {
-  if (e.frequency.size() < frequencyWidth) e.frequency.insert(0, frequencyWidth - e.frequency.size(), ' ');
+  if (!e.frequency.empty() && e.frequency.size() < frequencyWidth)
+    e.frequency.insert(0, frequencyWidth - e.frequency.size(), ' ');
   return e;
 }
 

@@ -80,6 +80,10 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
        {{journal, "\"K,9\", 14.195.00,USB,12-20-2026,21:05:09,59,\r\n" + linesOf({5})}}, {"K5"},
        " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ", linesOf({5}),
        "\"K,9\", 14.195.00,USB,12-20-2026,21:05:09,59,\r\n"},
+      {"a contact logged before the radio had reported comes back as it was",
+       {{journal, "K6,,?,12-20-2026,21:05:09,59,\r\n"}}, {"K6"},
+       " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ",
+       "K6,,?,12-20-2026,21:05:09,59,\r\n", "(none)"},
       {"an empty journal", {{journal, ""}}, {}, "", "", "(none)"},
       {"no journal", {}, {}, "", "", "(none)"},
   };
@@ -91,7 +95,9 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
       ASSERT_EQ(log.sessionCount, static_cast<int>(c.takenBack.size()));
       for (std::size_t i = 0; i < c.takenBack.size(); ++i) {
         EXPECT_EQ(log.sessionLog[i].callsign, c.takenBack[i]);
-        EXPECT_EQ(log.sessionLog[i].frequency, " 14.195.00");  // as the display wrote it
+        if (c.takenBack[i] != "K6") {
+          EXPECT_EQ(log.sessionLog[i].frequency, " 14.195.00");  // as the display wrote it
+        }
       }
       std::string row = c.message;
       row.resize(80, ' ');

@@ -101,5 +101,35 @@ TEST_F(LogbookOnDisk, AFileSizeLimitKeepsEveryEarlierRecordAndShowsTheWriteError
   EXPECT_EQ(logbookBytes().find("K1AB,"), first.size());
 }
 
+// logbook.lgb as a link: Alt-A writes through the user's own link to the
+// user's own file and leaves the link a link; a dangling link is refused
+// with the write error, creates nothing, and the contact waits for the next
+// Alt-A.
+TEST_F(LogbookOnDisk, AnAppendFollowsOnlyTheUsersOwnLinkToAFileOfTheirs) {
+  namespace fs = std::filesystem;
+  const std::string line = "W1AW,  3.750.00,CW,12-20-2026,21:05:09,599,\r\n";
+  {
+    RadioScreenOnRealFiles r;
+    dir.write("kept.lgb", "");
+    fs::create_symlink("kept.lgb", "logbook.lgb");
+    ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
+    ASSERT_TRUE(r.dispatch({altA}));
+    EXPECT_EQ(dir.read("kept.lgb"), line);
+    EXPECT_TRUE(fs::is_symlink("logbook.lgb"));
+  }
+  fs::remove("logbook.lgb");
+  fs::remove("kept.lgb");
+  fs::create_symlink("elsewhere.lgb", "logbook.lgb");
+  RadioScreenOnRealFiles r;
+  ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
+  r.rig.key(altA).then([&] {
+    expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
+  });
+  ASSERT_TRUE(r.dispatch({esc}));
+  EXPECT_FALSE(fs::exists("elsewhere.lgb"));
+  EXPECT_TRUE(fs::is_symlink("logbook.lgb"));
+  EXPECT_EQ(dir.read("logbook.jnl"), line);  // still to be appended
+}
+
 }  // namespace
 }  // namespace veltrano::testing
