@@ -92,6 +92,41 @@ TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
   EXPECT_EQ(r.rig.serial.wire, "FL;PT;SL; SH;IF;id;IF;FL;PT;SL; SH;IF;");
 }
 
+// Keys pressed while a client's set had its cycle are the operator's own:
+// the first is taken; more behind it are a held key's repeats, thrown away
+// once that key's cycle has run.
+TEST(CycleExchange, KeysTypedWhileAClientsSetRunsAreTaken) {
+  struct Row {
+    const char* name;
+    int typed;  // "z" keys typed as the answers to the client's cycle arrive
+    const char* keyCycles;  // what follows the client's cycle
+  } rows[] = {
+      {"one key", 1, "id;IF;FL;PT;SL; SH;IF;"},
+      {"a held key", 3, "id;IF;FL;PT;SL; SH;IF;"},
+      {"no key", 0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CycleTestRig r;
+    r.rig.serial.responder = radioAnswer;
+    FakeTcpListener port;
+    RigServer server{port, r.rig.clock};
+    r.rig.cx.attachClients(&server);
+    ClientId client = 0;
+    r.rig.then([&] {
+      client = port.connect();
+      port.sendFrom(client, "F 7000000\n");
+    });
+    int typed = row.typed;
+    r.rig.serial.onArrival = [&] {
+      if (r.rig.serial.wire.find("FA") != std::string::npos && typed-- > 0) r.rig.keyboard.typed.push_back("z");
+    };
+    r.runCycles();
+    EXPECT_EQ(r.rig.serial.wire, "FL;PT;SL; SH;IF;FA00007000000;FL;PT;SL; SH;IF;" + std::string(row.keyCycles));
+    EXPECT_EQ(port.answers[client], "RPRT 0\n");
+  }
+}
+
 // The network rig server reads the status the cycle's poll brought: a
 // reading asked after the answer is in is answered at once, from it.
 TEST(CycleExchange, TheRigServerCountsTheAnswerThatCameBeforeTheKeyWait) {
