@@ -274,6 +274,32 @@ TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes)
   EXPECT_EQ("14195000\nUSB\n500\n", port.answers[c]);
 }
 
+// A client polling while a dialog is open, as WSJT-X does, between every two
+// characters of three status reports: never an error, always a frequency.
+TEST_F(RigServerTest, ReadingsBetweenTheCharactersOfStatusReportsAreNeverRefused) {
+  const ClientId c = port.connect();
+  std::string expected;
+  for (const char* report : {"IF00014200000     +000000 0002000008 ;", "IF00014205000     +000000 0002000008 ;",
+                             "IF00014210000     +000000 0002000008 ;"}) {
+    for (const char* at = report; *at; ++at) {
+      radio(std::string(1, *at));
+      port.sendFrom(c, "f\n");
+      server.serve(rig.cx);
+      rig.clock.ms += 20;
+    }
+  }
+  // Each answer is the last whole report's: the start, then each report in turn.
+  std::size_t answers = 0;
+  for (std::size_t at = 0, end; (end = port.answers[c].find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = port.answers[c].substr(at, end - at);
+    SCOPED_TRACE(answers);
+    EXPECT_TRUE(line == "14195000" || line == "14200000" || line == "14205000" || line == "14210000") << line;
+    ++answers;
+  }
+  EXPECT_EQ(3u * 38u, answers);
+  EXPECT_TRUE(port.answers[c].ends_with("14210000\n"));
+}
+
 TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {
   const ClientId a = port.connect(), b = port.connect();
   port.sendFrom(a, "F 7000000\n");
