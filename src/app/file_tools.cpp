@@ -72,13 +72,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err
 }
 
 std::vector<ChannelRecord> memoryFileRecords(const std::string& text) {
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, text.size() - at);
-    text.copy(buffer, n, at);
-    at += n;
-    return n;
-  });
+  FileCharacters in = FileCharacters::ofText(text);
   std::vector<ChannelRecord> records;
   while (!in.atEnd()) readMemoryRecord(in, records.emplace_back());
   return records;

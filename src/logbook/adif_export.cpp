@@ -179,19 +179,6 @@ std::optional<When> utcDateTime(const LogEntry& e, const Options& o, std::string
   return w;
 }
 
-std::vector<std::string> itemsOf(std::string_view line) {
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, line.size() - at);
-    line.copy(buffer, n, at);
-    at += n;
-    return n;
-  });
-  std::vector<std::string> items;
-  while (!in.atEnd()) items.push_back(readItem(in));
-  return items;
-}
-
 // A text field of the logbook (code page 437, or UTF-8 where a hand-edited
 // line holds it) in ASCII, letters with marks spelt out, control characters
 // left out; and in UTF-8 for the _INTL fields of ADX.
@@ -368,7 +355,7 @@ Result exportLogbook(std::string_view text, const Options& options) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     // With its line end, so that empty notes at the end of the line are an item.
-    const std::vector<std::string> items = itemsOf(std::string(line) + "\r");
+    const std::vector<std::string> items = itemsOfText(std::string(line) + "\r");
     if (items.size() != 7) {
       result.problems.push_back({lineNumber, "has " + std::to_string(items.size()) + " fields, not 7"});
       continue;
