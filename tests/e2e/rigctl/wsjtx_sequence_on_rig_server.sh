@@ -20,11 +20,7 @@ if ! ldconfig -p | grep -q 'libhamlib\.so'; then
 fi
 port=$(free_port)
 
-start_sim "$work/radio" "$work/trace" || exit 1
-tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
-  "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
-wait_port "$port" || { screen; exit 1; }
+start_program_on_sim "$port" || exit 1
 
 if timeout 120 python3 "$here/wsjtx_sequence.py" "$port" > "$work/calls"; then
   echo "ok    every call of the sequence returned 0"
