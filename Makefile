@@ -73,9 +73,10 @@ fuzz:
 	cmake --build $(FUZZDIR) -j $(JOBS) --target veltrano_fuzzers
 	scripts/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
-# bin/veltrano, bin/ts850sim and their manual pages under $(DESTDIR)$(PREFIX).
+# bin/veltrano, bin/ts850sim (stripped of their debugging information, as
+# install -s does) and their manual pages under $(DESTDIR)$(PREFIX).
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(CLANG_ASAN) $(BENCHDIR) $(FUZZDIR)

@@ -3,7 +3,8 @@
 # As root it installs what is missing; otherwise it prints the one apt-get line to run.
 # "deps.sh fuzz" checks what `make fuzz` needs besides: clang++ and its libFuzzer and sanitizer runtimes.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils man-db clang-tidy clang-format)
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils man-db clang-tidy clang-format
+  chirp trustedqsl)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

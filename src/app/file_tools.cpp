@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "common/file_items.h"
@@ -32,13 +33,30 @@ std::string utcTimestamp() {
   return text;
 }
 
-bool writeAll(const std::string& text, std::FILE* out) {
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+// The output, or the reason it could not be written (a full disk, a closed
+// pipe) on standard error.
+bool writeAll(const std::string& text, ToolStreams io) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), io.out) == text.size() && std::fflush(io.out) == 0) return true;
+  std::fprintf(io.err, "veltrano: the output could not be written: %s\n",
+               errno != 0 ? std::strerror(errno) : "write error");
+  return false;
+}
+
+template <typename Problem>
+void report(std::FILE* err, const std::string& file, const std::vector<Problem>& problems, const char* after) {
+  for (const Problem& p : problems)
+    std::fprintf(err, "veltrano: %s:%zu: %s%s\n", file.c_str(), p.line, p.reason.c_str(), after);
 }
 
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fprintf(err, "veltrano: %s: is a directory, not a file\n", path.c_str());
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(err, "veltrano: %s: %s\n", path.c_str(), std::strerror(errno));
@@ -46,39 +64,53 @@ std::optional<std::string> readWholeFile(const std::string& path, std::FILE* err
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    std::fprintf(err, "veltrano: %s: cannot be read\n", path.c_str());
+    return std::nullopt;
+  }
   return text.str();
 }
 
 std::vector<ChannelRecord> memoryFileRecords(const std::string& text) {
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, text.size() - at);
-    text.copy(buffer, n, at);
-    at += n;
-    return n;
-  });
+  FileCharacters in = FileCharacters::ofText(text);
   std::vector<ChannelRecord> records;
   while (!in.atEnd()) readMemoryRecord(in, records.emplace_back());
   return records;
 }
 
-int exportAdif(const std::string& logbook, const std::string& utcOffset, ToolStreams io) {
+int exportAdif(const AdifRequest& request, ToolStreams io) {
   adif::Options options;
-  if (!utcOffset.empty()) {
-    options.utcOffsetMinutes = adif::parseUtcOffset(utcOffset);
+  if (!request.utcOffset.empty()) {
+    options.utcOffsetMinutes = adif::parseUtcOffset(request.utcOffset);
     if (!options.utcOffsetMinutes) {
-      std::fprintf(io.err, "veltrano: --utc-offset %s: not an offset such as +02:00 or -5\n", utcOffset.c_str());
-      return 1;
+      std::fprintf(io.err, "veltrano: --utc-offset %s: not an offset such as +02:00 or -5\n",
+                   request.utcOffset.c_str());
+      return 2;
     }
   }
-  const auto text = readWholeFile(logbook, io.err);
+  const auto text = readWholeFile(request.logbook, io.err);
   if (!text) return 1;
   options.programVersion = programVersion;
   options.createdTimestamp = utcTimestamp();
+  options.logbookName = request.logbook;
+  options.form = request.adx ? adif::Form::adx : adif::formOfName(request.output);
   const adif::Result result = adif::exportLogbook(*text, options);
-  for (const adif::LineProblem& p : result.problems)
-    std::fprintf(io.err, "veltrano: %s:%zu: %s, left out\n", logbook.c_str(), p.line, p.reason.c_str());
-  if (!writeAll(result.adif, io.out)) return 1;
+  report(io.err, request.logbook, result.problems, ", left out");
+  report(io.err, request.logbook, result.notes, "");
+  if (result.repeatsLeftOut > 0)
+    std::fprintf(io.err, "veltrano: %s: %d repeated contact%s left out: each is written once\n",
+                 request.logbook.c_str(), result.repeatsLeftOut, result.repeatsLeftOut == 1 ? "" : "s");
+  if (request.output.empty()) {
+    if (!writeAll(result.adif, io)) return 1;
+  } else {
+    PosixFileSystem files;
+    try {
+      saveReplacing(files, request.output, {result.adif});
+    } catch (const PlatformError& e) {
+      std::fprintf(io.err, "veltrano: %s: not written: %s\n", request.output.c_str(), e.what());
+      return 1;
+    }
+  }
   return result.problems.empty() ? 0 : linesLeftOut;
 }
 
@@ -88,15 +120,19 @@ int exportCsv(const std::string& memoryFile, ToolStreams io) {
   std::array<ChannelRecord, channelTableSize> table{};
   const std::vector<ChannelRecord> records = memoryFileRecords(*text);
   std::copy_n(records.begin(), std::min(records.size(), table.size()), table.begin());
-  return writeAll(chirp::exportChannels(table), io.out) ? 0 : 1;
+  const chirp::Exported exported = chirp::exportChannels(table);
+  report(io.err, memoryFile, exported.leftOut, ", left out");
+  report(io.err, memoryFile, exported.changes, "");
+  if (!writeAll(exported.csv, io)) return 1;
+  return exported.leftOut.empty() ? 0 : linesLeftOut;
 }
 
 int importCsv(const std::string& csvFile, const std::string& memoryFile, ToolStreams io) {
   const auto text = readWholeFile(csvFile, io.err);
   if (!text) return 1;
   const chirp::Imported imported = chirp::importChannels(*text);
-  for (const chirp::RowProblem& p : imported.problems)
-    std::fprintf(io.err, "veltrano: %s:%zu: %s, left out\n", csvFile.c_str(), p.line, p.reason.c_str());
+  report(io.err, csvFile, imported.problems, ", left out");
+  report(io.err, csvFile, imported.changes, "");
   if (imported.channels == 0) {
     std::fprintf(io.err, "veltrano: %s: no channel to write; %s is left as it was\n", csvFile.c_str(),
                  memoryFile.c_str());

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPorts) return listPorts();
-  if (options.exportAdif) return exportAdif(options.adifLogbook, options.utcOffset);
+  if (options.exportAdif)
+    return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
   const bool memoryTool = !options.readMemories.empty() || !options.writeMemories.empty();

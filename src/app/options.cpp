@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "logbook/adif_export.h"
 #include "version.h"
 
 namespace veltrano {
@@ -72,6 +73,11 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
   return "";
 }
 
+std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
+  if (!adif::parseUtcOffset(*offset)) return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
+  return "";
+}
+
 bool notAnOption(const std::string& word) { return !word.starts_with("-"); }
 
 bool aRigServerPlace(const std::string& word) {
@@ -92,7 +98,9 @@ constexpr OptionRow optionTable[] = {
      .flag = &Options::exportAdif,
      .text = &Options::adifLogbook,
      .takesNextWord = notAnOption},
-    {.name = "--utc-offset", .value = Value::required, .text = &Options::utcOffset},
+    {.name = "--utc-offset", .value = Value::required, .text = &Options::utcOffset, .more = checkUtcOffset},
+    {.name = "--output", .value = Value::required, .text = &Options::adifOutput},
+    {.name = "--adx", .flag = &Options::adx},
     {.name = "--export-csv", .value = Value::required, .text = &Options::exportCsv},
     {.name = "--import-csv", .value = Value::required, .text = &Options::importCsv, .more = takeImportTarget},
     {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
@@ -162,6 +170,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     }
     if (!o.error.empty()) return o;
   }
+  if ((!o.adifOutput.empty() || o.adx) && !o.exportAdif) o.error = "options '--output' and '--adx' go with '--export-adif'";
   return o;
 }
 
@@ -183,6 +192,10 @@ std::string helpText() {
          "                        ADIF 3.1 to standard output and exit\n"
          "      --utc-offset OFFSET  the logbook's local time is UTC+OFFSET (+02:00,\n"
          "                        -5); by default the computer's time zone (TZ)\n"
+         "      --output FILE   write the ADIF to FILE instead: ADX (XML, UTF-8) when\n"
+         "                        FILE ends in .adx, ADI otherwise\n"
+         "      --adx           write ADX, which keeps notes with their letters in\n"
+         "                        COMMENT_INTL; ADI spells them in ASCII\n"
          "      --export-csv NAME.str  write the memory file as CSV in CHIRP's columns\n"
          "                        to standard output and exit\n"
          "      --import-csv FILE.csv NAME.str  write the channels of a CHIRP CSV file\n"
@@ -212,9 +225,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-  return std::string("veltrano ") + programVersion +
-         "\n"
-         "A terminal front panel for the Kenwood TS-850S transceiver.\n";
+  return std::string("veltrano ") + programVersion + "\n" + copyrightLines;
 }
 
 std::string commandLineErrorText(const std::string& error) {

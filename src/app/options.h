@@ -1,6 +1,7 @@
 #pragma once
 // The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
-// [--trace FILE] [--list-ports] [--export-adif [FILE] [--utc-offset OFFSET]]
+// [--trace FILE] [--list-ports]
+// [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--verify]]
 // [--rig-server [[ADDR:]PORT]] [--help] [--version]
@@ -23,7 +24,9 @@ struct Options {
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;
   std::string adifLogbook = "logbook.lgb";
-  std::string utcOffset;  // empty: the computer's time zone
+  std::string utcOffset;   // empty: the computer's time zone
+  std::string adifOutput;  // empty: standard output
+  bool adx = false;
   std::string exportCsv;  // a memory file
   std::string importCsv;  // a CSV file, written to importTarget
   std::string importTarget;

@@ -1,5 +1,7 @@
 #include "app/radio_memory_tools.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <bitset>
 #include <cstdio>
@@ -95,8 +97,14 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
   RadioReplies replies(radio);
   RadioReading reading;
   try {
+    // On a terminal, a count of the channels read on one line (some 15 s at 4800 baud).
+    const bool counting = ::isatty(::fileno(io.err)) == 1;
     reading = readRadioChannels(
-        [&](const std::string& command, const std::string& prefix) { return replies.ask(command, prefix); });
+        [&](const std::string& command, const std::string& prefix) { return replies.ask(command, prefix); },
+        [&](int done) {
+          if (counting) std::fprintf(io.err, "\rveltrano: %d of %d channels read", done, radioMemoryChannels);
+        });
+    if (counting) std::fputs("\n", io.err);
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: the radio's port: %s; %s is left as it was\n", e.what(), memoryFile.c_str());
     return 1;

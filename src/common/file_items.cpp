@@ -49,6 +49,22 @@ bool FileCharacters::fill() {
   return false;
 }
 
+FileCharacters FileCharacters::ofText(std::string_view text) {
+  return FileCharacters([text, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    const std::size_t n = std::min(size, text.size() - at);
+    text.copy(buffer, n, at);
+    at += n;
+    return n;
+  });
+}
+
+std::vector<std::string> itemsOfText(std::string_view text) {
+  FileCharacters in = FileCharacters::ofText(text);
+  std::vector<std::string> items;
+  while (!in.atEnd()) items.push_back(readItem(in));
+  return items;
+}
+
 bool FileCharacters::atEnd() { return !fill(); }
 
 int FileCharacters::peek() { return fill() ? static_cast<unsigned char>(buffer_[position_]) : -1; }

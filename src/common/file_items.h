@@ -16,6 +16,8 @@
 // (0x1A) as its last byte, ends there.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/context.h"
 
@@ -36,6 +38,8 @@ class FileCharacters {
   explicit FileCharacters(ChunkReader read) : read_(std::move(read)) {}
   FileCharacters(Context& cx, Context::FileHandle file)
       : read_([&cx, file](char* buffer, std::size_t size) { return cx.readFile(file, buffer, size); }) {}
+  // The characters of a text held in memory, which must outlive the reader.
+  static FileCharacters ofText(std::string_view text);
   bool atEnd();
   int peek();  // -1 at the end
   int get();   // -1 at the end
@@ -51,6 +55,8 @@ class FileCharacters {
 };
 
 std::string readItem(FileCharacters& in);
+// Every item of a text held in memory, by the rules above.
+std::vector<std::string> itemsOfText(std::string_view text);
 
 // A file open for reading, closed on every way out: a file error message or a
 // failing radio port leaves the work that opened it by a transfer.

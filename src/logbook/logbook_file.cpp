@@ -32,17 +32,7 @@ constexpr const char* unreadableMessage = " logbook.lgb CANNOT BE READ - PRESS E
 // The items of one line by the reading rule; with its line end, so that
 // empty notes at the end of the line are an item too.
 std::vector<std::string> itemsOfLine(std::string_view line) {
-  const std::string text = std::string(line) + "\r";
-  std::size_t at = 0;
-  FileCharacters in([&](char* buffer, std::size_t size) {
-    const std::size_t n = std::min(size, text.size() - at);
-    text.copy(buffer, n, at);
-    at += n;
-    return n;
-  });
-  std::vector<std::string> items;
-  while (!in.atEnd()) items.push_back(readItem(in));
-  return items;
+  return itemsOfText(std::string(line) + "\r");
 }
 
 // A DOS end-of-file mark is no part of a record: one left at the end of the

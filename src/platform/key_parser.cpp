@@ -86,13 +86,6 @@ Found parseEscape(std::string_view in, bool timedOut) {
   return keyOf(std::string(1, esc), 1);
 }
 
-// A typed character outside ASCII, as its code page 437 byte (0 if it has none).
-unsigned char unicodeToCp437(char32_t u) {
-  for (int b = 128; b < 256; ++b)
-    if (cp437ToUnicode(static_cast<unsigned char>(b)) == u) return static_cast<unsigned char>(b);
-  return 0;
-}
-
 Found parseUtf8(std::string_view in, bool timedOut) {
   auto c = static_cast<unsigned char>(in[0]);
   std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;

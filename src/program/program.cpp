@@ -50,19 +50,19 @@ void startUpSequence(Context& cx) {
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);
 }
 
+}  // namespace
+
 // The program's heartbeat: whatever the last key queued goes out with the
 // poll, the radio's answer is awaited (the receive handler draws it), then one
 // key is taken. Every command reaches the radio at the top of a cycle, so
 // exactly one key is acted on per poll.
-[[noreturn]] void mainCycle(Context& cx) {
+void mainCycle(Context& cx) {
   for (;;) {
     sendPendingCommandAndPoll(cx);
     awaitPollAnswer(cx);
     dispatchKey(cx);
   }
 }
-
-}  // namespace
 
 ProgramHooks programHooks() {
   ProgramHooks hooks;

@@ -15,6 +15,10 @@ ProgramHooks programHooks();
 // Runs the start-up sequence and then the main cycle; leaves only by ProgramEnd.
 [[noreturn]] void startProgram(Context& cx);
 
+// The cycle the program runs once the radio screen stands, until a transfer
+// leaves it: the pending command and the poll, the radio's answer, one key.
+[[noreturn]] void mainCycle(Context& cx);
+
 // The start values of a freshly discarded state, set before the radio frame
 // is drawn: toggleState 1, blankLine, tuningStep 1 (10 Hz) and the 38 tone
 // frequencies (index 1 to 38 is the radio's two-digit tone number).

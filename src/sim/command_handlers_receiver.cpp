@@ -18,15 +18,6 @@ bool knownFilter(std::string_view code) {
   return value && std::find(filterCodes.begin(), filterCodes.end(), *value) != filterCodes.end();
 }
 
-bool setTwoDigit(int& target, std::string_view p, int high) {
-  const std::optional<int> value = parseInRange(p, 0, high);
-  if (!value) {
-    return false;
-  }
-  target = *value;
-  return true;
-}
-
 // The transmit meters read nothing while the radio receives.
 int meterReading(const RadioState& radio) {
   if (!radio.transmitting) {
@@ -51,22 +42,15 @@ std::string readFilters(const RadioState& radio, std::string_view) {
   return "FL" + digits(radio.filter883, 3) + digits(radio.filter455, 3);
 }
 
-bool setPitch(RadioState& radio, std::string_view p) { return setTwoDigit(radio.pitchCode, p, maxPitchCode); }
+bool setPitch(RadioState& radio, std::string_view p) { return setInRange(radio.pitchCode, p, 0, maxPitchCode); }
 std::string readPitch(const RadioState& radio, std::string_view) { return "PT" + digits(radio.pitchCode, 2); }
-bool setSlopeLow(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeLow, p, maxSlope); }
-bool setSlopeHigh(RadioState& radio, std::string_view p) { return setTwoDigit(radio.slopeHigh, p, maxSlope); }
+bool setSlopeLow(RadioState& radio, std::string_view p) { return setInRange(radio.slopeLow, p, 0, maxSlope); }
+bool setSlopeHigh(RadioState& radio, std::string_view p) { return setInRange(radio.slopeHigh, p, 0, maxSlope); }
 std::string readSlopeLow(const RadioState& radio, std::string_view) { return "SL" + digits(radio.slopeLow, 2); }
 std::string readSlopeHigh(const RadioState& radio, std::string_view) { return "SH" + digits(radio.slopeHigh, 2); }
 std::string readSMeter(const RadioState& radio, std::string_view) { return "SM" + digits(radio.sMeter, 4); }
 
-bool setMeterFunction(RadioState& radio, std::string_view p) {
-  const std::optional<int> function = parseInRange(p, 0, 3);
-  if (!function) {
-    return false;
-  }
-  radio.meterFunction = *function;
-  return true;
-}
+bool setMeterFunction(RadioState& radio, std::string_view p) { return setInRange(radio.meterFunction, p, 0, 3); }
 
 std::string readMeter(const RadioState& radio, std::string_view) {
   return "RM" + digits(radio.meterFunction, 1) + digits(meterReading(radio), 4);

@@ -31,14 +31,7 @@ bool voiceRecall(RadioState&, std::string_view) { return true; }
 
 // AI1 and AI2 both make the radio report with an IF reply on every change;
 // AI0 stops the reports. Hamlib sends AI0 when it opens the port.
-bool setAutoInformation(RadioState& radio, std::string_view p) {
-  const std::optional<int> mode = parseInRange(p, 0, 2);
-  if (!mode) {
-    return false;
-  }
-  radio.autoInformation = *mode;
-  return true;
-}
+bool setAutoInformation(RadioState& radio, std::string_view p) { return setInRange(radio.autoInformation, p, 0, 2); }
 
 std::string readAutoInformation(const RadioState& radio, std::string_view) {
   return "AI" + digits(radio.autoInformation, 1);

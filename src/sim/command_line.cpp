@@ -88,7 +88,7 @@ std::variant<CommandLine, Usage> parseCommandLine(const std::vector<std::string>
       return Usage{usageText, false};
     }
     if (name == "--version") {
-      return Usage{std::string("ts850sim ") + programVersion + "\nA simulated Kenwood TS-850S transceiver.\n", false};
+      return Usage{std::string("ts850sim ") + programVersion + "\n" + copyrightLines, false};
     }
     if (name == "--trace") {
       line.trace = true;

@@ -33,6 +33,15 @@ std::optional<int> parseInRange(std::string_view p, int low, int high) {
   return static_cast<int>(*value);
 }
 
+bool setInRange(int& target, std::string_view p, int low, int high) {
+  const std::optional<int> value = parseInRange(p, low, high);
+  if (!value) {
+    return false;
+  }
+  target = *value;
+  return true;
+}
+
 std::optional<Mode> parseSelectableMode(char c) {
   if (c < '1' || c > '9' || c == '8') {
     return std::nullopt;
@@ -42,28 +51,29 @@ std::optional<Mode> parseSelectableMode(char c) {
 
 bool frequencyInRange(long hz) { return hz >= lowestHz && hz <= highestHz; }
 
-long& receiveHz(RadioState& radio) {
+namespace {
+
+struct ReceiveTuning {
+  long& hz;
+  Mode& mode;
+};
+
+ReceiveTuning receiveTuning(RadioState& radio) {
   switch (radio.receive) {
     case Source::vfoA:
-      return radio.vfoA.hz;
+      return {radio.vfoA.hz, radio.vfoA.mode};
     case Source::vfoB:
-      return radio.vfoB.hz;
+      return {radio.vfoB.hz, radio.vfoB.mode};
     case Source::memory:
       break;
   }
-  return radio.memoryWorking.hz;
+  return {radio.memoryWorking.hz, radio.memoryWorking.mode};
 }
 
-Mode& receiveMode(RadioState& radio) {
-  switch (radio.receive) {
-    case Source::vfoA:
-      return radio.vfoA.mode;
-    case Source::vfoB:
-      return radio.vfoB.mode;
-    case Source::memory:
-      break;
-  }
-  return radio.memoryWorking.mode;
-}
+}  // namespace
+
+long& receiveHz(RadioState& radio) { return receiveTuning(radio).hz; }
+
+Mode& receiveMode(RadioState& radio) { return receiveTuning(radio).mode; }
 
 }  // namespace veltrano::sim::handlers

@@ -17,6 +17,8 @@ bool setSwitch(bool& target, std::string_view p);
 std::string switchReply(std::string_view name, bool on);
 // A parameter of digits whose value must lie within [low, high].
 std::optional<int> parseInRange(std::string_view p, int low, int high);
+// Sets target to the number p holds when it lies from low to high; false otherwise.
+bool setInRange(int& target, std::string_view p, int low, int high);
 // A mode digit that MD and MW accept: TUNE is only ever reported.
 std::optional<Mode> parseSelectableMode(char c);
 bool frequencyInRange(long hz);

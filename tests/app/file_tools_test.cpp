@@ -43,7 +43,8 @@ std::string sampleMemoryFile() {
   std::array<ChannelRecord, 100> t{};
   t[3] = {"0", "03", "00003573000", "6", "0", "0", "01", "FT8"};
   t[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "\"DX\" window  with  blanks"};
-  t[12] = {"1", "12", "00029620000", "4", "1", "1", "08", "repeater"};
+  t[12] = {"0", "12", "00029620000", "4", "1", "0", "08", "repeater"};
+  t[13] = {"1", "12", "00029520000", "4", "1", "1", "08", "repeater"};
   return testing::memoryFileText(t);
 }
 
@@ -73,17 +74,17 @@ TEST_F(FileTools, AdifFromALogbookTheProgramWrote) {
   const LogEntry contacts[] = {
       {"DL1ABC", " 14.250.00", "USB", "12-20-2026", "21:05:09", "59", ""},
       {"K1XYZ", "  7.025.50", "CW", "12-21-2026", "00:10:00", "599", "\"big\" signal"},
-      {"EA8AA", "   .500.00", "FSKR", "01-02-2027", "09:00:00", "tu", "on 600 m"},
+      {"EA8AA", "   .475.00", "FSKR", "01-02-2027", "09:00:00", "tu", "on 630 m"},
   };
   std::string logbook;
   for (const LogEntry& e : contacts) logbook += logbookLine(e);
   write("logbook.lgb", logbook);
-  ASSERT_EQ(exportAdif(path("logbook.lgb"), "+00:00", streams()), 0) << contents(err);
+  ASSERT_EQ(exportAdif({path("logbook.lgb"), "+00:00", "", false}, streams()), 0) << contents(err);
   const std::string adif = contents(out);
   for (const char* field : {"<CALL:6>DL1ABC <QSO_DATE:8>20261220 <TIME_ON:6>210509 <FREQ:9>14.250000 <BAND:3>20m "
                             "<MODE:3>SSB <SUBMODE:3>USB <RST_SENT:2>59 <EOR>",
                             "<FREQ:8>7.025500 <BAND:3>40m <MODE:2>CW <RST_SENT:3>599 <COMMENT:12>\"big\" signal <EOR>",
-                            "<FREQ:8>0.500000 <MODE:4>RTTY <RST_SENT:2>tu <COMMENT:8>on 600 m <EOR>"})
+                            "<FREQ:8>0.475000 <BAND:4>630m <MODE:4>RTTY <RST_SENT:2>tu <COMMENT:8>on 630 m <EOR>"})
     EXPECT_NE(adif.find(field), std::string::npos) << field << "\n" << adif;
 }
 
@@ -91,12 +92,12 @@ TEST_F(FileTools, AdifFromALogbookWithALineLeftOut) {
   write("logbook.lgb",
         "DL1ABC,14.250.00,USB,12-20-2026,21:05:09,59,\r\n"
         "garbled line\r\n");
-  EXPECT_EQ(exportAdif(path("logbook.lgb"), "+01:00", streams()), linesLeftOut);
+  EXPECT_EQ(exportAdif({path("logbook.lgb"), "+01:00", "", false}, streams()), linesLeftOut);
   const std::string adif = contents(out);
   EXPECT_NE(adif.find("<CALL:6>DL1ABC <QSO_DATE:8>20261220 <TIME_ON:6>200509 "), std::string::npos) << adif;
   EXPECT_NE(contents(err).find("logbook.lgb:2: has 1 fields"), std::string::npos) << contents(err);
-  EXPECT_EQ(exportAdif(path("absent.lgb"), "", streams()), 1);
-  EXPECT_EQ(exportAdif(path("logbook.lgb"), "noon", streams()), 1);
+  EXPECT_EQ(exportAdif({path("absent.lgb"), "", "", false}, streams()), 1);
+  EXPECT_EQ(exportAdif({path("logbook.lgb"), "noon", "", false}, streams()), 2);
 }
 
 }  // namespace

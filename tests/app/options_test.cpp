@@ -105,7 +105,7 @@ TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
   for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
     EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
   }
-  EXPECT_TRUE(std::regex_search(versionText(), std::regex("^veltrano [0-9]+\\.[0-9]+\\.[0-9]+\n[^\n]+\n$")))
+  EXPECT_TRUE(std::regex_search(versionText(), std::regex("^veltrano [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) [0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
       << versionText();
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
+#include "cat/radio_facts.h"
 #include "display/radio_frame.h"
 #include "display/status_display.h"
 #include "support/fake_platform.h"
@@ -51,18 +56,29 @@ TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
   }
 }
 
-TEST_F(StatusDisplay, EveryModeHasItsNameAndColour) {
-  const std::vector<std::pair<char, Cells>> modes = {
-      {'1', {4, 72, "LSB  ", 14}}, {'2', {4, 72, "USB  ", 10}}, {'3', {4, 72, "CW   ", 13}},
-      {'4', {4, 72, "FM   ", 11}}, {'5', {4, 72, "AM   ", 12}}, {'6', {4, 72, "FSK  ", 15}},
-      {'7', {4, 72, "CW-R ", 13}}, {'8', {4, 72, "TUNE ", 4}},  {'9', {4, 72, "FSK-R", 15}},
-      {'0', {4, 72, "FSK-R", 15}},  // no name for another digit: the last one stays
-  };
-  for (const auto& [digit, cell] : modes) {
-    SCOPED_TRACE(std::string("mode ") + digit);
-    show(vfoA("00014250000", digit));
-    expectCells({cell});
+// Each of the radio's modes shows by the name on the radio's own panel, in a
+// colour of its own; a reversed mode takes the colour of the mode it
+// reverses. A digit that is no mode leaves the last name standing.
+TEST_F(StatusDisplay, EveryModeHasItsPanelNameAndAColourOfItsOwn) {
+  std::map<std::string, int> colours;
+  for (const RadioMode& m : radioModes) {
+    const std::string name(m.panelName);
+    SCOPED_TRACE(name);
+    show(vfoA("00014250000", m.digit));
+    EXPECT_EQ(rig.text(4, 72, 5), (name + "     ").substr(0, 5));
+    EXPECT_EQ(rig.bg(4, 72), 0);
+    EXPECT_NE(rig.fg(4, 72), 0);
+    colours[name] = rig.fg(4, 72);
   }
+  EXPECT_EQ(colours["CW-R"], colours["CW"]);
+  EXPECT_EQ(colours["FSK-R"], colours["FSK"]);
+  std::set<int> forward;
+  for (const auto& [name, colour] : colours)
+    if (!name.ends_with("-R")) forward.insert(colour);
+  EXPECT_EQ(forward.size(), colours.size() - 2) << "two modes share a colour";
+  const std::string last = rig.text(4, 72, 5);
+  show(vfoA("00014250000", '0'));
+  EXPECT_EQ(rig.text(4, 72, 5), last);
 }
 
 TEST_F(StatusDisplay, EmptyMemoryChannel) {

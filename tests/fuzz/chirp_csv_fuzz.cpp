@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace veltrano;
   const chirp::Imported first = chirp::importChannels(std::string_view(reinterpret_cast<const char*>(data), size));
   FUZZ_CHECK(first.channels >= 0 && first.channels <= 100);
-  const chirp::Imported again = chirp::importChannels(chirp::exportChannels(first.table));
+  const chirp::Imported again = chirp::importChannels(chirp::exportChannels(first.table).csv);
+  FUZZ_CHECK(again.changes.empty());
   FUZZ_CHECK(again.problems.empty());
   FUZZ_CHECK(again.channels == first.channels);
   for (std::size_t i = 0; i < 100; ++i) FUZZ_CHECK(memoryFileLine(again.table[i]) == memoryFileLine(first.table[i]));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary DESTDIR with prefix /usr/local and checks
-# what arrives: the two programs, which run, and the two manual pages, which
+# Installs the build into a temporary DESTDIR with prefix /usr/local, stripped
+# as make install does, and checks what arrives: the two programs, which run
+# and carry no debugging information, and the two manual pages, which
 # man renders at 80 columns without a warning (that check is left out where
 # man is not installed).
 # Usage: install_test.sh CMAKE BUILD_DIRECTORY
@@ -12,7 +13,7 @@ trap 'rm -rf "$dest"' EXIT
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-DESTDIR="$dest/root" "$cmake" --install "$build" --prefix /usr/local > "$dest/install.log" ||
+DESTDIR="$dest/root" "$cmake" --install "$build" --prefix /usr/local --strip > "$dest/install.log" ||
   { cat "$dest/install.log" >&2; exit 1; }
 prefix="$dest/root/usr/local"
 
@@ -21,8 +22,15 @@ for program in veltrano ts850sim; do
     fail "bin/$program is not installed"
     continue
   fi
-  first=$("$prefix/bin/$program" --version | head -n 1)
+  version=$("$prefix/bin/$program" --version)
+  first=$(head -n 1 <<< "$version")
   [[ "$first" =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$program --version says \"$first\""
+  grep -q '^Copyright (C) [0-9]\{4\} ' <<< "$version" || fail "$program --version has no copyright line"
+  grep -q '^License ' <<< "$version" || fail "$program --version has no licence line"
+  if command -v readelf > /dev/null; then
+    sections=$(readelf -S --wide "$prefix/bin/$program")
+    ! grep -qE '\.(debug_info|symtab) ' <<< "$sections" || fail "bin/$program is not stripped"
+  fi
 done
 
 for page in veltrano.1 ts850sim.1; do

@@ -29,15 +29,7 @@ struct CycleTestRig {
     }
     rig.serial.paced = true;
   }
-  void runCycles() {
-    rig.run([](Context& cx) {
-      for (;;) {
-        sendPendingCommandAndPoll(cx);
-        awaitPollAnswer(cx);
-        dispatchKey(cx);
-      }
-    });
-  }
+  void runCycles() { rig.run(mainCycle); }
 };
 
 constexpr int pollLineMs = (16 * characterMicros + 999) / 1000;

@@ -59,7 +59,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.text.starts_with("Usage: ts850sim [OPTION]...\n")) << help.text;
   const Usage version = std::get<Usage>(parseCommandLine({"--version"}));
   EXPECT_FALSE(version.error);
-  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\n[^\n]+\n$")))
+  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) [0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
       << version.text;
 }
 

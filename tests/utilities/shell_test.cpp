@@ -32,6 +32,7 @@ TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
   EXPECT_EQ(r.rig.serial.writes.size(), writes);  // nothing went to the radio meanwhile
   EXPECT_EQ(r.pending(), "IF;");
   EXPECT_EQ(r.rig.cx.state.commands.tuningStep, 100);
+  expectCells(r.rig, {{6, 27, "1   KHZ", 7}});  // the step box shows the step still in force
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
 }

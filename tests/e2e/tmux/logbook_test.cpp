@@ -134,6 +134,8 @@ TEST_F(LogbookKept, TheCallSignIsTypedWhileTheRadioReportsAndThePromptStaysWhole
   ASSERT_TRUE(startAtRadioScreen({"--scan-ms", "30"}));
   ASSERT_TRUE(screen().sendUntil("F9", {{3, 72, "SCAN"}}));
   const auto frequencyMovesUnder = [&](const std::string& row13, const char* what) {
+    // What was just typed is on the row first; from then on it must stay.
+    EXPECT_TRUE(screen().waitForScreen({{13, 1, row13}}));
     std::string lastFrequency = screen().capture().text(4, 48, 10);
     int moves = 0, reads = 0;
     std::string broken;

@@ -55,6 +55,20 @@ TEST_F(ShellKey, ShellOnTheSameTerminalThenBackToTheRadioScreen) {
   ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}}));
 }
 
+// A $SHELL that is not there: the radio screen stays, with the reason on
+// the message row until the next key, and the step box shows the step the
+// arrows tune by.
+TEST_F(ShellKey, AShellThatCannotStartSaysWhyAndTheRadioScreenStays) {
+  ASSERT_TRUE(startRadio());
+  const std::string missing = directory() + "/no-such-shell";
+  ASSERT_TRUE(startCommand({"env", "SHELL=" + missing, VELTRANO_E2E_PROGRAM, "--com1", radioLink()}));
+  ASSERT_TRUE(chooseComPort1());
+  ASSERT_TRUE(screen().sendUntil("Right", {{6, 27, "100  HZ"}}));
+  ASSERT_TRUE(screen().sendUntil("M-s", {{13, 1, " NO SHELL: " + missing + ": No such file or directory"}}));
+  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {15, 2, "F1:  RCVE SOURCE"}, {6, 27, "100  HZ"}}));
+  ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}, notShown(13, "NO SHELL")}));
+}
+
 // A $SHELL with no job control: it notes its process id and becomes a
 // sleep that takes no keys.
 std::string writeShellWithoutJobControl(const std::string& directory) {

@@ -58,11 +58,8 @@ TEST_F(StartUp, TitleScreenAsksForThePortThenTheRadioScreenShowsTheRadio) {
       {24, 2, "F10: XMIT/RCVE"},
       {24, 60, "PAGE DN: NEXT SCREEN"},
   }));
-  const std::string mode = screen().lastScreen().text(4, 72, 5);
-  EXPECT_TRUE(mode == "LSB  " || mode == "USB  " || mode == "CW   " || mode == "FM   " || mode == "AM   " ||
-              mode == "FSK  " || mode == "CW-R " || mode == "FSK-R")
-      << "mode name \"" << mode << "\"\n"
-      << screen().lastScreen().dump();
+  // The simulated radio starts on USB, and the screen says so.
+  EXPECT_TRUE(screen().waitForScreen({{4, 72, "USB  "}}));
 }
 
 TEST_F(StartUp, TitleScreenColours) {
