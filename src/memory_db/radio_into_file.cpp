@@ -97,10 +97,10 @@ void readRadioIntoMemoryFile(Context& cx) {
               " HOLD A FREQUENCY" + (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " NOT WHOLE: ");
   }
   showTableSummary(cx, summary, notDone);
-  cx.locate(2, 1);
+  cx.locate(promptRow, 1);
   cx.colour(15, 4);
   cx.beep(2);
-  cx.put(2, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
+  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
   cx.waitKey();
   clearPromptRow(cx);
 }
