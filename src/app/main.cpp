@@ -138,12 +138,17 @@ int main(int argc, char** argv) {
     }
     if (options.rigServer) {
       settingUp = "rig server: ";
-      listener = std::make_unique<PosixTcpListener>(options.rigServerAddress, options.rigServerPort);
+      listener = std::make_unique<PosixTcpListener>(
+          options.rigServerAddress, options.rigServerPort,
+          options.rigServerAnyUser ? PosixTcpListener::Admit::anyone : PosixTcpListener::Admit::owner);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "veltrano: %s%s\n", settingUp, e.what());
     return 1;
   }
+
+  // Before the screen is taken, and again after.
+  std::fputs(rigServerWarning(options).c_str(), stderr);
 
   Settings settings;
   settings.portDevices = options.portDevices;
@@ -158,6 +163,7 @@ int main(int argc, char** argv) {
                                 : runProgram(std::move(settings), port, listener.get());
 
   // Said once the terminal is back, where the operator can read it.
+  std::fputs(rigServerWarning(options).c_str(), stderr);
   std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);
   if (trace && !trace->failure().empty()) std::fprintf(stderr, "veltrano: %s\n", trace->failure().c_str());
   return status;

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <arpa/inet.h>
+
 #include <optional>
 #include <string_view>
 
@@ -113,6 +115,7 @@ constexpr OptionRow optionTable[] = {
      .flag = &Options::rigServer,
      .more = setRigServerPlace,
      .takesNextWord = aRigServerPlace},
+    {.name = "--rig-server-any-user", .flag = &Options::rigServerAnyUser},
     {.name = "--help", .shortName = "-h", .flag = &Options::help},
     {.name = "--version", .flag = &Options::version},
 };
@@ -142,6 +145,29 @@ std::string readValue(const OptionRow& row, const std::string& name, ValueGiven&
 }
 
 }  // namespace
+
+bool loopbackAddress(const std::string& address) {
+  if (address == "localhost") return true;
+  in_addr a{};
+  return ::inet_pton(AF_INET, address.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+}
+
+std::string rigServerWarning(const Options& o) {
+  if (!o.rigServer) return "";
+  const std::string place = o.rigServerAddress + ":" + std::to_string(o.rigServerPort);
+  if (!loopbackAddress(o.rigServerAddress)) {
+    return "veltrano: warning: the rig server on " + place +
+           " can be reached from other computers; whoever is let in can tune the radio and key its "
+           "transmitter" +
+           (o.rigServerAnyUser ? std::string(", and --rig-server-any-user lets everyone in\n")
+                               : std::string("; only this computer's user running veltrano is let in "
+                                             "without --rig-server-any-user\n"));
+  }
+  if (o.rigServerAnyUser)
+    return "veltrano: warning: with --rig-server-any-user every user of this computer can tune the radio "
+           "and key its transmitter through " + place + "\n";
+  return "";
+}
 
 std::vector<std::string_view> optionNames() {
   std::vector<std::string_view> names;
@@ -210,7 +236,10 @@ std::string helpText() {
          "      --verify        with either: read back what was written and compare\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
-         "                        default 127.0.0.1:4532\n"
+         "                        default 127.0.0.1:4532; only connections from\n"
+         "                        this computer by the user running veltrano\n"
+         "      --rig-server-any-user  let every client that reaches the port in,\n"
+         "                        other users and other computers too\n"
          "  -h, --help          display this help and exit\n"
          "      --version       output version information and exit\n"
          "\n"

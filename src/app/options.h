@@ -4,7 +4,7 @@
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--verify]]
-// [--rig-server [[ADDR:]PORT]] [--help] [--version]
+// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,6 +20,8 @@ struct Options {
   bool rigServer = false;
   std::string rigServerAddress = "127.0.0.1";
   int rigServerPort = 4532;
+  // Off: only the user running the program, from this computer, may connect.
+  bool rigServerAnyUser = false;
   bool listPorts = false;
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;
@@ -42,6 +44,10 @@ struct Options {
 
 Options parseOptions(const std::vector<std::string>& arguments);
 std::vector<std::string_view> optionNames();  // every long option parseOptions takes
+// What the rig server lays open, if more than the user's own clients on
+// this computer: a warning to print, or empty.
+std::string rigServerWarning(const Options& o);
+bool loopbackAddress(const std::string& address);  // 127.0.0.0/8 or "localhost"
 std::string helpText();     // --help
 std::string versionText();  // --version
 // After a wrong command line: the error and where to read more.

@@ -99,12 +99,13 @@ void Context::pause(int ms) {
     betweenSteps();
     const std::int64_t left = end - io.clock.monotonicMs();
     if (left <= 0) return;
-    waitForActivity(static_cast<int>(left), false);
+    waitForActivity(static_cast<int>(left), WaitFor::clients);
   }
 }
 
-void Context::waitForActivity(int timeoutMs, bool forKeys) {
+void Context::waitForActivity(int timeoutMs, WaitFor what) {
   io.console.present();
+  const bool forKeys = what == WaitFor::keys;
   WaitRequest request;
   request.keyboardFd = forKeys ? io.keyboard.fd() : -1;
   request.serialFd = receptionMayRun() ? io.serial.fd() : -1;
@@ -112,7 +113,7 @@ void Context::waitForActivity(int timeoutMs, bool forKeys) {
     if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
   };
   if (forKeys) until(io.keyboard.msUntilKeyDue());
-  if (clients_ && forKeys) {  // not inside the receive handler's pauses
+  if (clients_ && what != WaitFor::radio) {
     clients_->serve(*this);
     request.networkFds = clients_->fds();
     until(clients_->msUntilDue());
@@ -175,7 +176,7 @@ void Context::waitUntilSent() {
     const std::int64_t now = io.clock.monotonicMs();
     if (now >= giveUp) return;
     const std::int64_t lineTime = (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
-    waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), false);
+    waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), WaitFor::radio);
     betweenSteps();
     left = pending();
   }

@@ -131,10 +131,14 @@ class Context {
   // operation.
   void raiseRunTimeError(int errorClass) { hooks.runTimeError(*this, errorClass); }
 
-  // Blocks until a key, a character from the radio, a signal, a network
-  // client or the time-out; the clients are served first.
-  // (forKeys false: a pause, which no key ends).
-  void waitForActivity(int timeoutMs, bool forKeys = true);
+  // What ends a wait besides the radio, a signal and the time-out: a key or
+  // a network client (every key wait); a network client alone (a pause the
+  // operator sits through, which no key ends); nothing else (the cycle's own
+  // exchange with the radio, after which the radio screen's key wait takes
+  // what the clients asked). Where clients end a wait, they are served first.
+  enum class WaitFor { keys, clients, radio };
+  // Blocks until one of them comes.
+  void waitForActivity(int timeoutMs, WaitFor what = WaitFor::keys);
   // The network rig server, when the program runs one.
   void attachClients(KeyWaitClients* clients) { clients_ = clients; }
   KeyWaitClients* clients() const { return clients_; }

@@ -37,6 +37,11 @@ struct ReplyState {
   std::string memoryReadReply;  // MR
   std::string vfoAReply;        // FA, kept for the network rig server
   std::string vfoBReply;        // FB
+  // The last of each that came to its ";", for the network rig server: its
+  // clients are answered from whole replies, never from one still arriving.
+  struct Whole {
+    std::string status, filter, sMeter, vfoA, vfoB;
+  } whole;
   // Counted for the main cycle and the network rig server, which tell from
   // them whether a status is newer than a command: status replies begun, the
   // number of the last one completed, slope-high replies completed (only the

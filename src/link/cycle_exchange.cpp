@@ -22,7 +22,7 @@ void awaitPollAnswer(Context& cx) {
     if (pollAnsweredSince(cx.state.replies, cx.state.link.pollsAnsweredBeforeCycle)) return;
     const std::int64_t left = deadline - cx.io.clock.monotonicMs();
     if (left <= 0) return;
-    cx.waitForActivity(static_cast<int>(left), false);
+    cx.waitForActivity(static_cast<int>(left), Context::WaitFor::radio);
   }
 }
 

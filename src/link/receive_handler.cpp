@@ -30,6 +30,17 @@ std::string* keptReplyFor(ReplyState& r) {
   return nullptr;
 }
 
+// Where a reply that has come to its ";" is kept whole, if the rig server reads it.
+std::string* wholeReplyFor(ReplyState& r) {
+  const std::string& b = r.replyBuffer;
+  if (b.starts_with("IF")) return &r.whole.status;
+  if (b.starts_with("FL")) return &r.whole.filter;
+  if (b.starts_with("SM")) return &r.whole.sMeter;
+  if (b.starts_with("FA")) return &r.whole.vfoA;
+  if (b.starts_with("FB")) return &r.whole.vfoB;
+  return nullptr;
+}
+
 // A memory-read reply is 24 characters; what the database has not taken by
 // this much is line noise or a radio talking to itself.
 constexpr std::size_t databaseRepliesLimit = 4096;
@@ -49,6 +60,7 @@ void receiveHandler(Context& cx) {
   for (char c : taken) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      if (std::string* whole = wholeReplyFor(r)) *whole = r.replyBuffer;
       if (r.replyBuffer.starts_with("SH")) {
         ++r.pollsAnswered;
         r.statusBegunAtPollAnswer = r.statusRepliesBegun;

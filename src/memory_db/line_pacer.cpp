@@ -34,7 +34,9 @@ void LinePacer::waitForLine(std::size_t downTo) {
     const std::int64_t now = cx_.io.clock.monotonicMs();
     if (now >= giveUp) return;
     const auto lineMs = static_cast<std::int64_t>((left - downTo) * characterMicros + 999) / 1000;
-    cx_.waitForActivity(static_cast<int>(std::min({lineMs, giveUp - now, std::int64_t{lookEveryMs}})), false);
+    // Network clients are answered meanwhile, as behind any screen.
+    cx_.waitForActivity(static_cast<int>(std::min({lineMs, giveUp - now, std::int64_t{lookEveryMs}})),
+                        Context::WaitFor::clients);
     cx_.betweenSteps();
     left = stillInPort();
     if (onProgress) onProgress();

@@ -33,7 +33,7 @@ std::optional<std::string> askRadio(Context& cx, const std::string& command, con
       }
       const std::int64_t left = giveUp - cx.io.clock.monotonicMs();
       if (left <= 0) break;
-      cx.waitForActivity(static_cast<int>(left), false);
+      cx.waitForActivity(static_cast<int>(left), Context::WaitFor::clients);  // clients answered meanwhile
       cx.betweenSteps();
     }
   }

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/platform_error.h"
 #include "platform/posix_signals.h"
@@ -95,11 +97,16 @@ class ShellEnding {
   std::int64_t dueAt_ = 0;
 };
 
+// The sooner of two waits in milliseconds, -1 meaning none.
+int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
 // Waits until the shell has ended. A shell that stops (Ctrl-Z reaches a
 // shell without job control, which cannot take it) is continued at once:
 // nobody else would, and the program would wait for ever. A termination
 // signal to the program ends the shell (ShellEnding) and then the program.
-void waitForShell(pid_t child) {
+// The companion's descriptors are watched in the same wait, and it is served
+// whenever the wait ends.
+void waitForShell(pid_t child, ShellCompanion* companion) {
   posix::ChildChanges watching;  // a child's stop or end wakes the wait below
   ShellEnding ending;
   for (;;) {
@@ -115,9 +122,15 @@ void waitForShell(pid_t child) {
       continue;
     }
     ending.advance(child, posix::terminationSignal());
-    pollfd wake{posix::signalWakeFd(), POLLIN, 0};
-    ::poll(&wake, wake.fd >= 0 ? 1 : 0, ending.msUntilDue());
-    if (wake.revents & POLLIN) posix::drainSignalWake();
+    std::vector<pollfd> fds{{posix::signalWakeFd(), POLLIN, 0}};  // a negative descriptor is passed over
+    int timeoutMs = ending.msUntilDue();
+    if (companion) {
+      for (int fd : companion->fds()) fds.push_back({fd, POLLIN, 0});
+      timeoutMs = sooner(timeoutMs, companion->msUntilDue());
+    }
+    ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
+    if (fds[0].revents & POLLIN) posix::drainSignalWake();
+    if (companion) companion->serve();
   }
 }
 
@@ -138,7 +151,7 @@ class TerminalOwner {
 
 }  // namespace
 
-void PosixShell::runInteractive(const std::string& greeting) {
+void PosixShell::runInteractive(const std::string& greeting, ShellCompanion* companion) {
   const std::string path = shellPath();
   std::string line = greeting + "\n";
   [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
@@ -172,7 +185,7 @@ void PosixShell::runInteractive(const std::string& greeting) {
     retryOnEintr([&] { return ::waitpid(child, &status, 0); });
     throw PlatformError(errorClass::badFileName, path + ": " + std::strerror(execError));
   }
-  waitForShell(child);
+  waitForShell(child, companion);
 }
 
 }  // namespace veltrano

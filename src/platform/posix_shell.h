@@ -10,7 +10,7 @@ namespace veltrano {
 // on the signal as it always does.
 class PosixShell : public Shell {
  public:
-  void runInteractive(const std::string& greeting) override;
+  void runInteractive(const std::string& greeting, ShellCompanion* companion) override;
 };
 
 }  // namespace veltrano

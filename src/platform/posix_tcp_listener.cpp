@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix_peer_owner.h"
 #include "platform/unique_fd.h"
 
 namespace veltrano {
@@ -26,7 +27,7 @@ std::runtime_error failure(const std::string& what) { return std::runtime_error(
 
 }  // namespace
 
-PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
+PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit) : admit_(admit) {
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -46,6 +47,21 @@ PosixTcpListener::PosixTcpListener(const std::string& address, int port) {
 
 PosixTcpListener::~PosixTcpListener() = default;
 
+int PosixTcpListener::port() const {
+  sockaddr_in where{};
+  socklen_t length = sizeof where;
+  if (::getsockname(listenFd_.get(), reinterpret_cast<sockaddr*>(&where), &length) != 0) return 0;
+  return ntohs(where.sin_port);
+}
+
+bool PosixTcpListener::admitted(int fd) const {
+  if (admit_ == Admit::anyone) return true;
+  // Anyone else on this computer could retune the radio or key the
+  // transmitter; a client whose owner cannot be found is not let in either.
+  const std::optional<uid_t> owner = localPeerOwner(fd);
+  return owner && *owner == ::geteuid();
+}
+
 void PosixTcpListener::refreshFds() {
   fds_.assign(1, listenFd_.get());
   for (const Connection& c : clients_) fds_.push_back(c.fd.get());
@@ -64,6 +80,11 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
     const int c =
         retryOnEintr([&] { return ::accept4(listenFd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); });
     if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
+    if (!admitted(c)) {
+      ::close(c);
+      ++refused_;
+      continue;
+    }
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const ClientId id = nextId_++;

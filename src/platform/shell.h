@@ -2,16 +2,29 @@
 // The user's command interpreter, run interactively on the program's own
 // terminal until the user leaves it. The caller gives the terminal back to
 // normal modes before and takes it again after.
+#include <span>
 #include <string>
 
 namespace veltrano {
+
+// What the program keeps looking after while the interpreter runs (the
+// network clients): its descriptors are watched beside the interpreter, and
+// serve runs when one of them is ready or when msUntilDue has passed.
+class ShellCompanion {
+ public:
+  virtual ~ShellCompanion() = default;
+  virtual std::span<const int> fds() const = 0;
+  virtual int msUntilDue() const = 0;  // -1: nothing falls due
+  virtual void serve() = 0;
+};
 
 class Shell {
  public:
   virtual ~Shell() = default;
   // Writes the greeting on the terminal, then returns when the interpreter
-  // has ended; throws PlatformError when it cannot be started.
-  virtual void runInteractive(const std::string& greeting) = 0;
+  // has ended, having served the companion (if any) meanwhile; throws
+  // PlatformError when it cannot be started.
+  virtual void runInteractive(const std::string& greeting, ShellCompanion* companion) = 0;
 };
 
 }  // namespace veltrano

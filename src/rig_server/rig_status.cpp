@@ -27,14 +27,13 @@ long number(std::string_view s) {
 
 RigStatus rigStatusFrom(const ProgramState& state) {
   RigStatus s;
-  const ReplyState& r = state.replies;
-  s.filterReply = r.filterReply;
-  s.sMeterReply = r.sMeterReply;
-  s.vfoAReply = r.vfoAReply;
-  s.vfoBReply = r.vfoBReply;
-  // Only a whole status reply answers a client.
-  if (r.statusReply.size() != statusReplyLength || !r.statusReply.starts_with("IF")) return s;
-  const StatusFields f = decodeStatus(r.statusReply);
+  const ReplyState::Whole& r = state.replies.whole;
+  s.filterReply = r.filter;
+  s.sMeterReply = r.sMeter;
+  s.vfoAReply = r.vfoA;
+  s.vfoBReply = r.vfoB;
+  if (r.status.size() != statusReplyLength) return s;
+  const StatusFields f = decodeStatus(r.status);
   const std::string_view hz = f.frequencyHz;
   const std::string_view offset = std::string_view(f.offsetHz).substr(1);
   const char sign = f.offsetHz[0];

@@ -1,6 +1,6 @@
 #pragma once
-// What the network rig server answers from: the radio as the latest replies
-// show it. Built afresh for every answer from the kept replies.
+// What the network rig server answers from: the radio as the latest whole
+// replies show it. Built afresh for every answer.
 #include <string>
 
 namespace veltrano {
@@ -23,8 +23,8 @@ struct RigStatus {
   std::string vfoBReply;
 };
 
-// Reads the kept replies; a status reply shorter than a complete one leaves
-// the status unknown.
+// Reads the last whole replies; a status reply of another length than a
+// complete one leaves the status unknown.
 RigStatus rigStatusFrom(const ProgramState& state);
 
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 // Alt-S: the user's shell on the program's own terminal until it is left; the
 // radio port stays open and nothing of the program's state changes.
+#include <optional>
 #include <string>
 
 #include "display/help_screens.h"
@@ -7,6 +8,7 @@
 #include "display/screen_routines.h"
 #include "platform/text_screen.h"
 #include "core/context.h"
+#include "core/program_hooks.h"
 #include "platform/platform_error.h"
 #include "utilities/utilities.h"
 
@@ -14,6 +16,20 @@ namespace veltrano {
 
 namespace {
 constexpr const char* greeting = "Enter 'EXIT' to return to VELTRANO";
+
+// The network clients while the shell runs, answered as behind any other
+// screen: readings from what is kept, sets refused as busy.
+class ClientsWhileShellRuns final : public ShellCompanion {
+ public:
+  ClientsWhileShellRuns(Context& cx, KeyWaitClients& clients) : cx_(cx), clients_(clients) {}
+  std::span<const int> fds() const override { return clients_.fds(); }
+  int msUntilDue() const override { return clients_.msUntilDue(); }
+  void serve() override { clients_.serve(cx_); }
+
+ private:
+  Context& cx_;
+  KeyWaitClients& clients_;
+};
 
 struct ShellFailure {
   int errorClass = 0;  // 0: the shell ran
@@ -27,7 +43,9 @@ ShellFailure runShell(Context& cx) {
   cx.io.console.suspend();
   ShellFailure failure;
   try {
-    cx.io.shell.runInteractive(greeting);
+    std::optional<ClientsWhileShellRuns> clients;
+    if (cx.clients()) clients.emplace(cx, *cx.clients());
+    cx.io.shell.runInteractive(greeting, clients ? &*clients : nullptr);
   } catch (const PlatformError& e) {
     failure = {e.errorClass(), e.what()};
   }

@@ -63,6 +63,33 @@ TEST(Options, RigServerPlace) {
   EXPECT_FALSE(parseOptions({"--rig-server=host:x"}).error.empty());
 }
 
+// A rig server beyond the user's own clients on this computer is said so,
+// with what it lays open.
+TEST(Options, RigServerWarningNamesWhatIsLaidOpen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> said;  // empty: no warning
+  } cases[] = {
+      {{"--rig-server"}, {}},
+      {{"--rig-server=127.0.0.2:4000"}, {}},
+      {{"--rig-server=localhost:4000"}, {}},
+      {{"--rig-server=0.0.0.0:4000"}, {"0.0.0.0:4000", "other computers", "transmitter", "--rig-server-any-user"}},
+      {{"--rig-server=192.168.1.5:4532", "--rig-server-any-user"}, {"192.168.1.5:4532", "lets everyone in"}},
+      {{"--rig-server", "--rig-server-any-user"}, {"every user of this computer", "127.0.0.1:4532"}},
+      {{"--rig-server-any-user"}, {}},  // no server, nothing laid open
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    SCOPED_TRACE(line);
+    const Options o = parseOptions(c.arguments);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    const std::string warning = rigServerWarning(o);
+    EXPECT_EQ(c.said.empty(), warning.empty()) << warning;
+    for (const std::string& text : c.said) EXPECT_NE(std::string::npos, warning.find(text)) << warning;
+  }
+}
+
 TEST(Options, BadCommandLinesAreErrors) {
   struct Case {
     std::vector<std::string> arguments;

@@ -10,6 +10,7 @@
 #include "rig_server/rig_server.h"
 #include "support/fake_platform.h"
 #include "support/simulated_radio.h"
+#include "platform/keyboard.h"
 
 namespace veltrano {
 namespace {
@@ -23,9 +24,7 @@ constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
 constexpr const char* pollReplies = "FL007007;PT04;SL00;SH00;";
 
 // The whole program from its start on the simulated radio, the server on the
-// fake port: one client sends its line at the first key wait and nothing
-// else happens, so whatever the line needs (a set's cycle included) runs
-// without another wake-up.
+// fake port.
 struct ProgramWithServer {
   TestRig rig;
   SimulatedRadio radio{rig};
@@ -33,15 +32,21 @@ struct ProgramWithServer {
   RigServer server{port, rig.clock};
   ClientId client = 0;
 
-  explicit ProgramWithServer(const std::string& line) {
+  ProgramWithServer() {
     radio.state().sMeter = 7;
     rig.cx.attachClients(&server);
     rig.key("1");  // the port question
-    rig.then([this, line] {
-      client = port.connect();
-      port.sendFrom(client, line + "\n");
-    });
+  }
+  // One client sends its line at the first key wait and nothing else
+  // happens, so whatever the line needs (a set's cycle included) runs
+  // without another wake-up.
+  explicit ProgramWithServer(const std::string& line) : ProgramWithServer() {
+    rig.then([this, line] { clientSends(line); });
     EXPECT_EQ(-1, rig.runProgram());
+  }
+  void clientSends(const std::string& line) {
+    client = port.connect();
+    port.sendFrom(client, line + "\n");
   }
   const std::string& answer() { return port.answers[client]; }
   // The commands the cycles wrote before their polls.
@@ -111,6 +116,36 @@ TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
   EXPECT_EQ('\n', session.read("+\\chk_vfo")[0].separator);
   EXPECT_EQ('\n', session.read("f")[0].separator);
   EXPECT_EQ(0, session.read("f")[0].separator);
+}
+
+// Whatever is in front of the radio screen, a client is answered at once and
+// the same way: readings from the last status, sets refused as busy.
+TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
+  const std::string line = "f m F 7000000";
+  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\n";
+  // The client's line comes with the key that opens the screen, and is
+  // taken once the screen is in front.
+  struct Row {
+    const char* screen;
+    std::string key;
+    std::string closingKey;  // empty: none needed
+  } rows[] = {
+      {"the mode dialog", extendedKey(scanCode::f4), "2"},
+      {"the database menu", "D", "4"},
+      {"the shell", extendedKey(scanCode::altS), ""},
+      {"the date and time", extendedKey(scanCode::altT), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    ProgramWithServer program;
+    program.rig.step({{row.key}, "", [&] { program.clientSends(line); }});
+    if (!row.closingKey.empty()) program.rig.key(row.closingKey);
+    // The shell's wait serves the clients as their lines come.
+    program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve(); };
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(answer, program.answer());
+    for (const std::string& sent : program.commandsSent()) EXPECT_EQ(std::string::npos, sent.find("FA"));
+  }
 }
 
 TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
@@ -229,6 +264,14 @@ TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperator
   server.serve(rig.cx);  // no radio screen wait: a dialog is in front
   EXPECT_FALSE(server.takeRadioCommand(rig.cx));
   EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+}
+
+TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes) {
+  const ClientId c = port.connect();
+  radio("FL009009;IF000070");  // a filter reply whole, a status reply under way
+  port.sendFrom(c, "f\nm\n");
+  server.serve(rig.cx);  // behind a dialog: from what is kept, at once
+  EXPECT_EQ("14195000\nUSB\n500\n", port.answers[c]);
 }
 
 TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {

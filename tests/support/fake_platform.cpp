@@ -171,11 +171,13 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
 
-void FakeShell::runInteractive(const std::string& text) {
+void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;
   if (failStart) throw PlatformError(failStart, "cannot start a shell");
   ++runs;
+  companion = served;
   if (whileRunning) whileRunning();
+  companion = nullptr;
 }
 
 JobControl FakeWaiter::takeJobControl() {

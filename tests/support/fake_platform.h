@@ -217,8 +217,9 @@ class FakeTcpListener : public TcpListener {
 // The shell: counts its runs, or fails to start.
 class FakeShell : public Shell {
  public:
-  void runInteractive(const std::string& greeting) override;
+  void runInteractive(const std::string& greeting, ShellCompanion* companion) override;
   std::string greeting;
+  ShellCompanion* companion = nullptr;  // while it runs
   int runs = 0;
   int failStart = 0;  // an error class, 0 for none
   std::function<void()> whileRunning;

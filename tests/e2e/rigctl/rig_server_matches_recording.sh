@@ -21,10 +21,7 @@ port=$(free_port)
 start_sim "$work/radio" "$work/trace" || exit 1
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
-for _ in $(seq 50); do screen | grep -qF "Which Comport" && break; sleep 0.1; done
-tmux -L "$tmux_socket" send-keys -t radio 1
-for _ in $(seq 50); do screen | grep -qF "VFO A" && break; sleep 0.1; done
+choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
 wait_port "$port" || { screen; exit 1; }
 
 timeout 120 python3 "$here/rig_client.py" "$port" < "$here/protocol_lines.txt" > "$work/answers"

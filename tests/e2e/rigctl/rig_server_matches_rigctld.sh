@@ -24,28 +24,8 @@ our_port=$(free_port)
 tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
   "cd '$work' && '$veltrano' --com1 '$work/ours' --rig-server $our_port; sleep 30"
 wait_port "$ref_port" || { cat "$work/rigctld.log"; exit 1; }
-wait_port "$our_port" || { tmux -L "$tmux_socket" capture-pane -p -t radio; exit 1; }
+wait_port "$our_port" || { screen; exit 1; }
 
-screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
-key() { tmux -L "$tmux_socket" send-keys -t radio "$@"; }
-wait_screen() {  # wait_screen TEXT: the screen shows TEXT within 5 s
-  for _ in $(seq 50); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok    $1"
-  else
-    echo "FAIL  $1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
-    failures=$((failures + 1))
-  fi
-}
 check_screen() {  # check_screen LABEL TEXT
   if wait_screen "$2"; then echo "ok    screen: $1"; else
     echo "FAIL  screen: $1: '$2' not shown"
@@ -54,8 +34,7 @@ check_screen() {  # check_screen LABEL TEXT
   fi
 }
 
-key 1
-wait_screen "VFO A" || { echo "the radio screen did not come up"; screen; exit 1; }
+choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
 sleep 1
 
 # One rigctl session against each server; rigctld keeps what it read from

@@ -3,7 +3,7 @@
 # simulated radio started as all of them start it.
 #
 # Before sourcing, a script may set tmux_socket (its own tmux server, killed
-# at the end).
+# at the end, where the program runs in the session "radio").
 
 work=$(mktemp -d)
 pids=()
@@ -61,7 +61,7 @@ release_ports() {
 
 # Waits until something listens on the port.
 wait_port() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     port_free "$1" || return 0
     sleep 0.1
   done
@@ -81,5 +81,39 @@ start_sim() {  # start_sim LINK TRACE [OPTION...]
     sleep 0.1
   done
   echo "ts850sim did not come up"
+  return 1
+}
+
+# Checks, counted in failures; a failed one shows what differs.
+failures=0
+check() {  # check LABEL EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok    $1"
+  else
+    echo "FAIL  $1"
+    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
+    failures=$((failures + 1))
+  fi
+}
+
+# The program's screen and keys in the script's tmux session.
+screen() { tmux -L "$tmux_socket" capture-pane -p -t radio; }
+key() { tmux -L "$tmux_socket" send-keys -t radio "$@"; }
+wait_screen() {  # wait_screen TEXT [SECONDS]: the screen shows TEXT within SECONDS (5)
+  for _ in $(seq $((${2:-5} * 10))); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Answers the title screen's port question with 1. The question throws away
+# keys typed before it, so the key is sent again until the radio screen shows.
+choose_port_1() {
+  wait_screen "Which Comport" 20 || return 1
+  for _ in $(seq 10); do
+    key 1
+    wait_screen "VFO A" 2 && return 0
+  done
   return 1
 }

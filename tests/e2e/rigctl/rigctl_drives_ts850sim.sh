@@ -15,16 +15,6 @@ require_tools rigctl
 link="$work/ts850"
 start_sim "$link" "$work/trace.log" || exit 1
 
-failures=0
-check() {  # check LABEL EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok    $1"
-  else
-    echo "FAIL  $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
-
 # One rigctl session. Hamlib keeps what it read from the radio for a moment
 # within a session, so each read-back runs in a session of its own.
 rig() {

@@ -1,0 +1,173 @@
+// The rig server's port on the loopback: who is let in, found the way an
+// ident daemon finds a connection's owner, and clients told apart by numbers
+// that a new connection never gets again.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix_peer_owner.h"
+#include "platform/posix_tcp_listener.h"
+
+namespace veltrano {
+namespace {
+
+// A client socket connected to the loopback port; -1 if it could not connect.
+int connectTo(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<std::uint16_t>(port));
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Takes the listener's events until one of the kind comes, for at most 5 s.
+std::vector<NetworkEvent> takeUntil(PosixTcpListener& listener, NetworkEvent::Kind kind) {
+  std::vector<NetworkEvent> all;
+  for (int i = 0; i < 50; ++i) {
+    std::vector<pollfd> fds;
+    for (int fd : listener.fds()) fds.push_back({fd, POLLIN, 0});
+    ::poll(fds.data(), fds.size(), 100);
+    for (NetworkEvent& e : listener.take()) all.push_back(std::move(e));
+    for (const NetworkEvent& e : all)
+      if (e.kind == kind) return all;
+  }
+  return all;
+}
+
+// What a client reads until the server closes it, for at most 5 s; "open"
+// if the server keeps it open.
+std::string readUntilClosed(int fd) {
+  std::string got;
+  for (int i = 0; i < 50; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return got;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got + "open";
+}
+
+TEST(SocketTable, TheOwnerIsTheUserOfTheLineWithBothEnds) {
+  const std::string table =
+      "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+      "   0: 0100007F:11B4 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 41111 1\n"
+      "   1: 0100007F:11B4 0100007F:D431 01 00000000:00000000 00:00000000 00000000  1000        0 41112 1\n"
+      "   2: 0100007F:D431 0100007F:11B4 01 00000000:00000000 00:00000000 00000000  1001        0 41113 1\n"
+      "   3: 0100007F:D432 0100007F:11B4 06 00000000:00000000 03:00000CB6 00000000     0        0 0 3\n";
+  struct Row {
+    const char* name;
+    const char* ownEnd;
+    const char* farEnd;
+    std::optional<uid_t> owner;
+  } rows[] = {
+      {"the client's end", "0100007F:D431", "0100007F:11B4", 1001},
+      {"the server's end", "0100007F:11B4", "0100007F:D431", 1000},
+      {"a socket already closed has no owner", "0100007F:D432", "0100007F:11B4", std::nullopt},
+      {"not in the table", "0100007F:D433", "0100007F:11B4", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.owner, ownerInSocketTable(table, row.ownEnd, row.farEnd));
+  }
+}
+
+TEST(PosixTcpListener, TheUserRunningTheProgramIsLetIn) {
+  PosixTcpListener listener("127.0.0.1", 0);
+  const int client = connectTo(listener.port());
+  ASSERT_GE(client, 0);
+  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  listener.send(events[0].client, "ok\n");
+  listener.drop(events[0].client);
+  EXPECT_EQ("ok\n", readUntilClosed(client));
+  EXPECT_EQ(0, listener.refusedCount());
+  ::close(client);
+}
+
+// A client under another user's number, in a child of its own; what it read
+// before the server closed it, or "open". Only root can take another number.
+std::string anotherUsersClient(PosixTcpListener& listener, std::vector<NetworkEvent>& events) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const int fd = connectTo(listener.port());
+    const std::string got = fd < 0 ? "no connection" : readUntilClosed(fd);
+    [[maybe_unused]] ssize_t n = ::write(pipeFds[1], got.data(), got.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  // Served until the child has its verdict.
+  std::string got;
+  for (int i = 0; i < 100; ++i) {
+    for (NetworkEvent& e : listener.take()) events.push_back(std::move(e));
+    for (const NetworkEvent& e : events)
+      if (e.kind == NetworkEvent::Kind::connected) listener.drop(e.client);
+    pollfd p{pipeFds[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) break;
+  }
+  char buffer[64];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return got;
+}
+
+TEST(PosixTcpListener, AnotherUserIsClosedOutUnlessAnyoneIsLetIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run a client as another user (nobody, 65534)";
+  {
+    PosixTcpListener listener("127.0.0.1", 0);
+    std::vector<NetworkEvent> events;
+    EXPECT_EQ("", anotherUsersClient(listener, events));  // closed at once, nothing said
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(1, listener.refusedCount());
+  }
+  {
+    PosixTcpListener listener("127.0.0.1", 0, PosixTcpListener::Admit::anyone);
+    std::vector<NetworkEvent> events;
+    anotherUsersClient(listener, events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(NetworkEvent::Kind::connected, events[0].kind);
+    EXPECT_EQ(0, listener.refusedCount());
+  }
+}
+
+TEST(PosixTcpListener, ANewClientIsNeverTakenForOneThatLeft) {
+  PosixTcpListener listener("127.0.0.1", 0);
+  const int first = connectTo(listener.port());
+  const ClientId firstId = takeUntil(listener, NetworkEvent::Kind::connected).at(0).client;
+  ::close(first);
+  takeUntil(listener, NetworkEvent::Kind::closed);
+  // The descriptor the first had is free again, and the next client gets it.
+  const int second = connectTo(listener.port());
+  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  EXPECT_NE(firstId, events[0].client);
+  // A late drop of the first leaves the second alone.
+  listener.drop(firstId);
+  listener.send(events[0].client, "still here\n");
+  listener.drop(events[0].client);
+  EXPECT_EQ("still here\n", readUntilClosed(second));
+  ::close(second);
+}
+
+}  // namespace
+}  // namespace veltrano
