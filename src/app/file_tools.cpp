@@ -33,8 +33,8 @@ std::string utcTimestamp() {
   return text;
 }
 
-// The output, or the reason it could not be written (a full disk, a closed
-// pipe) on standard error.
+// The output, or the reason it could not be written (a full disk, say) on
+// standard error.
 bool writeAll(const std::string& text, ToolStreams io) {
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), io.out) == text.size() && std::fflush(io.out) == 0) return true;

@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     // pseudo-terminal, and every port choice reaches it.
     if (options.simulator) {
       settingUp = "cannot start the simulated radio: ";
-      // The needle moves every few seconds: with automatic information on,
-      // each move is an IF report, and each report clears the message row.
+      // The needle moves every few seconds; it is read with SM and, as on
+      // the radio, brings no IF report of its own.
       sim::SimulatorOptions simulated;
       simulated.radio.meterPeriod = sim::Millis{4000};
       radio = std::make_unique<sim::EmbeddedRadio>(simulated);

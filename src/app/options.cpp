@@ -98,7 +98,9 @@ std::string takeImportTarget(Options& o, const ValueGiven&, Words& rest) {
 }
 
 std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
-  if (place && !readRigServerPlace(*place, o)) return "option '--rig-server' needs [ADDRESS:]PORT, not '" + *place + "'";
+  if (place && !readRigServerPlace(*place, o)) {
+    return "option '--rig-server' needs [ADDRESS:]PORT, not '" + *place + "'";
+  }
   return "";
 }
 

@@ -1,6 +1,7 @@
 #include "rig_server/rig_commands.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,10 +79,11 @@ RigAnswer acknowledged() { return {}; }
 // A get's one value, with its label for the extended form.
 RigAnswer singleValue(std::string_view label, std::string text) { return {0, {{label, std::move(text)}}}; }
 
-// Which VFO a VFO name is, as the function digit.
+// Which VFO a VFO name is, as the function digit. Hamlib calls the two VFOs
+// of a radio without a sub receiver Main and Sub as well.
 std::optional<char> vfoDigit(const std::string& name) {
-  if (name == "VFOA") return '0';
-  if (name == "VFOB") return '1';
+  if (name == "VFOA" || name == "Main") return '0';
+  if (name == "VFOB" || name == "Sub") return '1';
   return std::nullopt;
 }
 
@@ -118,15 +120,39 @@ RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
   return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
 }
 
-RigPlan setModePlan(const RigStatus&, Args a) {
-  char digit = 0;
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The radio's mode digit for a Hamlib mode name, in either letter case. The
+// radio has no data modes: the packet modes WSJT-X and fldigi ask for are
+// sideband on it, as an operator would set it up.
+std::optional<char> modeDigitFor(const std::string& name) {
+  std::string_view wanted = name;
+  if (sameLetters(name, "PKTUSB")) wanted = "USB";
+  if (sameLetters(name, "PKTLSB")) wanted = "LSB";
   for (const RadioMode& m : radioModes)
-    if (!m.hamlibName.empty() && m.hamlibName == a[0]) digit = m.digit;
-  const std::optional<long> width = wholeNumber(a[1]);
-  if (digit == 0 || !width || *width < -1) return {rigError::invalid, {}};
-  std::string command = std::string("MD") + digit + ";";
+    if (!m.hamlibName.empty() && sameLetters(m.hamlibName, wanted)) return m.digit;
+  return std::nullopt;
+}
+
+// The mode command and, unless the passband is -1 (leave it), the filters for it.
+std::optional<std::string> modeCommand(const std::string& mode, const std::string& passband) {
+  const std::optional<char> digit = modeDigitFor(mode);
+  const std::optional<long> width = wholeNumber(passband);
+  if (!digit || !width || *width < -1) return std::nullopt;
+  std::string command = std::string("MD") + *digit + ";";
   if (*width != -1) command += filterCommandFor(*width);
-  return {0, command};
+  return command;
+}
+
+RigPlan setModePlan(const RigStatus&, Args a) {
+  const std::optional<std::string> command = modeCommand(a[0], a[1]);
+  if (!command) return {rigError::invalid, {}};
+  return {0, *command};
 }
 
 RigPlan setVfoPlan(const RigStatus&, Args a) {
@@ -144,13 +170,33 @@ RigPlan setPttPlan(const RigStatus&, Args a) {
 }
 
 // Split on receives on the other VFO and transmits on the one named; split
-// off receives and transmits on the one named.
-RigPlan setSplitPlan(const RigStatus&, Args a) {
+// off receives and transmits on the one named. "currVFO" is the VFO in use:
+// split off on it is the plain way back (Hamlib's own clients end split so),
+// and split on with the transmitter on the receiving VFO changes nothing, as
+// rigctld sends nothing for it.
+RigPlan setSplitPlan(const RigStatus& s, Args a) {
   const std::optional<long> split = wholeNumber(a[0]);
-  const std::optional<char> tx = vfoDigit(a[1]);
-  if (!split || (*split != 0 && *split != 1) || !tx) return {rigError::invalid, {}};
+  const bool current = a[1] == "currVFO";
+  const std::optional<char> tx = current ? std::optional<char>(s.function) : vfoDigit(a[1]);
+  if (!split || (*split != 0 && *split != 1) || !tx || (*tx != '0' && *tx != '1')) return {rigError::invalid, {}};
+  if (current && *split == 1) return {};
   const char rx = *split == 1 ? otherVfo(*tx) : *tx;
   return {0, std::string("FR") + rx + ";FT" + *tx + ";"};
+}
+
+// The radio sets the mode of the VFO it receives on: with split on, the
+// transmit VFO's mode is set by receiving on it for a moment, then split is
+// set up again as it was.
+std::string onTransmitVfo(const RigStatus& s, const std::string& command) {
+  if (!s.split) return command;
+  const char tx = transmitVfo(s);
+  return std::string("FR") + tx + ";" + command + "FR" + s.function + ";FT" + tx + ";";
+}
+
+RigPlan setSplitModePlan(const RigStatus& s, Args a) {
+  const std::optional<std::string> command = modeCommand(a[0], a[1]);
+  if (!command || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
+  return {0, onTransmitVfo(s, *command)};
 }
 
 // The radio sets an offset only by clearing it and stepping it.
@@ -171,6 +217,13 @@ RigPlan setSplitFrequencyPlan(const RigStatus& s, Args a) {
   const char vfo = transmitVfo(s);
   if (!hz || (vfo != '0' && vfo != '1')) return {rigError::invalid, {}};
   return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
+}
+
+RigPlan setSplitFrequencyModePlan(const RigStatus& s, Args a) {
+  const RigPlan frequency = setSplitFrequencyPlan(s, a.subspan(0, 1));
+  const RigPlan mode = setSplitModePlan(s, a.subspan(1, 2));
+  if (frequency.error != 0 || mode.error != 0) return {rigError::invalid, {}};
+  return {0, frequency.radioCommand + mode.radioCommand};
 }
 
 RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
@@ -196,6 +249,15 @@ RigAnswer setDone(const RigStatus&, Args, RigMemory&) { return acknowledged(); }
 
 RigAnswer setSplitDone(const RigStatus&, Args a, RigMemory& memory) {
   memory.transmitVfo = a[1];
+  return acknowledged();
+}
+
+// The transmit VFO's mode cannot be read without receiving on it; what a
+// client set is kept for it instead.
+RigAnswer setSplitModeDone(const RigStatus&, Args a, RigMemory& memory) {
+  const std::size_t mode = a.size() == 3 ? 1 : 0;  // after the frequency, for K
+  memory.splitMode = a[mode];
+  memory.splitPassband = a[mode + 1];
   return acknowledged();
 }
 
@@ -229,6 +291,31 @@ RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
   const std::optional<long> hz = vfoReplyHz(vfoReply(s, transmitVfo(s)));
   if (!hz) return refusedWith(rigError::protocol);
   return singleValue("TX Frequency", std::to_string(*hz));
+}
+
+// The transmit mode: with split on, the one a client last set for it, if
+// any; else the mode in use.
+RigAnswer splitMode(const RigStatus& s, Args, RigMemory& memory) {
+  const std::optional<int> width = passband(s.filterReply);
+  const std::string_view name = modeNameOf(s.mode);
+  if (s.split && !memory.splitMode.empty()) {
+    const std::optional<char> digit = modeDigitFor(memory.splitMode);
+    const std::optional<long> set = wholeNumber(memory.splitPassband);
+    const std::string setWidth = set && *set > 0 ? std::to_string(*set) : width ? std::to_string(*width) : "";
+    if (digit && !setWidth.empty())
+      return {0, {{"TX Mode", std::string(modeNameOf(*digit))}, {"TX Passband", setWidth}}};
+  }
+  if (name.empty() || !width) return refusedWith(rigError::protocol);
+  return {0, {{"TX Mode", std::string(name)}, {"TX Passband", std::to_string(*width)}}};
+}
+
+RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
+  RigAnswer frequency = splitFrequency(s, a, memory);
+  const RigAnswer mode = splitMode(s, a, memory);
+  if (frequency.error != 0) return frequency;
+  if (mode.error != 0) return mode;
+  frequency.values.insert(frequency.values.end(), mode.values.begin(), mode.values.end());
+  return frequency;
 }
 
 RigAnswer strength(const RigStatus& s, Args, RigMemory&) {
@@ -282,6 +369,10 @@ constexpr RigCommandRow rows[] = {
     {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
     {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
+    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setSplitModeDone},
+    {'x', "get_split_mode", 0, false, true, fromKeptReplies, splitMode},
+    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone},
+    {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, strengthPlan, strength},
     {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
     {0, "dump_state", 0, false, false, nullptr, dumpState},

@@ -23,6 +23,8 @@ inline constexpr int busy = -14;        // the operator has a dialog or another 
 // What the server remembers between answers.
 struct RigMemory {
   std::string transmitVfo = "None";  // as last named by a client's split command
+  std::string splitMode;             // as a client last set the transmit VFO's mode
+  std::string splitPassband;
 };
 
 using RigArguments = std::span<const std::string>;

@@ -16,7 +16,7 @@ constexpr const char* usageText =
     "until interrupted (SIGINT, SIGTERM or SIGHUP).\n"
     "\n"
     "      --link PATH         also make PATH a symbolic link to the device\n"
-    "      --trace             print the traffic both ways\n"
+    "      --trace             print the traffic both ways on standard output\n"
     "      --seed N            seed of the S-meter's random walk (default 1)\n"
     "      --no-pacing         send replies at once instead of at 4800 baud\n"
     "      --latency MS        delay before each reply (default 20)\n"

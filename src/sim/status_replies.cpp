@@ -37,7 +37,15 @@ std::string informationReply(const RadioState& radio) {
   return reply;
 }
 
-// An empty channel answers with zeros in every field, mode included.
+// An empty channel, one never written or erased, answers with a reply of the
+// usual length whose fields are all zeros, mode included; it is not refused.
+// That is what Hamlib's Kenwood memory reading is built on: kenwood_get_channel,
+// which the TS-850 backend uses, takes the MR reply at its usual length, reads
+// a frequency of zero as a channel not in use and gives -RIG_ENAVAIL (-11)
+// for it, and its TS-850 channel writing stores "no split data" as an MW1
+// with a zero frequency. So rigctl's error -11 for an empty channel is what
+// a user of the real radio sees too. The IC-10 descriptions of MR for the
+// radios before it give this one layout and no other answer.
 std::string memoryReadReply(const RadioState& radio, bool splitHalf, int channel) {
   const MemoryChannel& stored = radio.memories[channel];
   const ChannelData& data = splitHalf ? stored.split : stored.simplex;

@@ -79,6 +79,16 @@ std::optional<std::string> Transceiver::faultAnswer(Millis now) {
   return std::nullopt;
 }
 
+// What auto information reports. Kenwood's own descriptions of AI for the
+// radios of this family tie the report to the IF reply: the TS-440's IC-10
+// command list says the status goes out by itself when the operator changes
+// a setting that the IF command carries, and the TS-870S manual's AI entry
+// gives the step frequency and the RIT/XIT frequency as what makes the IF
+// answer go out. So a report is sent exactly when the reply's text changes:
+// frequency, mode, RIT/XIT and offset, memory channel, receive or transmit,
+// VFO or memory, split, tone, and each step of a scan. The S-meter is not in
+// the reply and brings no report; a program that wants the needle asks with
+// SM, as Hamlib does for its STRENGTH level.
 std::string Transceiver::reportIfChanged(const std::string& before) const {
   if (radio_.autoInformation == 0) {
     return {};
@@ -89,15 +99,11 @@ std::string Transceiver::reportIfChanged(const std::string& before) const {
 
 std::string Transceiver::advance(Millis now) {
   std::string out;
+  // The needle moves silently: the IF reply holds no meter reading, and the
+  // radio's auto information reports only a change of what that reply holds.
   while (nextMeter_ <= now) {
     nextMeter_ += settings_.meterPeriod;
-    const int previous = meter_.value();
     radio_.sMeter = meter_.step();
-    // With auto information on, the radio reports its status again when the
-    // needle moves.
-    if (radio_.sMeter != previous && radio_.autoInformation != 0 && now >= silentUntil_) {
-      out += withTerminator(informationReply(radio_));
-    }
   }
   while (radio_.scan && nextScan_ <= now) {
     nextScan_ += settings_.scanPeriod;

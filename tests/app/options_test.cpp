@@ -30,6 +30,10 @@ TEST(Options, FileTools) {
   EXPECT_EQ(adif.utcOffset, "+02:00");
   EXPECT_EQ(parseOptions({"--export-adif", "old.lgb"}).adifLogbook, "old.lgb");
   EXPECT_EQ(parseOptions({"--export-adif=x.lgb"}).adifLogbook, "x.lgb");
+  const Options adx = parseOptions({"--export-adif", "old.lgb", "--output", "old.adx", "--adx"});
+  EXPECT_EQ(adx.adifLogbook, "old.lgb");
+  EXPECT_EQ(adx.adifOutput, "old.adx");
+  EXPECT_TRUE(adx.adx);
   EXPECT_EQ(parseOptions({"--export-csv", "a.str"}).exportCsv, "a.str");
   const Options import = parseOptions({"--import-csv", "list.csv", "a.str"});
   EXPECT_EQ(import.importCsv, "list.csv");
@@ -118,6 +122,9 @@ TEST(Options, BadCommandLinesAreErrors) {
       {{"--frobnicate=1"}, "unrecognized option '--frobnicate=1'"},
       {{"-x"}, "unrecognized option '-x'"},
       {{"radio"}, "unexpected argument 'radio'"},
+      {{"--export-adif", "--utc-offset", "noon"}, "option '--utc-offset' needs an offset such as +02:00 or -5, not 'noon'"},
+      {{"--adx"}, "options '--output' and '--adx' go with '--export-adif'"},
+      {{"--output", "x.adx", "--export-csv", "a.str"}, "options '--output' and '--adx' go with '--export-adif'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);

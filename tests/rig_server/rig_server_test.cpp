@@ -89,6 +89,13 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {",\\get_vfo_info VFOA",
        "get_vfo_info: VFOA,Freq: 14195000,Mode: USB,Width: 2700,Split: 0,SatMode: 0,RPRT 0\n"},
       {"+\\set_freq 14195000", "set_freq: 14195000\nRPRT 0\n"},
+      {"+x", "get_split_mode:\nTX Mode: USB\nTX Passband: 2700\nRPRT 0\n"},
+      {"+k", "get_split_freq_mode:\nTX Frequency: 14195000\nTX Mode: USB\nTX Passband: 2700\nRPRT 0\n"},
+      {"+\\set_split_mode USB -1", "set_split_mode: USB -1\nRPRT 0\n"},
+      {"+\\set_split_freq_mode 14080000 USB 2700", "set_split_freq_mode: 14080000 USB 2700\nRPRT 0\n"},
+      // Split on with the transmitter on the receiving VFO: nothing to do.
+      {"S 1 currVFO", "RPRT 0\n"},
+      {"+V Sub", "set_vfo: Sub\nRPRT 0\n"},
       {"F 14195000", "RPRT 0\n"},
       {"V VFOC", "RPRT -1\n"},
       {"+V VFOC", "set_vfo: VFOC\nRPRT -1\n"},
@@ -96,13 +103,14 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"fm", "14195000\nUSB\n2700\n"},
       {"f m", "14195000\nUSB\n2700\n"},
       {"ff", "14195000\n14195000\n"},
+      {"f k", "14195000\n14195000\nUSB\n2700\n"},
       {" f", "14195000\n"},
       {"q", "RPRT 0\n"},
       // rigctld waits for the rest of a command or says nothing; here an
       // unknown or unfinished command is an error at once.
       {"\\no_such_command", "RPRT -1\n"},
       {"F", "RPRT -1\n"},
-      {"f k", "14195000\nRPRT -1\n"},
+
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -116,6 +124,25 @@ TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
   EXPECT_EQ('\n', session.read("+\\chk_vfo")[0].separator);
   EXPECT_EQ('\n', session.read("f")[0].separator);
   EXPECT_EQ(0, session.read("f")[0].separator);
+}
+
+// WSJT-X's "Split Operation: Rig": split on with VFO B transmitting, its
+// frequency and mode set, the transmitter keyed and released, split off again
+// on the VFO in use; the radio does each, and refuses nothing.
+TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
+  ProgramWithServer program(
+      "S 1 VFOB\nI 14076000\nX USB 2700\nx\nk\ns\nT 1\nT 0\nS 0 currVFO\ns");
+  EXPECT_EQ("RPRT 0\nRPRT 0\nRPRT 0\nUSB\n2700\n14076000\nUSB\n2700\n1\nVFOB\nRPRT 0\nRPRT 0\nRPRT 0\n0\ncurrVFO\n",
+            program.answer());
+  EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FB;", "TX;", "RX;",
+                                      "FR0;FT0;"}),
+            program.commandsSent());
+  EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+  const sim::RadioState& radio = program.radio.state();
+  EXPECT_EQ(14'076'000, radio.vfoB.hz);
+  EXPECT_EQ(sim::Mode::usb, radio.vfoB.mode);
+  EXPECT_EQ(sim::Source::vfoA, radio.transmit);
+  EXPECT_EQ(sim::Source::vfoA, radio.receive);
 }
 
 // Whatever is in front of the radio screen, a client is answered at once and
@@ -166,7 +193,18 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"M LSB 2400", "MD1;FL007007;"},
       {"M AM 6000", "MD5;FL005005;"},
       {"M USB -1", "MD2;"},
-      {"M PKTUSB 0", ""},
+      {"M usb 2400", "MD2;FL007007;"},
+      // The radio has no data modes: packet is sideband.
+      {"M PKTUSB 2400", "MD2;FL007007;"},
+      {"M PKTLSB 0", "MD1;FL002002;"},
+      {"M FOO 0", ""},
+      {"X USB -1", "MD2;"},  // split off: the transmit VFO is the one in use
+      {"X CW 500", "MD3;FL009009;"},
+      {"X FOO 0", ""},
+      {"K 7010000 LSB 2700", "FA00007010000;MD1;FL007007;"},
+      {"K 1 USB 0", ""},
+      {"V Main", "FR0;"},
+      {"V Sub", "FR1;"},
       {"V VFOB", "FR1;"},
       {"V MEM", "FR2;"},
       {"V VFOC", ""},
@@ -176,6 +214,7 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"S 1 VFOB", "FR0;FT1;"},
       {"S 0 VFOA", "FR0;FT0;"},
       {"S 1 MEM", ""},
+      {"S 0 currVFO", "FR0;FT0;"},
       {"J 100", "RT1;RC;RU;RU;RU;RU;RU;"},
       {"J -50", "RT1;RC;RD;RD;"},
       {"J 0", "RT0;RC;"},
@@ -272,6 +311,32 @@ TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes)
   port.sendFrom(c, "f\nm\n");
   server.serve(rig.cx);  // behind a dialog: from what is kept, at once
   EXPECT_EQ("14195000\nUSB\n500\n", port.answers[c]);
+}
+
+// A client polling while a dialog is open, as WSJT-X does, between every two
+// characters of three status reports: never an error, always a frequency.
+TEST_F(RigServerTest, ReadingsBetweenTheCharactersOfStatusReportsAreNeverRefused) {
+  const ClientId c = port.connect();
+  std::string expected;
+  for (const char* report : {"IF00014200000     +000000 0002000008 ;", "IF00014205000     +000000 0002000008 ;",
+                             "IF00014210000     +000000 0002000008 ;"}) {
+    for (const char* at = report; *at; ++at) {
+      radio(std::string(1, *at));
+      port.sendFrom(c, "f\n");
+      server.serve(rig.cx);
+      rig.clock.ms += 20;
+    }
+  }
+  // Each answer is the last whole report's: the start, then each report in turn.
+  std::size_t answers = 0;
+  for (std::size_t at = 0, end; (end = port.answers[c].find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = port.answers[c].substr(at, end - at);
+    SCOPED_TRACE(answers);
+    EXPECT_TRUE(line == "14195000" || line == "14200000" || line == "14205000" || line == "14210000") << line;
+    ++answers;
+  }
+  EXPECT_EQ(3u * 38u, answers);
+  EXPECT_TRUE(port.answers[c].ends_with("14210000\n"));
 }
 
 TEST_F(RigServerTest, ClientsAreServedInTheOrderTheyAsked) {

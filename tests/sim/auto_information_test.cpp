@@ -1,7 +1,9 @@
-// With AI1 the radio reports its status by itself whenever it changes.
+// With AI1 the radio reports its status by itself whenever what its IF reply
+// holds changes.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "sim/status_replies.h"
@@ -43,20 +45,41 @@ TEST(AutoInformation, OffSendsNoReports) {
   EXPECT_EQ(radio.advance(Millis(60'000)), "");
 }
 
-TEST(AutoInformation, TheMovingSMeterSendsReports) {
-  TransceiverSettings settings;
-  settings.meterPeriod = Millis(100);
-  Transceiver radio(settings);
-  radio.receive("AI1;", Millis(0));
-  std::string out;
-  int moves = 0;
-  for (int t = 100; t <= 5000; t += 100) {
-    const int before = radio.state().sMeter;
-    out += radio.advance(Millis(t));
-    moves += radio.state().sMeter != before ? 1 : 0;
+// What the radio sends by itself over two seconds, with the needle moving
+// every 100 ms: a report for each step of a scan, none for the needle, whose
+// reading is not in the IF reply.
+struct OwnReports {
+  const char* label;
+  const char* commands;
+  std::size_t reports;
+};
+
+constexpr OwnReports kOwnReports[] = {
+    {"the needle moves, nothing else does", "AI1;", 0},
+    {"a scan steps every 500 ms", "AI1;SC1;", 4},
+    {"a scan steps, auto information off", "AI0;SC1;", 0},
+};
+
+TEST(AutoInformation, OnItsOwnTheRadioReportsOnlyWhatTheIfReplyHolds) {
+  for (const OwnReports& row : kOwnReports) {
+    SCOPED_TRACE(row.label);
+    TransceiverSettings settings;
+    settings.meterPeriod = Millis(100);
+    settings.scanPeriod = Millis(500);
+    Transceiver radio(settings);
+    radio.receive(row.commands, Millis(0));  // SC1's own report is not counted
+    std::string out;
+    std::set<int> readings;
+    for (int t = 100; t <= 2000; t += 100) {
+      out += radio.advance(Millis(t));
+      readings.insert(radio.state().sMeter);
+    }
+    ASSERT_GT(readings.size(), 1u) << "the needle stood still";
+    EXPECT_EQ(out.size(), row.reports * 38u) << out;
+    for (std::size_t at = 0; at < out.size(); at += 38) {
+      EXPECT_EQ(out.substr(at, 2), "IF");
+    }
   }
-  ASSERT_GT(moves, 0);
-  EXPECT_EQ(out.size(), static_cast<std::size_t>(moves) * 38u);
 }
 
 TEST(AutoInformation, ARunningScanSendsReports) {

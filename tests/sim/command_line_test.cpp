@@ -40,7 +40,8 @@ TEST(CommandLine, DefaultsArePacedWithNoFaults) {
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--seed"}, {"--seed", "x"}, {"--latency", "-5"}, {"--frobnicate", "3"}};
+      {"--bogus"}, {"--seed"}, {"--seed", "x"}, {"--latency", "-5"}, {"--frobnicate", "3"},
+      {"--trace", "radio.log"}};  // the trace goes to standard output and takes no file
   for (const auto& arguments : bad) {
     SCOPED_TRACE(arguments.front());
     const auto parsed = parseCommandLine(arguments);

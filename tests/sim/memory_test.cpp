@@ -22,6 +22,10 @@ constexpr RoundTrip kRoundTrips[] = {
     {"split data, FM, tone on", "MW1 120001419500040108 ;", "MR1 12;", "MR1 120001419500040108 ;"},
     {"locked out, channel 99", "MW0 990002807400031000 ;", "MR0 99;", "MR0 990002807400031000 ;"},
     {"the other half stays empty", "MW0 050001419500020008 ;", "MR1 05;", "MR1 050000000000000000 ;"},
+    // An empty channel is answered, not refused: zeros in every field.
+    {"a channel never written", "MW0 050001419500020008 ;", "MR0 42;", "MR0 420000000000000000 ;"},
+    {"a channel erased by a zero write", "MW0 050001419500020008 ;MW0 050000000000020008 ;", "MR0 05;",
+     "MR0 050000000000000000 ;"},
 };
 
 TEST(Memory, WriteThenReadGivesTheSameFields) {

@@ -18,11 +18,7 @@ port=$(free_port)
 clients() { timeout 60 python3 "$here/guard_clients.py" "$@"; }
 
 # The simulated radio behind the program.
-start_sim "$work/radio" "$work/trace" || exit 1
-tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
-  "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
-wait_port "$port" || { screen; exit 1; }
+start_program_on_sim "$port" || exit 1
 program=$(pgrep -P "$(tmux -L "$tmux_socket" list-panes -t radio -F '#{pane_pid}')" -x veltrano)
 
 check "the owner is answered" "14195000" "$(clients ask "$port" f "F 14195000" | head -1)"

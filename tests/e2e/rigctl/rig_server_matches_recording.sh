@@ -18,11 +18,7 @@ require_tools rigctld tmux python3
 port=$(free_port)
 
 # The radio as the recording's.
-start_sim "$work/radio" "$work/trace" || exit 1
-tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
-  "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; sleep 30"
-choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
-wait_port "$port" || { screen; exit 1; }
+start_program_on_sim "$port" || exit 1
 
 timeout 120 python3 "$here/rig_client.py" "$port" < "$here/protocol_lines.txt" > "$work/answers"
 without_version() { grep -v '^rigctld_version=' "$1"; }

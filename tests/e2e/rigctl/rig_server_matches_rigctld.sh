@@ -60,7 +60,16 @@ both V VFOA v f
 both S 1 VFOB s i
 check_screen "split" "SPLIT"
 both I 7010000 i
+# WSJT-X's split on the radio: the transmit VFO's mode, then split off on
+# the VFO in use, as Hamlib's own set_split_vfo ends it.
+both X USB 2700 x
+both K 7012000 USB 2700 i
+both S 0 currVFO
+both S 1 VFOB s
 both S 0 VFOA s
+both M usb 2700 m
+both V Sub v
+both V Main v
 both J 500 j
 check_screen "RIT +0.50" "+0.50 KHZ"
 both J 0

@@ -118,3 +118,14 @@ choose_port_1() {
   done
   return 1
 }
+
+# The program in the script's tmux session on a simulated radio of its own
+# (its traffic in $work/trace), its rig server on the loopback port PORT,
+# past the port question and listening. Needs veltrano, sim and tmux_socket.
+start_program_on_sim() {  # start_program_on_sim PORT
+  start_sim "$work/radio" "$work/trace" || return 1
+  tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
+    "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$1; sleep 30"
+  choose_port_1 || { echo "the radio screen did not come up"; screen; return 1; }
+  wait_port "$1" || { screen; return 1; }
+}

@@ -126,12 +126,12 @@ class LogbookKept : public VeltranoTest {
   }
 };
 
-// The radio scans and its S-meter moves, so status replies keep coming while
-// a question waits; the question and what was typed stay whole on every
-// screen read. That replies came is seen on the screen itself: the scanned
-// frequency moves on under the open dialog.
+// The radio scans fast, so its own status reports (one a step, about 30 a
+// second) keep coming while a question waits; the question and what was
+// typed stay whole on every screen read. That reports came is seen on the
+// screen itself: the scanned frequency moves on under the open dialog.
 TEST_F(LogbookKept, TheCallSignIsTypedWhileTheRadioReportsAndThePromptStaysWhole) {
-  ASSERT_TRUE(startAtRadioScreen({"--meter-ms", "40", "--scan-ms", "100"}));
+  ASSERT_TRUE(startAtRadioScreen({"--scan-ms", "30"}));
   ASSERT_TRUE(screen().sendUntil("F9", {{3, 72, "SCAN"}}));
   const auto frequencyMovesUnder = [&](const std::string& row13, const char* what) {
     // What was just typed is on the row first; from then on it must stay.

@@ -98,10 +98,9 @@ void VeltranoTest::stopRadio() { radio_.stop(); }
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
-  // The S-meter needle is held still: with auto information on, every move
-  // of it brings an IF reply that nobody asked for, and a test that looks at
-  // the radio's traffic or at the message row after a dialog has ended
-  // should see only what it caused. Options given later override this.
+  // The S-meter needle is held still, so that a test that reads the meter
+  // or the radio's traffic sees only what it caused. Options given later
+  // override this.
   std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--meter-ms",
                                 "3600000", "--trace", "--link", radioLink()};
   argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
