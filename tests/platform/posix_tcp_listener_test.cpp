@@ -110,34 +110,27 @@ TEST(SocketTable, TheOwnerIsTheUserOfTheLineWithBothEnds) {
   }
 }
 
-TEST(PosixTcpListener, TheUserRunningTheProgramIsLetIn) {
-  PosixTcpListener listener("127.0.0.1", 0);
-  const int client = connectTo(listener.port());
-  ASSERT_GE(client, 0);
-  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
-  ASSERT_EQ(1u, events.size());
-  listener.send(events[0].client, "ok\n");
-  listener.drop(events[0].client);
-  EXPECT_EQ("ok\n", readUntilClosed(client));
-  EXPECT_EQ(0, listener.refusedCount());
-  ::close(client);
-}
-
 // On ::1 the owner is found in the kernel's IPv6 table, and the user is let
 // in as on 127.0.0.1.
-TEST(PosixTcpListener, TheIpv6LoopbackServesTheUser) {
-  if (!ipv6Loopback()) GTEST_SKIP() << "this computer has no IPv6 loopback";
-  PosixTcpListener listener("::1", 0);
-  ASSERT_NE(0, listener.port());
-  const int client = connectTo6(listener.port());
-  ASSERT_GE(client, 0);
-  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
-  ASSERT_EQ(1u, events.size());
-  listener.send(events[0].client, "ok\n");
-  listener.drop(events[0].client);
-  EXPECT_EQ("ok\n", readUntilClosed(client));
-  EXPECT_EQ(0, listener.refusedCount());
-  ::close(client);
+TEST(PosixTcpListener, TheUserRunningTheProgramIsLetIn) {
+  struct Row {
+    const char* address;
+    int (*connect)(int);
+  } rows[] = {{"127.0.0.1", connectTo}, {"::1", connectTo6}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.address);
+    if (row.connect == connectTo6 && !ipv6Loopback()) continue;  // no IPv6 loopback here
+    PosixTcpListener listener(row.address, 0);
+    const int client = row.connect(listener.port());
+    ASSERT_GE(client, 0);
+    const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
+    ASSERT_EQ(1u, events.size());
+    listener.send(events[0].client, "ok\n");
+    listener.drop(events[0].client);
+    EXPECT_EQ("ok\n", readUntilClosed(client));
+    EXPECT_EQ(0, listener.refusedCount());
+    ::close(client);
+  }
 }
 
 TEST(PosixTcpListener, WhatIsNotAnAddressIsSaid) {
