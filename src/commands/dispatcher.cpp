@@ -148,7 +148,10 @@ void dispatchKey(Context& cx) {
   DispatcherInput input = discardThenWaitForKeyOrClient(cx);
   pending = std::move(input.text);
   // A network client's command is sent as it is; the poll asks for the status.
-  if (input.fromClient) return;
+  if (input.fromClient) {
+    cx.clientCycleBegins();
+    return;
+  }
   const std::string key = pending;
   endStandingMessage(cx);
   const KeyRow* row = findKeyRow(pending);
