@@ -153,7 +153,10 @@ void dispatchKey(Context& cx) {
   cx.state.link.cycleForClient = input.fromClient;
   pending = std::move(input.text);
   // A network client's command is sent as it is; the poll asks for the status.
-  if (input.fromClient) return;
+  if (input.fromClient) {
+    cx.clientCycleBegins();
+    return;
+  }
   const std::string key = pending;
   endStandingMessage(cx);
   const KeyRow* row = findKeyRow(pending);

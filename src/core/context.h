@@ -58,6 +58,10 @@ class Context {
   // (a radio that answers everything with an error would otherwise resume
   // the cycle again first, every time, and no key would ever count).
   void mainCycleResumed() { keepTypedKeys_ = true; }
+  // The same after a cycle that sent a network client's command: the
+  // operator saw the program waiting for a key all along, so a key pressed
+  // while that cycle ran is taken, not thrown away as typed ahead.
+  void clientCycleBegins() { keepTypedKeys_ = true; }
 
   // A pause inside the receive handler: the screen is shown, the keyboard and
   // the radio wait; a termination signal ends the program at once.

@@ -145,6 +145,21 @@ TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
   EXPECT_EQ(sim::Source::vfoA, radio.receive);
 }
 
+// A key the operator presses while a client's set runs its cycle counts, as
+// it would had the program sat in its key wait: it is not typed ahead.
+TEST(RigServerOnTheRadio, AKeyPressedWhileAClientsSetRunsIsTaken) {
+  ProgramWithServer program;
+  const auto radioTakes = program.rig.serial.responder;
+  program.rig.serial.responder = [&](std::string_view written) {
+    if (written.starts_with("FA00007000000;")) program.rig.keyboard.typed.push_back("M");
+    return radioTakes(written);
+  };
+  program.rig.then([&] { program.clientSends("F 7000000"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  EXPECT_EQ("RPRT 0\n", program.answer());
+  EXPECT_EQ((std::vector<std::string>{"FA00007000000;", "sm;"}), program.commandsSent());
+}
+
 // Whatever is in front of the radio screen, a client is answered at once and
 // the same way: readings from the last status, sets refused as busy.
 TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
