@@ -110,10 +110,6 @@ struct DispatcherInput {
 // discarded, then a key typed or a client's command, whichever comes first.
 // The clients are served in the wait itself, as in every key wait; a command
 // that becomes ready there ends the wait at once and is taken here.
-// The discard is there for a held key, whose repeats pile up while its own
-// cycle runs. A cycle a client's command ran is none of the operator's doing:
-// what was typed meanwhile was pressed on purpose and is taken, the first
-// key now and any more behind it thrown away after that key's own cycle.
 DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
   if (!clients) return {cx.discardThenWaitKey(), false};
@@ -123,7 +119,7 @@ DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   } scope{*clients};
   // Called after the cycle's write; what was answered since counts.
   clients->radioScreenWaitBegins(cx);
-  if (!cx.state.link.cycleForClient) cx.discardTypedAhead();
+  cx.discardTypedAhead();
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
@@ -150,7 +146,6 @@ void dispatchKey(Context& cx) {
   // command a second time.
   pending.clear();
   DispatcherInput input = discardThenWaitForKeyOrClient(cx);
-  cx.state.link.cycleForClient = input.fromClient;
   pending = std::move(input.text);
   // A network client's command is sent as it is; the poll asks for the status.
   if (input.fromClient) {

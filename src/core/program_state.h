@@ -23,7 +23,6 @@ struct LinkState {
   std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
-  bool cycleForClient = false;  // the last cycle sent a network client's command, not a key's
 };
 
 // The latest reply of each kind, without its ";".
