@@ -159,11 +159,13 @@ TEST_F(Terminal, SigtermEndsTheProgramAtOnceThroughQueuedMeterPauses) {
   ASSERT_TRUE(chooseComPort1());
   // A reading shows as a bar only for a meter chosen and while transmitting:
   // S (SWR), F10 (transmit), then R. Each of S and F10 steps on at a second
-  // press, so each is pressed once and its answer awaited.
+  // press, so each is pressed once and its answer awaited. "swr" shows with
+  // the first of S's forty answers, and a key pressed while the rest arrive
+  // is thrown away as typed ahead: F10 again once its time has passed, which
+  // is far longer than the display takes after a press that is taken.
   screen().type("S");
   ASSERT_TRUE(screen().waitForScreen({{6, 6, "swr"}}));
-  screen().press("F10");
-  ASSERT_TRUE(screen().waitForScreen({{8, 5, "XMIT"}}));
+  ASSERT_TRUE(screen().sendUntil("F10", {{8, 5, "XMIT"}}, 4, Millis(8000)));
   const std::size_t mark = radioTrace().size();
   ASSERT_TRUE(screen().sendUntil("R", {{6, 10, "-"}}));  // the first reading stands for its pause
   ASSERT_NE(radioTrace().find("radio -> pc  \"RM", mark), std::string::npos);
