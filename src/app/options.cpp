@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <optional>
 #include <string_view>
@@ -12,15 +13,41 @@ namespace veltrano {
 
 namespace {
 
-// "[ADDR:]PORT" into the options; false if it is not one.
+bool ipv6Address(const std::string& text) {
+  in6_addr a{};
+  return ::inet_pton(AF_INET6, text.c_str(), &a) == 1;
+}
+
+// "[ADDR:]PORT" into the options; false if it is not one. An IPv6 address
+// stands in brackets before a port ("[::1]:4532"), or alone.
 bool readRigServerPlace(const std::string& text, Options& o) {
-  const std::size_t colon = text.rfind(':');
-  const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int number = std::stoi(port);
-  if (number < 1 || number > 65535 || colon == 0) return false;
-  if (colon != std::string::npos) o.rigServerAddress = text.substr(0, colon);
-  o.rigServerPort = number;
+  std::string address;
+  std::string port = text;
+  if (text.starts_with('[')) {
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos || close == 1) return false;
+    address = text.substr(1, close - 1);
+    if (close + 1 == text.size()) port.clear();
+    else if (text[close + 1] == ':') port = text.substr(close + 2);
+    else return false;
+    if (!ipv6Address(address) || (port.empty() && close + 1 != text.size())) return false;
+  } else if (ipv6Address(text)) {
+    address = text;
+    port.clear();
+  } else if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
+    if (colon == 0) return false;
+    address = text.substr(0, colon);
+    port = text.substr(colon + 1);
+  }
+  if (!port.empty()) {
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int number = std::stoi(port);
+    if (number < 1 || number > 65535) return false;
+    o.rigServerPort = number;
+  } else if (address.empty()) {
+    return false;
+  }
+  if (!address.empty()) o.rigServerAddress = address;
   return true;
 }
 
@@ -147,14 +174,16 @@ std::string readValue(const OptionRow& row, const std::string& name, ValueGiven&
 }  // namespace
 
 bool loopbackAddress(const std::string& address) {
-  if (address == "localhost") return true;
+  if (address == "localhost" || address == "::1") return true;
   in_addr a{};
   return ::inet_pton(AF_INET, address.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
 
 std::string rigServerWarning(const Options& o) {
   if (!o.rigServer) return "";
-  const std::string place = o.rigServerAddress + ":" + std::to_string(o.rigServerPort);
+  const bool v6 = o.rigServerAddress.find(':') != std::string::npos;
+  const std::string place =
+      (v6 ? "[" + o.rigServerAddress + "]" : o.rigServerAddress) + ":" + std::to_string(o.rigServerPort);
   if (!loopbackAddress(o.rigServerAddress)) {
     return "veltrano: warning: the rig server on " + place +
            " can be reached from other computers; whoever is let in can tune the radio and key its "

@@ -54,6 +54,10 @@ TEST(Options, RigServerPlace) {
       {{"--rig-server", "4533"}, true, "127.0.0.1", 4533},
       {{"--rig-server=0.0.0.0:4000"}, true, "0.0.0.0", 4000},
       {{"--rig-server", "--simulator"}, true, "127.0.0.1", 4532},
+      {{"--rig-server=[::1]:4533"}, true, "::1", 4533},
+      {{"--rig-server", "[::1]"}, true, "::1", 4532},
+      {{"--rig-server", "::1"}, true, "::1", 4532},
+      {{"--rig-server=fe80::1:4000"}, true, "fe80::1:4000", 4532},  // an IPv6 address alone: bracket it to give a port
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.back());
@@ -65,6 +69,9 @@ TEST(Options, RigServerPlace) {
   }
   EXPECT_FALSE(parseOptions({"--rig-server=99999"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=host:x"}).error.empty());
+  EXPECT_FALSE(parseOptions({"--rig-server=[::1]:"}).error.empty());
+  EXPECT_FALSE(parseOptions({"--rig-server=[::1"}).error.empty());
+  EXPECT_FALSE(parseOptions({"--rig-server=[nohost]:4532"}).error.empty());
 }
 
 // A rig server beyond the user's own clients on this computer is said so,
@@ -77,6 +84,8 @@ TEST(Options, RigServerWarningNamesWhatIsLaidOpen) {
       {{"--rig-server"}, {}},
       {{"--rig-server=127.0.0.2:4000"}, {}},
       {{"--rig-server=localhost:4000"}, {}},
+      {{"--rig-server=[::1]:4000"}, {}},
+      {{"--rig-server=[::]:4000"}, {"[::]:4000", "other computers"}},
       {{"--rig-server=0.0.0.0:4000"}, {"0.0.0.0:4000", "other computers", "transmitter", "--rig-server-any-user"}},
       {{"--rig-server=192.168.1.5:4532", "--rig-server-any-user"}, {"192.168.1.5:4532", "lets everyone in"}},
       {{"--rig-server", "--rig-server-any-user"}, {"every user of this computer", "127.0.0.1:4532"}},

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,25 @@ TEST(PosixTcpListener, AnotherUserIsClosedOutUnlessAnyoneIsLetIn) {
     EXPECT_EQ(NetworkEvent::Kind::connected, events[0].kind);
     EXPECT_EQ(0, listener.refusedCount());
   }
+}
+
+TEST(PosixTcpListener, TheUserIsLetInOnTheIpv6Loopback) {
+  std::optional<PosixTcpListener> listener;
+  try {
+    listener.emplace("::1", 0);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+  }
+  const int client = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in6 where{};
+  where.sin6_family = AF_INET6;
+  where.sin6_port = htons(static_cast<std::uint16_t>(listener->port()));
+  where.sin6_addr = in6addr_loopback;
+  ASSERT_EQ(0, ::connect(client, reinterpret_cast<const sockaddr*>(&where), sizeof where));
+  const auto events = takeUntil(*listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(0, listener->refusedCount());
+  ::close(client);
 }
 
 TEST(PosixTcpListener, ANewClientIsNeverTakenForOneThatLeft) {
