@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -13,28 +13,28 @@ namespace veltrano {
 
 namespace {
 
+bool ipv6Address(const std::string& text) {
+  in6_addr a{};
+  return ::inet_pton(AF_INET6, text.c_str(), &a) == 1;
+}
+
 // "[ADDR:]PORT" into the options; false if it is not one. An IPv6 address
-// is written in brackets when a port follows ("[::1]:4533"); one alone may
-// be bare ("::1") and keeps the port.
+// stands in brackets before a port ("[::1]:4532"), or alone.
 bool readRigServerPlace(const std::string& text, Options& o) {
   std::string address;
   std::string port = text;
-  if (text.starts_with("[")) {
+  if (text.starts_with('[')) {
     const std::size_t close = text.find(']');
     if (close == std::string::npos || close == 1) return false;
     address = text.substr(1, close - 1);
-    if (close + 1 == text.size()) {
-      port.clear();
-    } else if (text[close + 1] == ':') {
-      port = text.substr(close + 2);
-      if (port.empty()) return false;
-    } else {
-      return false;
-    }
-  } else if (std::count(text.begin(), text.end(), ':') > 1) {
+    if (close + 1 == text.size()) port.clear();
+    else if (text[close + 1] == ':') port = text.substr(close + 2);
+    else return false;
+    if (!ipv6Address(address) || (port.empty() && close + 1 != text.size())) return false;
+  } else if (ipv6Address(text)) {
     address = text;
     port.clear();
-  } else if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
+  } else if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
     if (colon == 0) return false;
     address = text.substr(0, colon);
     port = text.substr(colon + 1);
@@ -174,26 +174,16 @@ std::string readValue(const OptionRow& row, const std::string& name, ValueGiven&
 }  // namespace
 
 bool loopbackAddress(const std::string& address) {
-  if (address == "localhost") return true;
-  in_addr four{};
-  if (::inet_pton(AF_INET, address.c_str(), &four) == 1) return (ntohl(four.s_addr) >> 24) == 127;
-  in6_addr six{};
-  return ::inet_pton(AF_INET6, address.c_str(), &six) == 1 && IN6_IS_ADDR_LOOPBACK(&six);
+  if (address == "localhost" || address == "::1") return true;
+  in_addr a{};
+  return ::inet_pton(AF_INET, address.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
-
-namespace {
-
-// The place as a client is given it: an IPv6 address in brackets.
-std::string rigServerPlaceText(const Options& o) {
-  const bool six = o.rigServerAddress.find(':') != std::string::npos;
-  return (six ? "[" + o.rigServerAddress + "]" : o.rigServerAddress) + ":" + std::to_string(o.rigServerPort);
-}
-
-}  // namespace
 
 std::string rigServerWarning(const Options& o) {
   if (!o.rigServer) return "";
-  const std::string place = rigServerPlaceText(o);
+  const bool v6 = o.rigServerAddress.find(':') != std::string::npos;
+  const std::string place =
+      (v6 ? "[" + o.rigServerAddress + "]" : o.rigServerAddress) + ":" + std::to_string(o.rigServerPort);
   if (!loopbackAddress(o.rigServerAddress)) {
     return "veltrano: warning: the rig server on " + place +
            " can be reached from other computers; whoever is let in can tune the radio and key its "
@@ -275,9 +265,8 @@ std::string helpText() {
          "      --verify        with either: read back what was written and compare\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
-         "                        default 127.0.0.1:4532 (IPv6: [::1]:4532); only\n"
-         "                        connections from this computer by the user\n"
-         "                        running veltrano\n"
+         "                        default 127.0.0.1:4532; only connections from\n"
+         "                        this computer by the user running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
          "  -h, --help          display this help and exit\n"

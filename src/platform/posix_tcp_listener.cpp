@@ -28,32 +28,32 @@ std::runtime_error failure(const std::string& what) { return std::runtime_error(
 }  // namespace
 
 PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit) : admit_(admit) {
-  // An IPv4 or an IPv6 address, as numbers; "localhost" is the IPv4 loopback.
   sockaddr_storage where{};
   socklen_t length = 0;
   const std::string numeric = address == "localhost" ? "127.0.0.1" : address;
-  auto& four = reinterpret_cast<sockaddr_in&>(where);
-  auto& six = reinterpret_cast<sockaddr_in6&>(where);
-  if (::inet_pton(AF_INET, numeric.c_str(), &four.sin_addr) == 1) {
-    four.sin_family = AF_INET;
-    four.sin_port = htons(static_cast<std::uint16_t>(port));
-    length = sizeof four;
-  } else if (::inet_pton(AF_INET6, numeric.c_str(), &six.sin6_addr) == 1) {
-    six.sin6_family = AF_INET6;
-    six.sin6_port = htons(static_cast<std::uint16_t>(port));
-    length = sizeof six;
+  const auto networkPort = htons(static_cast<std::uint16_t>(port));
+  auto& v4 = reinterpret_cast<sockaddr_in&>(where);
+  auto& v6 = reinterpret_cast<sockaddr_in6&>(where);
+  if (::inet_pton(AF_INET, numeric.c_str(), &v4.sin_addr) == 1) {
+    v4.sin_family = AF_INET;
+    v4.sin_port = networkPort;
+    length = sizeof v4;
+  } else if (::inet_pton(AF_INET6, numeric.c_str(), &v6.sin6_addr) == 1) {
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = networkPort;
+    length = sizeof v6;
   } else {
-    throw std::runtime_error("not an IPv4 or IPv6 address: " + address);
+    throw std::runtime_error("not an IP address: " + address);
   }
   listenFd_.reset(::socket(where.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!listenFd_.valid()) throw failure("socket");
   const int yes = 1;
   ::setsockopt(listenFd_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  // "::" is every IPv6 network and no more: the IPv4 ones are 0.0.0.0's.
+  // An IPv6 address is that address alone, never the IPv4 ones too.
   if (where.ss_family == AF_INET6) ::setsockopt(listenFd_.get(), IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
   if (::bind(listenFd_.get(), reinterpret_cast<const sockaddr*>(&where), length) != 0 ||
       ::listen(listenFd_.get(), 16) != 0) {
-    throw failure("cannot listen on " + address + " port " + std::to_string(port));
+    throw failure("cannot listen on " + address + ":" + std::to_string(port));
   }
   refreshFds();
 }
@@ -64,8 +64,8 @@ int PosixTcpListener::port() const {
   sockaddr_storage where{};
   socklen_t length = sizeof where;
   if (::getsockname(listenFd_.get(), reinterpret_cast<sockaddr*>(&where), &length) != 0) return 0;
-  if (where.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(where).sin6_port);
-  return ntohs(reinterpret_cast<const sockaddr_in&>(where).sin_port);
+  return ntohs(where.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(where).sin6_port
+                                           : reinterpret_cast<const sockaddr_in&>(where).sin_port);
 }
 
 bool PosixTcpListener::admitted(int fd) const {

@@ -12,9 +12,8 @@ class PosixTcpListener : public TcpListener {
   // Who may connect: the user the program runs as (a connection from this
   // computer whose other end that user owns), or anyone who reaches the port.
   enum class Admit { owner, anyone };
-  // Listens on address:port (an IPv4 or IPv6 address such as "::1", or
-  // "localhost"; port 0: one the system chooses); throws std::runtime_error
-  // when it cannot.
+  // Listens on address:port (an IPv4 or IPv6 address, or "localhost"; port
+  // 0: one the system chooses); throws std::runtime_error when it cannot.
   PosixTcpListener(const std::string& address, int port, Admit admit = Admit::owner);
   ~PosixTcpListener() override;
   PosixTcpListener(const PosixTcpListener&) = delete;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,27 +111,17 @@ TEST(SocketTable, TheOwnerIsTheUserOfTheLineWithBothEnds) {
   }
 }
 
-// On ::1 the owner is found in the kernel's IPv6 table, and the user is let
-// in as on 127.0.0.1.
 TEST(PosixTcpListener, TheUserRunningTheProgramIsLetIn) {
-  struct Row {
-    const char* address;
-    int (*connect)(int);
-  } rows[] = {{"127.0.0.1", connectTo}, {"::1", connectTo6}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.address);
-    if (row.connect == connectTo6 && !ipv6Loopback()) continue;  // no IPv6 loopback here
-    PosixTcpListener listener(row.address, 0);
-    const int client = row.connect(listener.port());
-    ASSERT_GE(client, 0);
-    const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
-    ASSERT_EQ(1u, events.size());
-    listener.send(events[0].client, "ok\n");
-    listener.drop(events[0].client);
-    EXPECT_EQ("ok\n", readUntilClosed(client));
-    EXPECT_EQ(0, listener.refusedCount());
-    ::close(client);
-  }
+  PosixTcpListener listener("127.0.0.1", 0);
+  const int client = connectTo(listener.port());
+  ASSERT_GE(client, 0);
+  const auto events = takeUntil(listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  listener.send(events[0].client, "ok\n");
+  listener.drop(events[0].client);
+  EXPECT_EQ("ok\n", readUntilClosed(client));
+  EXPECT_EQ(0, listener.refusedCount());
+  ::close(client);
 }
 
 TEST(PosixTcpListener, WhatIsNotAnAddressIsSaid) {
@@ -182,6 +173,7 @@ TEST(PosixTcpListener, AnotherUserIsClosedOutUnlessAnyoneIsLetIn) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(1, listener.refusedCount());
   }
+  // On ::1 the owner is looked up in the kernel's IPv6 table.
   if (ipv6Loopback()) {
     PosixTcpListener listener("::1", 0);
     std::vector<NetworkEvent> events;
@@ -197,6 +189,25 @@ TEST(PosixTcpListener, AnotherUserIsClosedOutUnlessAnyoneIsLetIn) {
     EXPECT_EQ(NetworkEvent::Kind::connected, events[0].kind);
     EXPECT_EQ(0, listener.refusedCount());
   }
+}
+
+TEST(PosixTcpListener, TheUserIsLetInOnTheIpv6Loopback) {
+  std::optional<PosixTcpListener> listener;
+  try {
+    listener.emplace("::1", 0);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+  }
+  const int client = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in6 where{};
+  where.sin6_family = AF_INET6;
+  where.sin6_port = htons(static_cast<std::uint16_t>(listener->port()));
+  where.sin6_addr = in6addr_loopback;
+  ASSERT_EQ(0, ::connect(client, reinterpret_cast<const sockaddr*>(&where), sizeof where));
+  const auto events = takeUntil(*listener, NetworkEvent::Kind::connected);
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(0, listener->refusedCount());
+  ::close(client);
 }
 
 TEST(PosixTcpListener, ANewClientIsNeverTakenForOneThatLeft) {
