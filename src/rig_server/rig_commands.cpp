@@ -231,17 +231,46 @@ RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   return {0, vfoQuery(transmitVfo(s))};
 }
 
+// The S-meter levels: in dB over S9 (STRENGTH) or as the radio's own reading (RAWSTR).
 RigPlan strengthPlan(const RigStatus&, Args a) {
-  if (a[0] != "STRENGTH") return {rigError::invalid, {}};
+  if (a[0] != "STRENGTH" && a[0] != "RAWSTR") return {rigError::invalid, {}};
   return {0, "SM;"};
 }
 
+// The VFO a get_vfo_info names, as the function digit; a memory channel is
+// read as the radio works it now.
+std::optional<char> infoVfo(const RigStatus& s, const std::string& name) {
+  if (name == "MEM") return s.function;
+  return vfoDigit(name);
+}
+
 RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
-  const std::optional<char> vfo = vfoDigit(a[0]);
+  const std::optional<char> vfo = infoVfo(s, a[0]);
   if (!vfo) return {rigError::invalid, {}};
   if (*vfo == s.function) return {};
   return {0, vfoQuery(*vfo)};
 }
+
+// The radio's UP and DOWN keys; Hamlib's other VFO operations this radio
+// has no command for.
+RigPlan vfoOperationPlan(const RigStatus&, Args a) {
+  if (a[0] == "UP") return {0, "UP;"};
+  if (a[0] == "DOWN") return {0, "DN;"};
+  for (std::string_view op : {"CPY", "XCHG", "FROM_VFO", "TO_VFO", "MCL", "BAND_UP", "BAND_DOWN", "LEFT", "RIGHT",
+                              "TUNE", "TOGGLE"})
+    if (a[0] == op) return {rigError::notAvailable, {}};
+  return {rigError::invalid, {}};
+}
+
+// What Hamlib answers for this radio without asking it, for what it cannot
+// do: not available on the radio, not implemented, or a command given up.
+template <int error>
+RigPlan refusedPlan(const RigStatus&, Args) {
+  return {error, {}};
+}
+constexpr auto notAvailable = refusedPlan<rigError::notAvailable>;
+constexpr auto notImplemented = refusedPlan<rigError::notImplemented>;
+constexpr auto givenUp = refusedPlan<rigError::deprecated>;
 
 // --- answers -------------------------------------------------------------
 
@@ -318,15 +347,16 @@ RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
   return frequency;
 }
 
-RigAnswer strength(const RigStatus& s, Args, RigMemory&) {
+RigAnswer strength(const RigStatus& s, Args a, RigMemory&) {
   const std::string& r = s.sMeterReply;
   const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
   if (!reading || *reading < 0) return refusedWith(rigError::protocol);
+  if (a[0] == "RAWSTR") return singleValue({}, std::to_string(*reading));
   return singleValue({}, std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading)))));
 }
 
 RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
-  const char which = *vfoDigit(a[0]);
+  const char which = *infoVfo(s, a[0]);
   const std::optional<long> hz = which == s.function ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, which));
   const std::string_view name = modeNameOf(s.mode);
   const std::optional<int> width = passband(s.filterReply);
@@ -344,6 +374,10 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   for (std::string_view line : dumpStateLines()) a.values.push_back({{}, std::string(line)});
   return a;
 }
+
+RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
+// The line end between the values of an extended answer, as rigctld writes it.
+RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
 
 RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return singleValue("ChkVFO", "0"); }
 RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return singleValue("Power Status", "1"); }
@@ -374,6 +408,26 @@ constexpr RigCommandRow rows[] = {
     {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone},
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, strengthPlan, strength},
+    {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
+    {0, "get_vfo_list", 0, false, false, nullptr, vfoList},
+    {0, "get_separator", 0, false, false, nullptr, separator},
+    {'d', "get_dcs_code", 0, false, false, notAvailable, setDone},
+    {'D', "set_dcs_code", 1, false, false, notAvailable, setDone},
+    {0, "get_dcs_sql", 0, false, false, notAvailable, setDone},
+    {0, "get_ctcss_sql", 0, false, false, notAvailable, setDone},
+    {0, "set_ctcss_sql", 1, false, false, notAvailable, setDone},
+    {'r', "get_rptr_shift", 0, false, false, notAvailable, setDone},
+    {'R', "set_rptr_shift", 1, false, false, notAvailable, setDone},
+    {'o', "get_rptr_offs", 0, false, false, notAvailable, setDone},
+    {'O', "set_rptr_offs", 1, false, false, notAvailable, setDone},
+    {'n', "get_ts", 0, false, false, notAvailable, setDone},
+    {'N', "set_ts", 1, false, false, notAvailable, setDone},
+    {0, "set_powerstat", 1, false, false, notAvailable, setDone},
+    {0, "reset", 1, false, false, notAvailable, setDone},
+    {0, "stop_morse", 0, false, false, notAvailable, setDone},
+    {'a', "get_trn", 0, false, false, givenUp, setDone},
+    {'A', "set_trn", 1, false, false, givenUp, setDone},
+    {0, "get_dcd", 0, false, false, notImplemented, setDone},
     {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
     {0, "dump_state", 0, false, false, nullptr, dumpState},
     {0, "chk_vfo", 0, false, false, nullptr, checkVfo},

@@ -81,7 +81,7 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     std::string text;
     for (const RigValue& v : answer.values) text += v.text + "\n";
     // rigctld reports on this one even in the plain form.
-    if (row->name == "get_lock_mode") text += report + "\n";
+    if (row->name == "get_lock_mode" || row->name == "get_separator") text += report + "\n";
     return text;
   }
   if (!row) return report + "\n";

@@ -81,6 +81,18 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"+l STRENGTH", "get_level: STRENGTH\n-28\nRPRT 0\n"},
       {"l FOO", "RPRT -1\n"},
       {"+l FOO", "get_level: FOO\nRPRT -1\n"},
+      {"l RAWSTR", "7\n"},
+      {"\\get_vfo_list", "VFOA VFOB \n"},
+      {"+\\get_vfo_list", "get_vfo_list:\nVFOs: VFOA VFOB \nRPRT 0\n"},
+      {"\\get_separator", "0xa\nRPRT 0\n"},
+      {"\\get_vfo_info MEM", "14195000\nUSB\n2700\n0\n0\n"},
+      {"G CPY", "RPRT -11\n"},
+      {"G SIDEWAYS", "RPRT -1\n"},
+      // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
+      {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
+      {"\\reset 1", "RPRT -11\n"},
+      {"A 1", "RPRT -18\n"},
+      {"\\get_dcd", "RPRT -4\n"},
       {"\\chk_vfo", "0\n"},
       {"+\\chk_vfo", "ChkVFO: 0\n"},
       {"\\get_powerstat", "1\n"},
@@ -238,6 +250,9 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"Z 0", "XT0;RC;"},
       {"I 7010000", "FA00007010000;"},
       {"l STRENGTH", "SM;"},
+      {"l RAWSTR", "SM;"},
+      {"G UP", "UP;"},
+      {"G DOWN", "DN;"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
