@@ -3,6 +3,7 @@
 #include "cat/radio_facts.h"
 #include "common/text.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 #include "memory_db/load_report.h"
 #include "platform/text_screen.h"
 
@@ -76,6 +77,15 @@ void showTableSummary(Context& cx, const std::string& summary, const std::vector
   cx.put(progressRow, 1, 0, 0, cx.state.display.blankLine);
   cx.put(progressRow, 1, 15, 1, summary);
   if (!notDone.empty()) cx.put(summaryRow, 1, 15, 4, itemsOnRow(notDone, screenColumns));
+}
+
+void holdTableUntilKey(Context& cx) {
+  cx.locate(promptRow, 1);
+  cx.colour(15, 4);
+  cx.beep(2);
+  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
+  cx.waitKey();
+  clearPromptRow(cx);
 }
 
 void showChannelRecord(Context& cx) {

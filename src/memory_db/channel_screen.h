@@ -21,6 +21,9 @@ void showChannelProgress(Context& cx, const std::string& label, int done, int to
 // What an operation on the radio did: a line on row 3 in place of the bar,
 // and the channels or records it could not do on row 24, below the table.
 void showTableSummary(Context& cx, const std::string& summary, const std::vector<std::string>& notDone);
+// The table stays in front, with its summary, until the operator presses a
+// key; the prompt row is cleared again afterwards.
+void holdTableUntilKey(Context& cx);
 
 // "␣14.19500" from "00014195000": megahertz with five decimals, 9 characters.
 std::string channelFrequencyText(const std::string& frequency);

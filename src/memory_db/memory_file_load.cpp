@@ -62,12 +62,7 @@ void loadMemoryFile(Context& cx) {
   showReport(cx, planner.report());
 
   showFileState(cx, " : CLOSED ");
-  cx.locate(promptRow, 1);
-  cx.colour(15, 4);
-  cx.beep(2);
-  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
-  cx.waitKey();
-  clearPromptRow(cx);
+  holdTableUntilKey(cx);
   cx.writeToRadio("fr0;");
 }
 

@@ -97,12 +97,7 @@ void readRadioIntoMemoryFile(Context& cx) {
               " HOLD A FREQUENCY" + (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " NOT WHOLE: ");
   }
   showTableSummary(cx, summary, notDone);
-  cx.locate(promptRow, 1);
-  cx.colour(15, 4);
-  cx.beep(2);
-  cx.put(promptRow, 1, 15, 4, " PRESS ANY KEY TO RESUME ");
-  cx.waitKey();
-  clearPromptRow(cx);
+  holdTableUntilKey(cx);
 }
 
 }  // namespace veltrano
