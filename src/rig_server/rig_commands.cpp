@@ -9,6 +9,7 @@
 
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
+#include "cat/tones.h"
 #include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
@@ -251,6 +252,27 @@ RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
   return {0, vfoQuery(*vfo)};
 }
 
+// A memory channel, 0 to 99, chosen as the channel keys choose it.
+RigPlan setMemoryPlan(const RigStatus&, Args a) {
+  const std::optional<long> channel = wholeNumber(a[0]);
+  if (!channel || *channel < 0 || *channel > 99) return {rigError::invalid, {}};
+  char command[8];
+  std::snprintf(command, sizeof command, "MC %02ld;", *channel);
+  return {0, command};
+}
+
+// A tone in tenths of a hertz, as Hamlib writes it: one of the radio's 38.
+RigPlan setTonePlan(const RigStatus&, Args a) {
+  const std::optional<long> tenths = wholeNumber(a[0]);
+  for (std::size_t i = 0; tenths && i < toneFrequencies.size(); ++i) {
+    if (std::lround(toneFrequencies[i] * 10) != *tenths) continue;
+    char command[8];
+    std::snprintf(command, sizeof command, "TN%02zu;", i + 1);
+    return {0, command};
+  }
+  return {rigError::invalid, {}};
+}
+
 // The radio's UP and DOWN keys; Hamlib's other VFO operations this radio
 // has no command for.
 RigPlan vfoOperationPlan(const RigStatus&, Args a) {
@@ -375,6 +397,15 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   return a;
 }
 
+RigAnswer memoryChannel(const RigStatus& s, Args, RigMemory&) {
+  return singleValue("Memory#", std::to_string(s.memoryChannel));
+}
+
+RigAnswer tone(const RigStatus& s, Args, RigMemory&) {
+  if (s.toneNumber < 1 || s.toneNumber > static_cast<int>(toneFrequencies.size())) return refusedWith(rigError::protocol);
+  return singleValue("CTCSS Tone", std::to_string(std::lround(toneFrequencies[s.toneNumber - 1] * 10)));
+}
+
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
 // The line end between the values of an extended answer, as rigctld writes it.
 RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
@@ -409,6 +440,10 @@ constexpr RigCommandRow rows[] = {
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, strengthPlan, strength},
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
+    {'E', "set_mem", 1, true, false, setMemoryPlan, setDone},
+    {'e', "get_mem", 0, false, true, fromKeptReplies, memoryChannel},
+    {'C', "set_ctcss_tone", 1, true, false, setTonePlan, setDone},
+    {'c', "get_ctcss_tone", 0, false, true, fromKeptReplies, tone},
     {0, "get_vfo_list", 0, false, false, nullptr, vfoList},
     {0, "get_separator", 0, false, false, nullptr, separator},
     {'d', "get_dcs_code", 0, false, false, notAvailable, setDone},

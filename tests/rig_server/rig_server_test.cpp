@@ -87,6 +87,10 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"\\get_separator", "0xa\nRPRT 0\n"},
       {"\\get_vfo_info MEM", "14195000\nUSB\n2700\n0\n0\n"},
       {"G CPY", "RPRT -11\n"},
+      {"e", "0\n"},
+      {"+e", "get_mem:\nMemory#: 0\nRPRT 0\n"},
+      {"c", "885\n"},
+      {"+c", "get_ctcss_tone:\nCTCSS Tone: 885\nRPRT 0\n"},
       {"G SIDEWAYS", "RPRT -1\n"},
       // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
       {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
@@ -253,6 +257,14 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"l RAWSTR", "SM;"},
       {"G UP", "UP;"},
       {"G DOWN", "DN;"},
+      {"E 5", "MC 05;"},
+      {"E 99", "MC 99;"},
+      {"E 100", ""},
+      {"E -1", ""},
+      {"C 885", "TN08;"},
+      {"C 2503", "TN38;"},
+      {"C 886", ""},
+      {"C 88.5", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
