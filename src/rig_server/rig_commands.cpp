@@ -110,6 +110,9 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 // The VFO the transmitter works on: the other one while split is on.
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
 
+// 0 to 99 as a command's two digits.
+std::string twoDigits(long n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
 // --- plans ---------------------------------------------------------------
 
 // A get that needs nothing sent: answered from the kept replies.
@@ -232,10 +235,22 @@ RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   return {0, vfoQuery(transmitVfo(s))};
 }
 
-// The S-meter levels: in dB over S9 (STRENGTH) or as the radio's own reading (RAWSTR).
-RigPlan strengthPlan(const RigStatus&, Args a) {
+// The levels read: the S-meter in dB over S9 (STRENGTH) or as the radio's
+// own reading (RAWSTR), asked for; the CW pitch, which every poll brings.
+RigPlan levelPlan(const RigStatus&, Args a) {
+  if (a[0] == "CWPITCH") return {};
   if (a[0] != "STRENGTH" && a[0] != "RAWSTR") return {rigError::invalid, {}};
   return {0, "SM;"};
+}
+
+// The one level a client may set, the CW pitch in the radio's 50-Hz steps.
+RigPlan setLevelPlan(const RigStatus&, Args a) {
+  if (a[0] != "CWPITCH") return {a[0] == "AF" ? rigError::notAvailable : rigError::invalid, {}};
+  const std::optional<long> hz = wholeNumber(a[1]);
+  if (!hz || *hz < lowestCwPitchHz || (*hz - lowestCwPitchHz) % cwPitchStepHz != 0 ||
+      (*hz - lowestCwPitchHz) / cwPitchStepHz > highestCwPitchCode)
+    return {rigError::invalid, {}};
+  return {0, "PT" + twoDigits((*hz - lowestCwPitchHz) / cwPitchStepHz) + ";"};
 }
 
 // The VFO a get_vfo_info names, as the function digit; a memory channel is
@@ -256,9 +271,7 @@ RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
 RigPlan setMemoryPlan(const RigStatus&, Args a) {
   const std::optional<long> channel = wholeNumber(a[0]);
   if (!channel || *channel < 0 || *channel > 99) return {rigError::invalid, {}};
-  char command[8];
-  std::snprintf(command, sizeof command, "MC %02ld;", *channel);
-  return {0, command};
+  return {0, "MC " + twoDigits(*channel) + ";"};
 }
 
 // A tone in tenths of a hertz, as Hamlib writes it: one of the radio's 38.
@@ -266,9 +279,7 @@ RigPlan setTonePlan(const RigStatus&, Args a) {
   const std::optional<long> tenths = wholeNumber(a[0]);
   for (std::size_t i = 0; tenths && i < toneFrequencies.size(); ++i) {
     if (std::lround(toneFrequencies[i] * 10) != *tenths) continue;
-    char command[8];
-    std::snprintf(command, sizeof command, "TN%02zu;", i + 1);
-    return {0, command};
+    return {0, "TN" + twoDigits(static_cast<long>(i + 1)) + ";"};
   }
   return {rigError::invalid, {}};
 }
@@ -369,7 +380,13 @@ RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
   return frequency;
 }
 
-RigAnswer strength(const RigStatus& s, Args a, RigMemory&) {
+RigAnswer level(const RigStatus& s, Args a, RigMemory&) {
+  if (a[0] == "CWPITCH") {
+    const std::string& p = s.pitchReply;
+    const std::optional<long> code = p.size() == 4 ? wholeNumber(p.substr(2)) : std::nullopt;
+    if (!code || *code < 0 || *code > highestCwPitchCode) return refusedWith(rigError::protocol);
+    return singleValue({}, std::to_string(lowestCwPitchHz + cwPitchStepHz * *code));
+  }
   const std::string& r = s.sMeterReply;
   const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
   if (!reading || *reading < 0) return refusedWith(rigError::protocol);
@@ -438,7 +455,8 @@ constexpr RigCommandRow rows[] = {
     {'x', "get_split_mode", 0, false, true, fromKeptReplies, splitMode},
     {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone},
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
-    {'l', "get_level", 1, false, false, strengthPlan, strength},
+    {'l', "get_level", 1, false, false, levelPlan, level},
+    {'L', "set_level", 2, true, false, setLevelPlan, setDone},
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
     {'E', "set_mem", 1, true, false, setMemoryPlan, setDone},
     {'e', "get_mem", 0, false, true, fromKeptReplies, memoryChannel},

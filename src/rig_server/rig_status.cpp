@@ -30,6 +30,7 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   const ReplyState::Whole& r = state.replies.whole;
   s.filterReply = r.filter;
   s.sMeterReply = r.sMeter;
+  s.pitchReply = r.pitch;
   s.vfoAReply = r.vfoA;
   s.vfoBReply = r.vfoB;
   if (r.status.size() != statusReplyLength) return s;

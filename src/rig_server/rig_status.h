@@ -21,6 +21,7 @@ struct RigStatus {
   int toneNumber = 0;       // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
   std::string filterReply;  // "FL" and the two filter codes
   std::string sMeterReply;  // "SM" and four digits
+  std::string pitchReply;   // "PT" and the two digits of the CW pitch
   std::string vfoAReply;    // "FA" and eleven digits, as last asked for
   std::string vfoBReply;
 };
