@@ -284,6 +284,28 @@ RigPlan setTonePlan(const RigStatus&, Args a) {
   return {rigError::invalid, {}};
 }
 
+// The radio's two switches a client may read and set: AIP (the receiver's
+// intercept point, "MX") and the frequency lock ("LK").
+std::string_view switchCommand(const std::string& name) {
+  if (name == "AIP") return "MX";
+  if (name == "LOCK") return "LK";
+  return {};
+}
+
+RigPlan functionPlan(const RigStatus&, Args a) {
+  const std::string_view command = switchCommand(a[0]);
+  if (command.empty()) return {rigError::invalid, {}};
+  return {0, std::string(command) + ";"};
+}
+
+RigPlan setFunctionPlan(const RigStatus&, Args a) {
+  const std::string_view command = switchCommand(a[0]);
+  if (command.empty()) return {a[0] == "NB" ? rigError::notAvailable : rigError::invalid, {}};
+  const std::optional<long> on = wholeNumber(a[1]);
+  if (!on || (*on != 0 && *on != 1)) return {rigError::invalid, {}};
+  return {0, std::string(command) + (*on == 1 ? "1;" : "0;")};
+}
+
 // The radio's UP and DOWN keys; Hamlib's other VFO operations this radio
 // has no command for.
 RigPlan vfoOperationPlan(const RigStatus&, Args a) {
@@ -414,6 +436,12 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   return a;
 }
 
+RigAnswer function(const RigStatus& s, Args a, RigMemory&) {
+  const std::string& r = a[0] == "AIP" ? s.aipReply : s.lockReply;
+  if (r.size() != 3 || (r[2] != '0' && r[2] != '1')) return refusedWith(rigError::protocol);
+  return singleValue({}, std::string(1, r[2]));
+}
+
 RigAnswer memoryChannel(const RigStatus& s, Args, RigMemory&) {
   return singleValue("Memory#", std::to_string(s.memoryChannel));
 }
@@ -458,6 +486,8 @@ constexpr RigCommandRow rows[] = {
     {'l', "get_level", 1, false, false, levelPlan, level},
     {'L', "set_level", 2, true, false, setLevelPlan, setDone},
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
+    {'u', "get_func", 1, false, false, functionPlan, function},
+    {'U', "set_func", 2, true, false, setFunctionPlan, setDone},
     {'E', "set_mem", 1, true, false, setMemoryPlan, setDone},
     {'e', "get_mem", 0, false, true, fromKeptReplies, memoryChannel},
     {'C', "set_ctcss_tone", 1, true, false, setTonePlan, setDone},

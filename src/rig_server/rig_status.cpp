@@ -31,6 +31,8 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   s.filterReply = r.filter;
   s.sMeterReply = r.sMeter;
   s.pitchReply = r.pitch;
+  s.aipReply = r.aip;
+  s.lockReply = r.lock;
   s.vfoAReply = r.vfoA;
   s.vfoBReply = r.vfoB;
   if (r.status.size() != statusReplyLength) return s;

@@ -22,6 +22,8 @@ struct RigStatus {
   std::string filterReply;  // "FL" and the two filter codes
   std::string sMeterReply;  // "SM" and four digits
   std::string pitchReply;   // "PT" and the two digits of the CW pitch
+  std::string aipReply;     // "MX" and 0 or 1, as last asked for
+  std::string lockReply;    // "LK" and 0 or 1, as last asked for
   std::string vfoAReply;    // "FA" and eleven digits, as last asked for
   std::string vfoBReply;
 };
