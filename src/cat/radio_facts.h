@@ -70,6 +70,11 @@ struct SMeterPoint {
 };
 inline constexpr std::array<SMeterPoint, 4> sMeterCalibration{{{0, -54}, {15, 0}, {22, 30}, {30, 66}}};
 inline constexpr int highestSMeterReading = 30;
+
+// The CW pitch: "PT" code 00 is 400 Hz, each step 50 Hz more, up to 12 (1000 Hz).
+inline constexpr int lowestCwPitchHz = 400;
+inline constexpr int cwPitchStepHz = 50;
+inline constexpr int highestCwPitchCode = 12;
 // The decibels from S9 of a reading; readings past the scale count as its end.
 constexpr int sMeterDb(int reading) {
   if (reading <= sMeterCalibration.front().reading) return sMeterCalibration.front().db;

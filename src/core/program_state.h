@@ -40,7 +40,7 @@ struct ReplyState {
   // The last of each that came to its ";", for the network rig server: its
   // clients are answered from whole replies, never from one still arriving.
   struct Whole {
-    std::string status, filter, sMeter, vfoA, vfoB;
+    std::string status, filter, sMeter, pitch, vfoA, vfoB, aip, lock;
   } whole;
   // Counted for the main cycle and the network rig server, which tell from
   // them whether a status is newer than a command: status replies begun, the

@@ -36,6 +36,9 @@ std::string* wholeReplyFor(ReplyState& r) {
   if (b.starts_with("IF")) return &r.whole.status;
   if (b.starts_with("FL")) return &r.whole.filter;
   if (b.starts_with("SM")) return &r.whole.sMeter;
+  if (b.starts_with("PT")) return &r.whole.pitch;
+  if (b.starts_with("MX")) return &r.whole.aip;
+  if (b.starts_with("LK")) return &r.whole.lock;
   if (b.starts_with("FA")) return &r.whole.vfoA;
   if (b.starts_with("FB")) return &r.whole.vfoB;
   return nullptr;

@@ -9,6 +9,7 @@
 
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
+#include "cat/tones.h"
 #include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
@@ -108,6 +109,9 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 
 // The VFO the transmitter works on: the other one while split is on.
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
+
+// 0 to 99 as a command's two digits.
+std::string twoDigits(long n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
 
 // --- plans ---------------------------------------------------------------
 
@@ -231,10 +235,22 @@ RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   return {0, vfoQuery(transmitVfo(s))};
 }
 
-// The S-meter levels: in dB over S9 (STRENGTH) or as the radio's own reading (RAWSTR).
-RigPlan strengthPlan(const RigStatus&, Args a) {
+// The levels read: the S-meter in dB over S9 (STRENGTH) or as the radio's
+// own reading (RAWSTR), asked for; the CW pitch, which every poll brings.
+RigPlan levelPlan(const RigStatus&, Args a) {
+  if (a[0] == "CWPITCH") return {};
   if (a[0] != "STRENGTH" && a[0] != "RAWSTR") return {rigError::invalid, {}};
   return {0, "SM;"};
+}
+
+// The one level a client may set, the CW pitch in the radio's 50-Hz steps.
+RigPlan setLevelPlan(const RigStatus&, Args a) {
+  if (a[0] != "CWPITCH") return {a[0] == "AF" ? rigError::notAvailable : rigError::invalid, {}};
+  const std::optional<long> hz = wholeNumber(a[1]);
+  if (!hz || *hz < lowestCwPitchHz || (*hz - lowestCwPitchHz) % cwPitchStepHz != 0 ||
+      (*hz - lowestCwPitchHz) / cwPitchStepHz > highestCwPitchCode)
+    return {rigError::invalid, {}};
+  return {0, "PT" + twoDigits((*hz - lowestCwPitchHz) / cwPitchStepHz) + ";"};
 }
 
 // The VFO a get_vfo_info names, as the function digit; a memory channel is
@@ -249,6 +265,45 @@ RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
   if (!vfo) return {rigError::invalid, {}};
   if (*vfo == s.function) return {};
   return {0, vfoQuery(*vfo)};
+}
+
+// A memory channel, 0 to 99, chosen as the channel keys choose it.
+RigPlan setMemoryPlan(const RigStatus&, Args a) {
+  const std::optional<long> channel = wholeNumber(a[0]);
+  if (!channel || *channel < 0 || *channel > 99) return {rigError::invalid, {}};
+  return {0, "MC " + twoDigits(*channel) + ";"};
+}
+
+// A tone in tenths of a hertz, as Hamlib writes it: one of the radio's 38.
+RigPlan setTonePlan(const RigStatus&, Args a) {
+  const std::optional<long> tenths = wholeNumber(a[0]);
+  for (std::size_t i = 0; tenths && i < toneFrequencies.size(); ++i) {
+    if (std::lround(toneFrequencies[i] * 10) != *tenths) continue;
+    return {0, "TN" + twoDigits(static_cast<long>(i + 1)) + ";"};
+  }
+  return {rigError::invalid, {}};
+}
+
+// The radio's two switches a client may read and set: AIP (the receiver's
+// intercept point, "MX") and the frequency lock ("LK").
+std::string_view switchCommand(const std::string& name) {
+  if (name == "AIP") return "MX";
+  if (name == "LOCK") return "LK";
+  return {};
+}
+
+RigPlan functionPlan(const RigStatus&, Args a) {
+  const std::string_view command = switchCommand(a[0]);
+  if (command.empty()) return {rigError::invalid, {}};
+  return {0, std::string(command) + ";"};
+}
+
+RigPlan setFunctionPlan(const RigStatus&, Args a) {
+  const std::string_view command = switchCommand(a[0]);
+  if (command.empty()) return {a[0] == "NB" ? rigError::notAvailable : rigError::invalid, {}};
+  const std::optional<long> on = wholeNumber(a[1]);
+  if (!on || (*on != 0 && *on != 1)) return {rigError::invalid, {}};
+  return {0, std::string(command) + (*on == 1 ? "1;" : "0;")};
 }
 
 // The radio's UP and DOWN keys; Hamlib's other VFO operations this radio
@@ -347,7 +402,13 @@ RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
   return frequency;
 }
 
-RigAnswer strength(const RigStatus& s, Args a, RigMemory&) {
+RigAnswer level(const RigStatus& s, Args a, RigMemory&) {
+  if (a[0] == "CWPITCH") {
+    const std::string& p = s.pitchReply;
+    const std::optional<long> code = p.size() == 4 ? wholeNumber(p.substr(2)) : std::nullopt;
+    if (!code || *code < 0 || *code > highestCwPitchCode) return refusedWith(rigError::protocol);
+    return singleValue({}, std::to_string(lowestCwPitchHz + cwPitchStepHz * *code));
+  }
   const std::string& r = s.sMeterReply;
   const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
   if (!reading || *reading < 0) return refusedWith(rigError::protocol);
@@ -373,6 +434,21 @@ RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   RigAnswer a;
   for (std::string_view line : dumpStateLines()) a.values.push_back({{}, std::string(line)});
   return a;
+}
+
+RigAnswer function(const RigStatus& s, Args a, RigMemory&) {
+  const std::string& r = a[0] == "AIP" ? s.aipReply : s.lockReply;
+  if (r.size() != 3 || (r[2] != '0' && r[2] != '1')) return refusedWith(rigError::protocol);
+  return singleValue({}, std::string(1, r[2]));
+}
+
+RigAnswer memoryChannel(const RigStatus& s, Args, RigMemory&) {
+  return singleValue("Memory#", std::to_string(s.memoryChannel));
+}
+
+RigAnswer tone(const RigStatus& s, Args, RigMemory&) {
+  if (s.toneNumber < 1 || s.toneNumber > static_cast<int>(toneFrequencies.size())) return refusedWith(rigError::protocol);
+  return singleValue("CTCSS Tone", std::to_string(std::lround(toneFrequencies[s.toneNumber - 1] * 10)));
 }
 
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
@@ -407,8 +483,15 @@ constexpr RigCommandRow rows[] = {
     {'x', "get_split_mode", 0, false, true, fromKeptReplies, splitMode},
     {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone},
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
-    {'l', "get_level", 1, false, false, strengthPlan, strength},
+    {'l', "get_level", 1, false, false, levelPlan, level},
+    {'L', "set_level", 2, true, false, setLevelPlan, setDone},
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
+    {'u', "get_func", 1, false, false, functionPlan, function},
+    {'U', "set_func", 2, true, false, setFunctionPlan, setDone},
+    {'E', "set_mem", 1, true, false, setMemoryPlan, setDone},
+    {'e', "get_mem", 0, false, true, fromKeptReplies, memoryChannel},
+    {'C', "set_ctcss_tone", 1, true, false, setTonePlan, setDone},
+    {'c', "get_ctcss_tone", 0, false, true, fromKeptReplies, tone},
     {0, "get_vfo_list", 0, false, false, nullptr, vfoList},
     {0, "get_separator", 0, false, false, nullptr, separator},
     {'d', "get_dcs_code", 0, false, false, notAvailable, setDone},

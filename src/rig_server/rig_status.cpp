@@ -30,6 +30,9 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   const ReplyState::Whole& r = state.replies.whole;
   s.filterReply = r.filter;
   s.sMeterReply = r.sMeter;
+  s.pitchReply = r.pitch;
+  s.aipReply = r.aip;
+  s.lockReply = r.lock;
   s.vfoAReply = r.vfoA;
   s.vfoBReply = r.vfoB;
   if (r.status.size() != statusReplyLength) return s;
@@ -45,6 +48,8 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   s.mode = f.mode[0];
   s.function = f.function[0];
   s.split = f.split == "1";
+  if (allDigits(f.memoryChannel)) s.memoryChannel = static_cast<int>(number(f.memoryChannel));
+  if (allDigits(f.toneNumber)) s.toneNumber = static_cast<int>(number(f.toneNumber));
   // The radio shows the receive frequency with the RIT offset and the
   // transmit frequency with the XIT offset; the VFO itself is unshifted.
   const bool shifted = s.transmitting ? s.xit : s.rit;

@@ -17,8 +17,13 @@ struct RigStatus {
   bool xit = false;
   bool transmitting = false;
   int offsetHz = 0;         // the one RIT/XIT offset
+  int memoryChannel = 0;    // 0 to 99
+  int toneNumber = 0;       // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
   std::string filterReply;  // "FL" and the two filter codes
   std::string sMeterReply;  // "SM" and four digits
+  std::string pitchReply;   // "PT" and the two digits of the CW pitch
+  std::string aipReply;     // "MX" and 0 or 1, as last asked for
+  std::string lockReply;    // "LK" and 0 or 1, as last asked for
   std::string vfoAReply;    // "FA" and eleven digits, as last asked for
   std::string vfoBReply;
 };
