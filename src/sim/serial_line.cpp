@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/unique_fd.h"
@@ -44,20 +45,34 @@ class Loop {
 
   // Follows the programs opening and closing the port.
   void lookForPrograms() {
+    if (noteOpenings()) {
+      readWhatTheLastProgramLeft();
+    }
+  }
+
+  // Takes the openings and closings announced so far; true when the last
+  // program has closed the port and none has opened it since.
+  bool noteOpenings() {
     const PseudoTerminal::Openings openings = line_.takeOpenings();
     if (openings.closed) {
-      // What the program wrote before it closed the port still reaches the
-      // radio (unless the next program is there already: then whatever is
-      // waiting is read as usual); what the radio had still to send is lost.
-      if (!openings.programThere) {
-        while (readAvailable()) {
-        }
-        line_.releaseExclusiveUse();
-      }
-      pending_.clear();
+      pending_.clear();  // what the radio had still to send is lost
       line_.discardUnread();
     }
     programThere_ = openings.programThere;
+    return openings.closed && !openings.programThere;
+  }
+
+  // What the program wrote before it closed the port still reaches the
+  // radio, and the answers go nowhere, unless the next program has opened
+  // the port meanwhile.
+  void readWhatTheLastProgramLeft() {
+    while (std::optional<std::string> answer = readCommands()) {
+      noteOpenings();
+      queue(Clock::now() + settings_.latency, std::move(*answer));
+    }
+    if (!programThere_) {
+      line_.releaseExclusiveUse();
+    }
   }
 
   void queue(Clock::time_point readyAt, std::string text) {
@@ -135,29 +150,40 @@ class Loop {
       lookForPrograms();
     }
     if ((fds[2].revents & POLLIN) != 0) {
-      const bool wasThere = programThere_;
-      programThere_ = true;  // whoever writes is there, notified or not
-      if (!readAvailable()) {
-        programThere_ = wasThere;
-      }
+      readAvailable();
     }
     return true;
   }
 
-  // Gives false when there was nothing to read.
-  bool readAvailable() {
+  // A program opens the port before it writes, so a look at the openings
+  // after each read tells whom the answer is for: the program there now, or
+  // nobody when the one that wrote has gone. (What arrives in one read may
+  // come from two programs, one closing and the next opening.)
+  void readAvailable() {
+    std::optional<std::string> answer = readCommands();
+    if (!answer) {
+      return;
+    }
+    if (noteOpenings()) {
+      readWhatTheLastProgramLeft();
+      return;
+    }
+    queue(Clock::now() + settings_.latency, std::move(*answer));
+  }
+
+  // Hands what the program wrote to the radio and gives the radio's answer;
+  // nothing when there was nothing to read.
+  std::optional<std::string> readCommands() {
     std::array<char, 512> buffer{};
     const ssize_t n = ::read(master_, buffer.data(), buffer.size());
     if (n <= 0) {
-      return false;
+      return std::nullopt;
     }
     const std::string_view text(buffer.data(), static_cast<std::size_t>(n));
     if (trace_) {
       trace_(Direction::fromComputer, text);
     }
-    const Clock::time_point now = Clock::now();
-    queue(now + settings_.latency, radio_.receive(text, sinceStart(now)));
-    return true;
+    return radio_.receive(text, sinceStart(Clock::now()));
   }
 
   PseudoTerminal& line_;
