@@ -58,4 +58,21 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   return s;
 }
 
+RigStatus statusReplyAlone(const RigStatus& status) {
+  // Field by field, so that a reply kept later is left out until it is named here.
+  RigStatus alone;
+  alone.known = status.known;
+  alone.hz = status.hz;
+  alone.function = status.function;
+  alone.mode = status.mode;
+  alone.split = status.split;
+  alone.rit = status.rit;
+  alone.xit = status.xit;
+  alone.transmitting = status.transmitting;
+  alone.offsetHz = status.offsetHz;
+  alone.memoryChannel = status.memoryChannel;
+  alone.toneNumber = status.toneNumber;
+  return alone;
+}
+
 }  // namespace veltrano
