@@ -26,25 +26,11 @@ long number(std::string_view s) {
 
 }  // namespace
 
-RigStatus rigStatusFrom(const ProgramState& state) {
+RigStatus statusReplyAlone(const ProgramState& state) {
   RigStatus s;
-  const ReplyState::Whole& r = state.replies.whole;
-  s.filterReply = r.filter;
-  s.sMeterReply = r.sMeter;
-  s.pitchReply = r.pitch;
-  s.slopeLowReply = r.slopeLow;
-  s.slopeHighReply = r.slopeHigh;
-  s.meterReply = r.meter;
-  s.meterCommand = state.commands.lastMeterCommand;
-  // The reply buffer keeps a received blank as "*"; a client gets the blank.
-  s.askedReply = r.asked;
-  std::replace(s.askedReply.begin(), s.askedReply.end(), '*', ' ');
-  s.aipReply = r.aip;
-  s.lockReply = r.lock;
-  s.vfoAReply = r.vfoA;
-  s.vfoBReply = r.vfoB;
-  if (r.status.size() != statusReplyLength) return s;
-  const StatusFields f = decodeStatus(r.status);
+  const std::string& status = state.replies.whole.status;
+  if (status.size() != statusReplyLength) return s;
+  const StatusFields f = decodeStatus(status);
   const std::string_view hz = f.frequencyHz;
   const std::string_view offset = std::string_view(f.offsetHz).substr(1);
   const char sign = f.offsetHz[0];
@@ -66,21 +52,24 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   return s;
 }
 
-RigStatus statusReplyAlone(const RigStatus& status) {
-  // Field by field, so that a reply kept later is left out until it is named here.
-  RigStatus alone;
-  alone.known = status.known;
-  alone.hz = status.hz;
-  alone.function = status.function;
-  alone.mode = status.mode;
-  alone.split = status.split;
-  alone.rit = status.rit;
-  alone.xit = status.xit;
-  alone.transmitting = status.transmitting;
-  alone.offsetHz = status.offsetHz;
-  alone.memoryChannel = status.memoryChannel;
-  alone.toneNumber = status.toneNumber;
-  return alone;
+RigStatus rigStatusFrom(const ProgramState& state) {
+  RigStatus s = statusReplyAlone(state);
+  const ReplyState::Whole& r = state.replies.whole;
+  s.filterReply = r.filter;
+  s.sMeterReply = r.sMeter;
+  s.pitchReply = r.pitch;
+  s.slopeLowReply = r.slopeLow;
+  s.slopeHighReply = r.slopeHigh;
+  s.meterReply = r.meter;
+  s.meterCommand = state.commands.lastMeterCommand;
+  // The reply buffer keeps a received blank as "*"; a client gets the blank.
+  s.askedReply = r.asked;
+  std::replace(s.askedReply.begin(), s.askedReply.end(), '*', ' ');
+  s.aipReply = r.aip;
+  s.lockReply = r.lock;
+  s.vfoAReply = r.vfoA;
+  s.vfoBReply = r.vfoB;
+  return s;
 }
 
 }  // namespace veltrano

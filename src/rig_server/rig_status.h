@@ -37,8 +37,8 @@ struct RigStatus {
 // complete one leaves the status unknown.
 RigStatus rigStatusFrom(const ProgramState& state);
 
-// What the status reply alone tells: the other replies are left out, for an
+// What the status reply alone tells, the other replies left out: for an
 // answer that may not rest on replies older than the last command.
-RigStatus statusReplyAlone(const RigStatus& status);
+RigStatus statusReplyAlone(const ProgramState& state);
 
 }  // namespace veltrano
