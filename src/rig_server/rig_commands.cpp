@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -364,6 +365,43 @@ RigPlan setClockPlan(const RigStatus&, Args a) {
   return {looksLikeDate(a[0]) ? rigError::notImplemented : rigError::invalid, {}};
 }
 
+// A client's own command, as the radio takes one: two letters, then
+// printable characters but no ";", which is put at its end if it is not
+// there. So it is one command and never carries a second. The radio's
+// automatic reports are left to the program, whose screen follows them.
+std::optional<std::string> ownCommand(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  if (text.ends_with(';')) text.remove_suffix(1);
+  constexpr std::size_t longest = 32;  // the memory write, the longest command, is 23
+  if (text.size() < 2 || text.size() > longest) return std::nullopt;
+  if (!std::isalpha(static_cast<unsigned char>(text[0])) || !std::isalpha(static_cast<unsigned char>(text[1])))
+    return std::nullopt;
+  for (char c : text)
+    if (c < ' ' || c > '~' || c == ';') return std::nullopt;
+  if (sameLetters(text.substr(0, 2), "AI")) return std::nullopt;
+  return std::string(text) + ";";
+}
+
+RigPlan ownCommandPlan(std::string_view text) {
+  const std::optional<std::string> command = ownCommand(text);
+  if (!command) return {rigError::invalid, {}};
+  std::string kind = command->substr(0, 2);
+  for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return {0, *command, kind};
+}
+// "w" takes the rest of the line, "W" a word and what to read up to,
+// "\send_raw" what to read up to and a word.
+RigPlan sendCommandPlan(const RigStatus&, Args a) { return ownCommandPlan(a[0]); }
+RigPlan sendRawPlan(const RigStatus&, Args a) { return ownCommandPlan(a[1]); }
+
+// The rig information names both VFOs: the one not in use is asked for.
+RigPlan rigInfoPlan(const RigStatus& s, Args) {
+  if (s.function == '0') return {0, "FB;"};
+  if (s.function == '1') return {0, "FA;"};
+  return {0, "FA;FB;"};
+}
+
 // What Hamlib answers for this radio without asking it, for what it cannot
 // do: not available on the radio, not implemented, or a command given up.
 template <int error>
@@ -558,6 +596,101 @@ RigAnswer clock(const RigStatus&, Args, RigMemory&) {
 // Hamlib reads no information text from this radio.
 RigAnswer information(const RigStatus&, Args, RigMemory&) { return singleValue("Info", "None"); }
 
+// The radio's reply to a client's own command, with its ";"; empty when it
+// sent none (a setting), "?;" when it refused the command.
+std::string ownReply(const RigStatus& s) {
+  if (s.askedReply.empty()) return {};
+  return s.askedReply + ";";
+}
+// rigctld reads no reply for "w" and shows none.
+RigAnswer commandSent(const RigStatus&, Args, RigMemory&) { return singleValue("Reply", {}); }
+RigAnswer commandReply(const RigStatus& s, Args, RigMemory&) { return singleValue("Reply", ownReply(s)); }
+RigAnswer rawReply(const RigStatus& s, Args, RigMemory&) { return singleValue("Send raw answer", ownReply(s)); }
+
+// The check sum Hamlib puts under its rig information (CRC-32, as zlib's).
+std::uint32_t checkSum(std::string_view text) {
+  std::uint32_t crc = 0xFFFF'FFFFU;
+  for (const char c : text) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB8'8320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+// One VFO of the rig information: its frequency, and the mode and passband
+// of the one in use (the other's cannot be read without switching to it).
+std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo) {
+  const bool inUse = vfo == s.function;
+  const std::optional<long> hz = inUse ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, vfo));
+  const std::optional<int> width = passband(s.filterReply);
+  if (!hz || (inUse && (modeNameOf(s.mode).empty() || !width))) return std::nullopt;
+  const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
+  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) +
+         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") + " Width=" + (inUse ? std::to_string(*width) : "0") +
+         " RX=" + (inUse ? "1" : "0") + " TX=" + (transmits ? "1" : "0");
+}
+
+RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
+  const std::optional<std::string> a = rigInfoVfo(s, '0');
+  const std::optional<std::string> b = rigInfoVfo(s, '1');
+  if (!a || !b) return refusedWith(rigError::protocol);
+  std::string text = *a + "\n" + *b + "\nSplit=" + (s.split ? "1" : "0") +
+                     " SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\n";
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "CRC=0x%08x\n", static_cast<unsigned>(checkSum(text)));
+  return singleValue({}, text + sum);
+}
+
+// A filter width as Hamlib writes a frequency: hertz below a kilohertz,
+// else kilohertz.
+std::string widthText(int hz) {
+  char text[32];
+  if (hz < 1000) std::snprintf(text, sizeof text, "%.1f Hz", static_cast<double>(hz));
+  else std::snprintf(text, sizeof text, "%.4f kHz", hz / 1000.0);
+  return text;
+}
+
+// Hamlib's passbands for a mode: the first filter listed is the normal one,
+// the next narrower the narrow one; none is wider than the first.
+struct Passbands {
+  int normal, narrow, wide;
+};
+Passbands passbandsOf() {
+  const std::span<const int> widths = rigFilterWidthsHz();
+  return {widths[0], widths.size() > 1 ? widths[1] : 0, 0};
+}
+
+// The modes the radio has, by Hamlib's names in Hamlib's order.
+std::vector<std::string_view> hamlibModeNames() {
+  std::vector<std::string_view> names;
+  for (std::string_view name : {"AM", "CW", "USB", "LSB", "RTTY", "FM", "CWR", "RTTYR"})
+    if (const std::optional<unsigned> bit = hamlibModeBit(name); bit && (rigModes() & *bit) != 0) names.push_back(name);
+  return names;
+}
+
+RigAnswer modes(const RigStatus&, Args, RigMemory&) {
+  const Passbands p = passbandsOf();
+  std::string list;
+  for (std::string_view name : hamlibModeNames()) list += (list.empty() ? "" : " ") + std::string(name);
+  RigAnswer answer{0, {{"Modes", list}, {{}, "Bandwidths:"}}};
+  for (std::string_view name : hamlibModeNames())
+    answer.values.push_back({{},
+                             "\t" + std::string(name) + "\tNormal: " + widthText(p.normal) + ",\tNarrow: " +
+                                 widthText(p.narrow) + ",\tWide: " + widthText(p.wide)});
+  return answer;
+}
+
+RigAnswer modeBandwidths(const RigStatus&, Args a, RigMemory&) {
+  const std::optional<unsigned> bit = hamlibModeBit(a[0]);
+  if (!bit || (rigModes() & *bit) == 0) return refusedWith(rigError::invalid);
+  const Passbands p = passbandsOf();
+  return {0,
+          {{{}, "Mode=" + a[0]},
+           {{}, "Normal=" + std::to_string(p.normal) + "Hz"},
+           {{}, "Narrow=" + std::to_string(p.narrow) + "Hz"},
+           {{}, "Wide=" + std::to_string(p.wide) + "Hz"}}};
+}
+
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
 // The line end between the values of an extended answer, as rigctld writes it.
 RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
@@ -618,6 +751,12 @@ constexpr RigCommandRow rows[] = {
     {'a', "get_trn", 0, false, false, givenUp, setDone},
     {'A', "set_trn", 1, false, false, givenUp, setDone},
     {0, "get_dcd", 0, false, false, notImplemented, setDone},
+    {'w', "send_cmd", restOfLine, true, false, sendCommandPlan, commandSent},
+    {'W', "send_cmd_rx", 2, true, false, sendCommandPlan, commandReply},
+    {0, "send_raw", 2, true, false, sendRawPlan, rawReply},
+    {0, "get_rig_info", 0, false, true, rigInfoPlan, rigInfo},
+    {0, "get_modes", 0, false, false, nullptr, modes},
+    {0, "get_mode_bandwidths", 1, false, false, nullptr, modeBandwidths},
     {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
     {'y', "get_ant", 1, false, false, notAvailable, setDone},
     {'Y', "set_ant", 2, false, false, notAvailable, setDone},

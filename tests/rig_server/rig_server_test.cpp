@@ -129,6 +129,28 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"B 1", "RPRT -11\n"},
       {"\\send_dtmf 123", "RPRT -11\n"},
       {"\\recv_dtmf", "RPRT -11\n"},
+      // A client's own command: "w" shows no reply, "W" and "\\send_raw" the radio's.
+      {"w FA;", ""},
+      {"+w FA;", "send_cmd: FA;\nReply: RPRT 0\n"},
+      {";w FA;", "send_cmd: FA;;Reply: RPRT 0\n"},
+      {"W FA; 14", "FA00014195000;\n"},
+      {"W MC; ;", "MC 00;\n"},
+      {"+W ZZ; ;", "send_cmd_rx: ZZ; ;\nReply: ?;\nRPRT 0\n"},
+      {"+W FA00014195000; ;", "send_cmd_rx: FA00014195000; ;\nReply: RPRT 0\n"},
+      {"\\send_raw ; FA;", "FA00014195000;\n"},
+      {"+\\send_raw ; FA00014195000;", "send_raw: ; FA00014195000;\nSend raw answer: \nRPRT 0\n"},
+      {"w FA; TX;", "RPRT -1\n"},
+      {"\\get_rig_info",
+       "VFO=VFOA Freq=14195000 Mode=USB Width=2700 RX=1 TX=1\nVFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=0\n"
+       "Split=0 SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\nCRC=0x7b677804\n\n"},
+      {";\\get_rig_info",
+       "get_rig_info:;VFO=VFOA Freq=14195000 Mode=USB Width=2700 RX=1 TX=1\nVFO=VFOB Freq=7050000 Mode=None Width=0 "
+       "RX=0 TX=0\nSplit=0 SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\nCRC=0x7b677804\n\nRPRT 0\n"},
+      {"\\get_mode_bandwidths USB", "Mode=USB\nNormal=12000Hz\nNarrow=6000Hz\nWide=0Hz\nRPRT 0\n"},
+      {"+\\get_mode_bandwidths CW",
+       "get_mode_bandwidths: CW\nMode=CW\nNormal=12000Hz\nNarrow=6000Hz\nWide=0Hz\nRPRT 0\n"},
+      {"\\get_mode_bandwidths usb", "RPRT -1\n"},
+      {"\\get_mode_bandwidths WFM", "RPRT -1\n"},
       // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
       {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
       {"\\reset 1", "RPRT -11\n"},
@@ -170,6 +192,15 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
     ProgramWithServer program(row.line);
     EXPECT_EQ(row.answer, program.answer());
   }
+}
+
+TEST(RigServerOnTheRadio, TheModesAreListedWithHamlibsPassbands) {
+  ProgramWithServer program("+\\get_modes");
+  const std::string& answer = program.answer();
+  EXPECT_TRUE(answer.starts_with("get_modes:\nModes: AM CW USB LSB RTTY FM CWR RTTYR\nBandwidths:\n"
+                                 "\tAM\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\n"))
+      << answer;
+  EXPECT_TRUE(answer.ends_with("\tRTTYR\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\nRPRT 0\n")) << answer;
 }
 
 TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
@@ -216,8 +247,8 @@ TEST(RigServerOnTheRadio, AKeyPressedWhileAClientsSetRunsIsTaken) {
 // Whatever is in front of the radio screen, a client is answered at once and
 // the same way: readings from the last status, sets refused as busy.
 TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
-  const std::string line = "f m F 7000000";
-  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\n";
+  const std::string line = "f m F 7000000\nw TX;";
+  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\nRPRT -14\n";
   // The client's line comes with the key that opens the screen, and is
   // taken once the screen is in front.
   struct Row {
@@ -239,7 +270,10 @@ TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
     program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve(); };
     EXPECT_EQ(-1, program.rig.runProgram());
     EXPECT_EQ(answer, program.answer());
-    for (const std::string& sent : program.commandsSent()) EXPECT_EQ(std::string::npos, sent.find("FA"));
+    for (const std::string& sent : program.commandsSent()) {
+      EXPECT_EQ(std::string::npos, sent.find("FA"));
+      EXPECT_EQ(std::string::npos, sent.find("TX"));
+    }
   }
 }
 
@@ -302,6 +336,22 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"L CWPITCH 1050", ""},
       {"L CWPITCH 625", ""},
       {"L SLOPE_LOW 200", ""},
+      {"w FA;", "FA;"},
+      {"w  fa ", "fa;"},
+      {"w MC 05;", "MC 05;"},
+      {"w TX;", "TX;"},
+      {"W FB; ;", "FB;"},
+      {"\\send_raw ; FB;", "FB;"},
+      // One command, never a second, and the radio's reports left on.
+      {"w FA;FB;", ""},
+      {"w FA;;", ""},
+      {"w F", ""},
+      {"w", ""},
+      {"w 12;", ""},
+      {"w FA\x01;", ""},
+      {"w AI0;", ""},
+      {"w ai0", ""},
+      {"\\get_rig_info", "FB;"},
       {"L SLOPE_LOW 20", "SL20;"},
       {"L SLOPE_HIGH 0", "SH00;"},
       {"L SLOPE_HIGH 21", ""},
