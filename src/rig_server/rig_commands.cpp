@@ -641,15 +641,6 @@ RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
   return singleValue({}, text + sum);
 }
 
-// A filter width as Hamlib writes a frequency: hertz below a kilohertz,
-// else kilohertz.
-std::string widthText(int hz) {
-  char text[32];
-  if (hz < 1000) std::snprintf(text, sizeof text, "%.1f Hz", static_cast<double>(hz));
-  else std::snprintf(text, sizeof text, "%.4f kHz", hz / 1000.0);
-  return text;
-}
-
 // Hamlib's passbands for a mode: the first filter listed is the normal one,
 // the next narrower the narrow one; none is wider than the first.
 struct Passbands {
@@ -660,23 +651,15 @@ Passbands passbandsOf() {
   return {widths[0], widths.size() > 1 ? widths[1] : 0, 0};
 }
 
-// The modes the radio has, by Hamlib's names in Hamlib's order.
-std::vector<std::string_view> hamlibModeNames() {
-  std::vector<std::string_view> names;
-  for (std::string_view name : {"AM", "CW", "USB", "LSB", "RTTY", "FM", "CWR", "RTTYR"})
-    if (const std::optional<unsigned> bit = hamlibModeBit(name); bit && (rigModes() & *bit) != 0) names.push_back(name);
-  return names;
-}
-
 RigAnswer modes(const RigStatus&, Args, RigMemory&) {
   const Passbands p = passbandsOf();
   std::string list;
-  for (std::string_view name : hamlibModeNames()) list += (list.empty() ? "" : " ") + std::string(name);
+  for (std::string_view name : hamlibModeNames(rigModes())) list += (list.empty() ? "" : " ") + std::string(name);
   RigAnswer answer{0, {{"Modes", list}, {{}, "Bandwidths:"}}};
-  for (std::string_view name : hamlibModeNames())
+  for (std::string_view name : hamlibModeNames(rigModes()))
     answer.values.push_back({{},
-                             "\t" + std::string(name) + "\tNormal: " + widthText(p.normal) + ",\tNarrow: " +
-                                 widthText(p.narrow) + ",\tWide: " + widthText(p.wide)});
+                             "\t" + std::string(name) + "\tNormal: " + hamlibFrequencyText(p.normal) + ",\tNarrow: " +
+                                 hamlibFrequencyText(p.narrow) + ",\tWide: " + hamlibFrequencyText(p.wide)});
   return answer;
 }
 
@@ -689,6 +672,12 @@ RigAnswer modeBandwidths(const RigStatus&, Args a, RigMemory&) {
            {{}, "Normal=" + std::to_string(p.normal) + "Hz"},
            {{}, "Narrow=" + std::to_string(p.narrow) + "Hz"},
            {{}, "Wide=" + std::to_string(p.wide) + "Hz"}}};
+}
+
+// rigctl's capability dump for this model, as one text.
+RigAnswer capabilities(const RigStatus&, Args, RigMemory&) {
+  const std::string& text = dumpCapsText();
+  return singleValue({}, text.substr(0, text.size() - 1));
 }
 
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
@@ -772,6 +761,7 @@ constexpr RigCommandRow rows[] = {
     {'4', "mW2power", 3, false, false, nullptr, milliwattsToPower},
     {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
     {0, "dump_state", 0, false, false, nullptr, dumpState},
+    {'1', "dump_caps", 0, false, false, nullptr, capabilities},
     {0, "chk_vfo", 0, false, false, nullptr, checkVfo},
     {0, "get_powerstat", 0, false, false, nullptr, powerStatus},
     {0, "get_lock_mode", 0, false, false, nullptr, lockMode},

@@ -98,7 +98,8 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     if (row && isOwnCommand(*row)) return answer.values.empty() || answer.values[0].text.empty() ? "" : text;
     if (!row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     // rigctld reports on this one even in the plain form.
-    if (row->name == "get_lock_mode" || row->name == "get_separator" || row->name == "get_mode_bandwidths")
+    if (row->name == "get_lock_mode" || row->name == "get_separator" || row->name == "get_mode_bandwidths" ||
+        row->name == "dump_caps")
       text += report + "\n";
     return text;
   }
@@ -114,8 +115,9 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     text += v.label.empty() ? v.text : std::string(v.label) + ": " + v.text;
     // rigctld leaves out the separator after an empty reply to "w" and "W".
     const bool glued = v.text.empty() && (row->name == "send_cmd" || row->name == "send_cmd_rx");
-    // The rig information ends in a line end whatever the separator.
-    if (row->name == "get_rig_info") text += '\n';
+    // The rig information and the capabilities end in a line end whatever
+    // the separator.
+    if (row->name == "get_rig_info" || row->name == "dump_caps") text += '\n';
     else if (!glued) text += sep;
   }
   return text + report + "\n";

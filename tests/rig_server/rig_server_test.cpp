@@ -203,6 +203,19 @@ TEST(RigServerOnTheRadio, TheModesAreListedWithHamlibsPassbands) {
   EXPECT_TRUE(answer.ends_with("\tRTTYR\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\nRPRT 0\n")) << answer;
 }
 
+// The capability dump is held against rigctld's in tests/e2e/rigctl; here
+// only its frame: one text, a line end before the report in every form.
+TEST(RigServerOnTheRadio, TheCapabilityDumpIsOneTextEndedByItsReport) {
+  for (const char* line : {"1", "+\\dump_caps", ";\\dump_caps"}) {
+    SCOPED_TRACE(line);
+    ProgramWithServer program(line);
+    const std::string& answer = program.answer();
+    EXPECT_NE(std::string::npos, answer.find("Caps dump for model: 2009\nModel name:\tTS-850\n")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("TX ranges #2 for TBD:\n\t1800000 Hz - 1999999 Hz\n")) << answer;
+    EXPECT_TRUE(answer.ends_with("Can get mW2power:\tN\n\nOverall backend warnings: 0   \nRPRT 0\n")) << answer;
+  }
+}
+
 TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
   RigSession session;
   EXPECT_EQ('\n', session.read("+\\chk_vfo")[0].separator);
