@@ -402,6 +402,16 @@ RigPlan rigInfoPlan(const RigStatus& s, Args) {
   return {0, "FA;FB;"};
 }
 
+// A memory channel read with both its halves. Hamlib reads one only as it
+// is ("readonly" not 0); recalling it on the radio it does not do.
+RigPlan channelPlan(const RigStatus&, Args a) {
+  const std::optional<long> channel = wholeNumber(a[0]);
+  const std::optional<long> readOnly = wholeNumber(a[1]);
+  if (!channel || *channel < 0 || *channel > 99 || !readOnly) return {rigError::invalid, {}};
+  if (*readOnly == 0) return {rigError::notImplemented, {}};
+  return {0, "MR0 " + twoDigits(*channel) + ";MR1 " + twoDigits(*channel) + ";"};
+}
+
 // What Hamlib answers for this radio without asking it, for what it cannot
 // do: not available on the radio, not implemented, or a command given up.
 template <int error>
@@ -680,6 +690,47 @@ RigAnswer capabilities(const RigStatus&, Args, RigMemory&) {
   return singleValue({}, text.substr(0, text.size() - 1));
 }
 
+// One half of a memory channel from its MR reply: "MR", the half, a blank,
+// the channel, eleven digits of hertz, the mode, lockout, tone on, the tone
+// number and a blank.
+struct ChannelHalf {
+  long hz = 0;
+  char mode = 0;
+  bool toneOn = false;
+  int tone = 0;
+};
+std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, const std::string& channel) {
+  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel))) return std::nullopt;
+  const std::optional<long> hz = replyDigits(reply.substr(0, 17), 17, 6);
+  const std::optional<long> tone = replyDigits(reply.substr(0, 22), 22, 20);
+  if (!hz || !tone) return std::nullopt;
+  return ChannelHalf{*hz, reply[17], reply[19] == '1', static_cast<int>(*tone)};
+}
+
+// A channel as rigctld shows one, in Hamlib's words; an empty one Hamlib
+// takes for a channel the radio has not got. Two things Hamlib gets wrong
+// here are shown as the radio holds them: split is on only where the
+// channel has a transmit half, and the tone is the one its number names.
+RigAnswer channel(const RigStatus& s, Args a, RigMemory&) {
+  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, '0', a[0]);
+  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, '1', a[0]);
+  if (!rx || !tx) return refusedWith(rigError::protocol);
+  if (rx->hz == 0) return refusedWith(rigError::notAvailable);
+  const bool split = tx->hz != 0;
+  char tone[16] = "0.0";
+  if (rx->toneOn && rx->tone >= 1 && rx->tone <= static_cast<int>(toneFrequencies.size()))
+    std::snprintf(tone, sizeof tone, "%.1f", static_cast<double>(toneFrequencies[rx->tone - 1]));
+  const std::string text =
+      "Channel: " + std::to_string(*wholeNumber(a[0])) + ", Name: ''\nVFO: VFO, Antenna: 0, Split: " +
+      (split ? "ON" : "OFF") + "\nFreq:   " + hamlibFrequencyText(static_cast<double>(rx->hz)) +
+      "\tMode:   " + std::string(modeNameOf(rx->mode)) + "\tWidth:   0.0 Hz\ntxFreq: " +
+      hamlibFrequencyText(static_cast<double>(tx->hz)) + "\ttxMode: " + (split ? std::string(modeNameOf(tx->mode)) : "") +
+      "\ttxWidth: 0.0 Hz\nShift: None, Offset: 0.0 Hz, Step: 0.0 Hz, RIT: 0.0 Hz, XIT: 0.0 Hz\nCTCSS: " + tone +
+      "Hz, CTCSSsql: 0.0Hz, DCS: 0.0, DCSsql: 0.0\nFunctions: \nLevels: CWPITCH: 0,\t COMP: 0%,\t SLOPE_LOW: 0,\t "
+      "SLOPE_HIGH: 0";
+  return singleValue({}, text);
+}
+
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
 // The line end between the values of an extended answer, as rigctld writes it.
 RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
@@ -746,6 +797,9 @@ constexpr RigCommandRow rows[] = {
     {0, "get_rig_info", 0, false, true, rigInfoPlan, rigInfo},
     {0, "get_modes", 0, false, false, nullptr, modes},
     {0, "get_mode_bandwidths", 1, false, false, nullptr, modeBandwidths},
+    {'h', "get_channel", 2, false, false, channelPlan, channel},
+    // rigctld asks for a channel's fields line by line and then refuses it.
+    {'H', "set_channel", 1, false, false, refusedPlan<rigError::invalid>, setDone},
     {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
     {'y', "get_ant", 1, false, false, notAvailable, setDone},
     {'Y', "set_ant", 2, false, false, notAvailable, setDone},

@@ -99,7 +99,7 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     if (!row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     // rigctld reports on this one even in the plain form.
     if (row->name == "get_lock_mode" || row->name == "get_separator" || row->name == "get_mode_bandwidths" ||
-        row->name == "dump_caps")
+        row->name == "dump_caps" || row->name == "get_channel")
       text += report + "\n";
     return text;
   }

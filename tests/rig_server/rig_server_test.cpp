@@ -150,6 +150,13 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"+\\get_mode_bandwidths CW",
        "get_mode_bandwidths: CW\nMode=CW\nNormal=12000Hz\nNarrow=6000Hz\nWide=0Hz\nRPRT 0\n"},
       {"\\get_mode_bandwidths usb", "RPRT -1\n"},
+      // A channel never written is one Hamlib says the radio has not got.
+      {"h 7 1", "RPRT -11\n"},
+      {"+h 7 1", "get_channel: 7 1\nRPRT -11\n"},
+      {"h 7 0", "RPRT -4\n"},
+      {"h 100 1", "RPRT -1\n"},
+      {"h x 1", "RPRT -1\n"},
+      {"H 7", "RPRT -1\n"},
       {"\\get_mode_bandwidths WFM", "RPRT -1\n"},
       // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
       {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
@@ -213,6 +220,31 @@ TEST(RigServerOnTheRadio, TheCapabilityDumpIsOneTextEndedByItsReport) {
     EXPECT_NE(std::string::npos, answer.find("Caps dump for model: 2009\nModel name:\tTS-850\n")) << answer;
     EXPECT_NE(std::string::npos, answer.find("TX ranges #2 for TBD:\n\t1800000 Hz - 1999999 Hz\n")) << answer;
     EXPECT_TRUE(answer.ends_with("Can get mW2power:\tN\n\nOverall backend warnings: 0   \nRPRT 0\n")) << answer;
+  }
+}
+
+// A written channel read back in Hamlib's words, from both of its halves.
+TEST(RigServerOnTheRadio, AMemoryChannelIsReadWithBothHalves) {
+  struct Row {
+    const char* writes;  // the client's own memory writes
+    const char* split;
+    const char* transmit;
+    const char* tone;
+  } rows[] = {
+      {"w MW0 070001407400020000 ;\nw MW1 070000705000010000 ;", "ON", "7.0500000 MHz\ttxMode: LSB", "0.0"},
+      {"w MW0 070001407400021108 ;", "OFF", "0.0 Hz\ttxMode: ", "88.5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.writes);
+    ProgramWithServer program(std::string(row.writes) + "\nh 7 1");
+    EXPECT_EQ(std::string("Channel: 7, Name: ''\nVFO: VFO, Antenna: 0, Split: ") + row.split +
+                  "\nFreq:   14.0740000 MHz\tMode:   USB\tWidth:   0.0 Hz\ntxFreq: " + row.transmit +
+                  "\ttxWidth: 0.0 Hz\nShift: None, Offset: 0.0 Hz, Step: 0.0 Hz, RIT: 0.0 Hz, XIT: 0.0 Hz\nCTCSS: " +
+                  row.tone +
+                  "Hz, CTCSSsql: 0.0Hz, DCS: 0.0, DCSsql: 0.0\nFunctions: \nLevels: CWPITCH: 0,\t COMP: 0%,\t "
+                  "SLOPE_LOW: 0,\t SLOPE_HIGH: 0\nRPRT 0\n",
+              program.answer());
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
 }
 
@@ -365,6 +397,7 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"w AI0;", ""},
       {"w ai0", ""},
       {"\\get_rig_info", "FB;"},
+      {"h 5 1", "MR0 05;MR1 05;"},
       {"L SLOPE_LOW 20", "SL20;"},
       {"L SLOPE_HIGH 0", "SH00;"},
       {"L SLOPE_HIGH 21", ""},
