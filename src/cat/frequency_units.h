@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cat/radio_facts.h"
+
 namespace veltrano {
 
 using TenHz = std::int64_t;
@@ -13,6 +15,9 @@ using TenHz = std::int64_t;
 inline constexpr TenHz lowestFrequency = 10000;
 inline constexpr TenHz frequencyLimit = 10000000;
 inline bool inFrequencyRange(TenHz f) { return f >= lowestFrequency && f < frequencyLimit; }
+// What the radio itself tunes, 0.1 to 30 MHz: it answers "?;" to a VFO
+// command above that.
+inline bool tunableOnTheRadio(TenHz f) { return inFrequencyRange(f) && inRadioRange(static_cast<long>(f) * 10); }
 
 // A typed frequency in megahertz ("14.2", "7", "1/2"): leading digits, an
 // optional point and fraction digits, up to the first character that does

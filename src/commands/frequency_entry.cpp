@@ -30,7 +30,7 @@ void frequencyEntry(Context& cx) {
     if (p.prefix == prefix) cx.put(messageRow, 2, 15, 3, p.text);
   pending.clear();
   const TenHz frequency = readTypedFrequency(cx, messageRow);
-  if (inFrequencyRange(frequency)) pending = prefix + hzField(frequency) + ";";
+  if (tunableOnTheRadio(frequency)) pending = prefix + hzField(frequency) + ";";
 }
 
 }  // namespace veltrano

@@ -42,7 +42,7 @@ void tuneUpDown(Context& cx) {
   std::string& pending = cx.state.link.pendingCommand;
   const TenHz step = cx.state.commands.tuningStep;
   const TenHz tuned = std::llabs(baseFrequency(d) + (pending == "up;" ? step : -step));
-  if (!inFrequencyRange(tuned)) {
+  if (!tunableOnTheRadio(tuned)) {
     pending.clear();
     cx.beep(3);
     return;
@@ -56,7 +56,7 @@ void copyActiveVfo(Context& cx) {
   std::string command;
   if (d.functionChar == "0") command = "FB" + hzField(base) + ";" + "fr1;" + "md" + d.modeChar + ";" + "fr0;";
   if (d.functionChar == "1") command = "FA" + hzField(base) + ";" + "fr0;" + "md" + d.modeChar + ";" + "fr1;";
-  if (command.empty() || !inFrequencyRange(base)) {
+  if (command.empty() || !tunableOnTheRadio(base)) {
     cx.beep(3);
     return;
   }

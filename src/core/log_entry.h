@@ -26,10 +26,6 @@ struct LogbookState {
   // Records of logbook.lgb before the ones the table holds: the listing
   // shows the newest.
   std::size_t logbookRecordsNotShown = 0;
-  // Lines of the journal that are not in the session list (a damaged line,
-  // or more than the list holds): written back whenever the journal is
-  // emptied, so that nothing in it is lost.
-  std::string journalHeldOver;
   // The journal could not be read at the start: it is left as it is.
   bool journalBlocked = false;
 };

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cat/radio_facts.h"
+#include "cat/frequency_units.h"
 #include "common/key_waits.h"
 #include "display/screen_routines.h"
 #include "core/context.h"
@@ -30,7 +30,7 @@ std::string askChannelFrequency(Context& cx, int row) {
     cx.beep(1);
     cx.put(row, 2, 15, 3, "ENTER FREQUENCY (use one decimal pt) :");
     const TenHz frequency = readTypedFrequency(cx, row);
-    if (inRadioRange(static_cast<long>(frequency) * 10)) {
+    if (tunableOnTheRadio(frequency)) {
       std::string digits = tenHzDigits(frequency);
       return std::string(7 - digits.size(), '0') + digits;
     }

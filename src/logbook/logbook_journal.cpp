@@ -73,19 +73,39 @@ bool writesBackPlain(const LogEntry& e) {
   return true;
 }
 
-// The journal holds only its held-over lines again: removed when there are
-// none (a journal that comes back after a power cut holds only lines that
-// are in logbook.lgb, which are not taken back), else replaced whole.
-void rewriteJournal(Context& cx) {
+std::string withoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+// The journal is read again and keeps only the lines that are not in
+// logbook.lgb now (nor, when the operator has chosen to lose them, contacts
+// of this run): lines of an earlier run that were
+// not taken back (damaged, or more than the list holds), and the contacts
+// that another copy of the program working in the same folder has logged and
+// not yet saved. Removed when nothing is left (a journal that comes back
+// after a power cut holds only lines that are in logbook.lgb, which are not
+// taken back); left as it is when it cannot be read.
+enum class ThisRunsContacts { kept, lost };
+void rewriteJournal(Context& cx, ThisRunsContacts contacts) {
   const LogbookState& log = cx.state.logbook;
   if (log.journalBlocked) return;
   FileSystem& files = cx.io.files;
-  if (log.journalHeldOver.empty()) {
-    files.remove(journalFileName);
-    return;
-  }
+  std::string text;
+  if (readWholeFile(files, journalFileName, text) != 0) return;
+  std::unordered_set<std::string> gone = logbookLines(files);
+  for (int i = 0; contacts == ThisRunsContacts::lost && i < log.sessionCount; ++i)
+    gone.insert(withoutLineEnd(logbookLine(log.sessionLog[static_cast<std::size_t>(i)])));
+  std::string kept;
+  forEachLine(text, [&](std::string_view line) {
+    if (!isEmptyLine(line) && !gone.contains(std::string(line))) kept.append(line).append("\r\n");
+  });
   try {
-    saveReplacing(files, journalFileName, {log.journalHeldOver});
+    if (kept.empty()) {
+      files.remove(journalFileName);
+    } else if (kept != text) {
+      saveReplacing(files, journalFileName, {kept});
+    }
   } catch (const PlatformError&) {
     // The journal keeps more than it must; what logbook.lgb holds is not
     // taken back from it.
@@ -110,7 +130,7 @@ void journalContact(Context& cx, const LogEntry& entry) {
   showStandingMessage(cx, " CONTACT LOGGED BUT NOT KEPT IN logbook.jnl - SAVE IT WITH ALT-A ", 15, 4);
 }
 
-void journalAppended(Context& cx) { rewriteJournal(cx); }
+void journalAppended(Context& cx) { rewriteJournal(cx, ThisRunsContacts::kept); }
 
 void takeBackJournal(Context& cx) {
   LogbookState& log = cx.state.logbook;
@@ -129,9 +149,7 @@ void takeBackJournal(Context& cx) {
     std::optional<LogEntry> entry = logbookRecord(line);
     if (entry && writesBackPlain(*entry) && log.sessionCount < static_cast<int>(logSlots)) {
       log.sessionLog[static_cast<std::size_t>(log.sessionCount++)] = asStored(std::move(*entry));
-    } else {
-      log.journalHeldOver.append(line).append("\r\n");
-    }
+    }  // else it stays in the journal
   });
   if (log.sessionCount == 0) return;
   cx.beep(2);
@@ -150,7 +168,7 @@ bool unsavedContactsMayGo(Context& cx, const char* goingOn) {
   const std::string key = waitForOfferedKey(cx, "YyNn", TypedAhead::discarded);
   clearMessageRow(cx);
   if (key == "N" || key == "n") return false;
-  rewriteJournal(cx);
+  rewriteJournal(cx, ThisRunsContacts::lost);
   return true;
 }
 

@@ -60,7 +60,8 @@ TEST(TuneUpDown, ActiveVfoMovesByTheStep) {
       {"memory channel: up as it is", onLine('2', "00014195000"), 1, upKey, "up;IF;", 0},
       {"memory channel: down as it is", onLine('2', "00014195000"), 1, downKey, "dn;IF;", 0},
       {"no status reply yet", std::nullopt, 1, upKey, "up;IF;", 0},
-      {"up past 99.99999 MHz: refused", onLine('0', "00099999990"), 1, upKey, "IF;", 3},
+      {"up past the radio's 30 MHz: refused", onLine('0', "00030000000"), 1, upKey, "IF;", 3},
+      {"up to 30 MHz", onLine('1', "00029999990"), 1, upKey, "fb00030000000;IF;", 0},
       {"down below 0.1 MHz: refused", onLine('0', "00000100000"), 1, downKey, "IF;", 3},
       {"down to 0.1 MHz", onLine('0', "00000100010"), 1, downKey, "fa00000100000;IF;", 0},
   });
@@ -74,6 +75,7 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
        "FB00014195000;fr1;md4;fr0;IF;", 0},
       {"memory channel: refused", onLine('2', "00014195000"), 1, "=", "IF;", 3},
       {"no status reply yet: refused", std::nullopt, 1, "=", "IF;", 3},
+      {"base above 30 MHz: refused", withRit(onLine('0', "00030000000"), '1', '0', "-0010"), 1, "=", "IF;", 3},
       {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "IF;",
        3},
   });

@@ -111,6 +111,27 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
   }
 }
 
+// A second copy of the program working in the same folder (on a second
+// radio) logs into the same journal: neither Alt-A nor a quit that loses this
+// run's contacts takes the other copy's waiting contacts away.
+TEST(LogbookJournal, AnotherCopysWaitingContactsStayInTheJournal) {
+  const std::string other = linesOf({7});
+  for (const char* end : {"Alt-A", "quit and lose"}) {
+    SCOPED_TRACE(end);
+    CommandTestRig r;
+    ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
+    r.rig.files.files[journal] += other;
+    ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
+    if (std::string(end) == "Alt-A") {
+      ASSERT_TRUE(r.dispatch({altA}));
+    } else {
+      r.rig.key("Q").key("y");
+      EXPECT_THROW(r.rig.run([](Context& cx) { dispatchKey(cx); }), ProgramEnd);
+    }
+    EXPECT_EQ(r.rig.files.files.at(journal), other);
+  }
+}
+
 TEST(LogbookJournal, AJournalThatCannotBeReadIsLeftAsItIs) {
   Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
   s.rig.files.failRead = 70;
