@@ -40,7 +40,10 @@ struct ReplyState {
   // The last of each that came to its ";", for the network rig server: its
   // clients are answered from whole replies, never from one still arriving.
   struct Whole {
-    std::string status, filter, sMeter, pitch, vfoA, vfoB, aip, lock;
+    std::string status, filter, sMeter, pitch, slopeLow, slopeHigh, meter, vfoA, vfoB, aip, lock;
+    // A client's own command: the two letters of the reply it waits for,
+    // and the last such reply (or the radio's "?" refusal) while it waits.
+    std::string askedKind, asked;
   } whole;
   // Counted for the main cycle and the network rig server, which tell from
   // them whether a status is newer than a command: status replies begun, the

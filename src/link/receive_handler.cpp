@@ -1,5 +1,6 @@
 #include "link/receive_handler.h"
 
+#include <cctype>
 #include <utility>
 
 #include "cat/status_fields.h"
@@ -37,11 +38,27 @@ std::string* wholeReplyFor(ReplyState& r) {
   if (b.starts_with("FL")) return &r.whole.filter;
   if (b.starts_with("SM")) return &r.whole.sMeter;
   if (b.starts_with("PT")) return &r.whole.pitch;
+  if (b.starts_with("SL")) return &r.whole.slopeLow;
+  if (b.starts_with("SH")) return &r.whole.slopeHigh;
+  if (b.starts_with("RM")) return &r.whole.meter;
   if (b.starts_with("MX")) return &r.whole.aip;
   if (b.starts_with("LK")) return &r.whole.lock;
   if (b.starts_with("FA")) return &r.whole.vfoA;
   if (b.starts_with("FB")) return &r.whole.vfoB;
   return nullptr;
+}
+
+// Whether the reply just completed is the one a client's own command waits
+// for: of its kind, in either letter case, or the radio's refusal.
+bool answersAskedKind(const ReplyState& r) {
+  const std::string& kind = r.whole.askedKind;
+  const std::string& b = r.replyBuffer;
+  if (kind.empty()) return false;
+  if (b == "?") return true;
+  if (b.size() < kind.size()) return false;
+  for (std::size_t i = 0; i < kind.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(b[i])) != std::toupper(static_cast<unsigned char>(kind[i]))) return false;
+  return true;
 }
 
 // A memory-read reply is 24 characters; what the database has not taken by
@@ -64,6 +81,7 @@ void receiveHandler(Context& cx) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
       if (std::string* whole = wholeReplyFor(r)) *whole = r.replyBuffer;
+      if (answersAskedKind(r)) r.whole.asked = r.replyBuffer;
       if (r.replyBuffer.starts_with("SH")) {
         ++r.pollsAnswered;
         r.statusBegunAtPollAnswer = r.statusRepliesBegun;

@@ -21,6 +21,9 @@ using Args = RigArguments;
 // The RIT/XIT offset moves 20 Hz per "RU" or "RD" and stops short of 10 kHz.
 constexpr int offsetStepHz = 20;
 constexpr int largestOffsetHz = 9'990;
+// Hamlib knows no slope frequencies for this radio and sends its codes as
+// they are, 00 to 20.
+constexpr int highestSlopeCode = 20;
 
 // A number that fills the whole word, as Hamlib's clients write them.
 std::optional<double> realNumber(const std::string& word) {
@@ -235,18 +238,36 @@ RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   return {0, vfoQuery(transmitVfo(s))};
 }
 
-// The levels read: the S-meter in dB over S9 (STRENGTH) or as the radio's
-// own reading (RAWSTR), asked for; the CW pitch, which every poll brings.
-RigPlan levelPlan(const RigStatus&, Args a) {
-  if (a[0] == "CWPITCH") return {};
-  if (a[0] != "STRENGTH" && a[0] != "RAWSTR") return {rigError::invalid, {}};
-  return {0, "SM;"};
+// The transmit meter's kinds as the radio numbers them in its RM command.
+char meterKind(const std::string& level) {
+  if (level == "SWR") return '1';
+  if (level == "COMP") return '2';
+  if (level == "ALC") return '3';
+  return 0;
 }
 
-// The one level a client may set, the CW pitch in the radio's 50-Hz steps.
+// The levels read: the S-meter in dB over S9 (STRENGTH) or as the radio's
+// own reading (RAWSTR), asked for; the transmit meter (SWR, COMP, ALC),
+// switched to its kind and read, then switched back to the operator's
+// choice so that the scale on the screen stays true; the CW pitch and the
+// slope settings, which every poll brings.
+RigPlan levelPlan(const RigStatus& s, Args a) {
+  if (a[0] == "CWPITCH" || a[0] == "SLOPE_LOW" || a[0] == "SLOPE_HIGH") return {};
+  if (a[0] == "STRENGTH" || a[0] == "RAWSTR") return {0, "SM;"};
+  if (const char kind = meterKind(a[0]); kind != 0) return {0, std::string("RM") + kind + ";RM;" + s.meterCommand};
+  return {rigError::invalid, {}};
+}
+
+// The slope settings go as the radio's own codes, 00 to 20, as Hamlib sends
+// them for this radio; the CW pitch in the radio's 50-Hz steps.
 RigPlan setLevelPlan(const RigStatus&, Args a) {
+  const std::optional<long> value = wholeNumber(a[1]);
+  if (a[0] == "SLOPE_LOW" || a[0] == "SLOPE_HIGH") {
+    if (!value || *value < 0 || *value > highestSlopeCode) return {rigError::invalid, {}};
+    return {0, (a[0] == "SLOPE_LOW" ? "SL" : "SH") + twoDigits(*value) + ";"};
+  }
   if (a[0] != "CWPITCH") return {a[0] == "AF" ? rigError::notAvailable : rigError::invalid, {}};
-  const std::optional<long> hz = wholeNumber(a[1]);
+  const std::optional<long> hz = value;
   if (!hz || *hz < lowestCwPitchHz || (*hz - lowestCwPitchHz) % cwPitchStepHz != 0 ||
       (*hz - lowestCwPitchHz) / cwPitchStepHz > highestCwPitchCode)
     return {rigError::invalid, {}};
@@ -315,6 +336,32 @@ RigPlan vfoOperationPlan(const RigStatus&, Args a) {
                               "TUNE", "TOGGLE"})
     if (a[0] == op) return {rigError::notAvailable, {}};
   return {rigError::invalid, {}};
+}
+
+// A transmit power as Hamlib converts it for this radio: the range of its
+// first list that holds the frequency and the mode, if any.
+const RigTransmitRange* transmitRangeFor(const std::string& frequency, const std::string& mode) {
+  const std::optional<double> hz = realNumber(frequency);
+  const std::optional<unsigned> bit = hamlibModeBit(mode);
+  if (!hz || !bit) return nullptr;
+  for (const RigTransmitRange& r : rigTransmitRanges())
+    if (*hz >= static_cast<double>(r.lowHz) && *hz <= static_cast<double>(r.highHz) && (r.modes & *bit) != 0) return &r;
+  return nullptr;
+}
+
+// A date as rigctld takes one begins "YYYY-MM-DD".
+bool looksLikeDate(const std::string& word) {
+  if (word.size() < 10) return false;
+  for (std::size_t i = 0; i < 10; ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? word[i] != '-' : !std::isdigit(static_cast<unsigned char>(word[i]))) return false;
+  }
+  return true;
+}
+
+// The radio has no clock: Hamlib has no way to set one.
+RigPlan setClockPlan(const RigStatus&, Args a) {
+  return {looksLikeDate(a[0]) ? rigError::notImplemented : rigError::invalid, {}};
 }
 
 // What Hamlib answers for this radio without asking it, for what it cannot
@@ -402,18 +449,51 @@ RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
   return frequency;
 }
 
+// A level Hamlib gives as a real number, written as rigctld writes it.
+std::string realLevel(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+  return text;
+}
+
+// The digits of a kept reply after its letters, if it has the length given.
+std::optional<long> replyDigits(const std::string& reply, std::size_t length, std::size_t from = 2) {
+  if (reply.size() != length) return std::nullopt;
+  const std::string digits = reply.substr(from);
+  for (char c : digits)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  return wholeNumber(digits);
+}
+
+// A transmit meter reading turned into Hamlib's level: the SWR from the
+// needle's 0-30 scale (30 standing for no match at all), the compression
+// and ALC as a part of the scale.
+std::optional<std::string> meterLevel(const RigStatus& s, char kind) {
+  const std::optional<long> reading = replyDigits(s.meterReply, 7, 3);
+  if (!reading || s.meterReply[2] != kind) return std::nullopt;
+  const auto i = static_cast<double>(*reading);
+  if (kind != '1') return realLevel(static_cast<float>(i / 30.0));
+  return realLevel(*reading == 30 ? 150.0F : static_cast<float>(60.0 / (30.0 - i) - 1.0));
+}
+
 RigAnswer level(const RigStatus& s, Args a, RigMemory&) {
+  std::optional<std::string> text;
   if (a[0] == "CWPITCH") {
-    const std::string& p = s.pitchReply;
-    const std::optional<long> code = p.size() == 4 ? wholeNumber(p.substr(2)) : std::nullopt;
-    if (!code || *code < 0 || *code > highestCwPitchCode) return refusedWith(rigError::protocol);
-    return singleValue({}, std::to_string(lowestCwPitchHz + cwPitchStepHz * *code));
+    const std::optional<long> code = replyDigits(s.pitchReply, 4);
+    if (code && *code <= highestCwPitchCode) text = std::to_string(lowestCwPitchHz + cwPitchStepHz * *code);
+  } else if (a[0] == "SLOPE_LOW" || a[0] == "SLOPE_HIGH") {
+    const std::optional<long> code = replyDigits(a[0] == "SLOPE_LOW" ? s.slopeLowReply : s.slopeHighReply, 4);
+    if (code) text = std::to_string(*code);
+  } else if (const char kind = meterKind(a[0]); kind != 0) {
+    text = meterLevel(s, kind);
+  } else {
+    const std::optional<long> reading = replyDigits(s.sMeterReply, 6);
+    if (reading && a[0] == "RAWSTR") text = std::to_string(*reading);
+    if (reading && a[0] != "RAWSTR")
+      text = std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading))));
   }
-  const std::string& r = s.sMeterReply;
-  const std::optional<long> reading = r.size() == 6 ? wholeNumber(r.substr(2)) : std::nullopt;
-  if (!reading || *reading < 0) return refusedWith(rigError::protocol);
-  if (a[0] == "RAWSTR") return singleValue({}, std::to_string(*reading));
-  return singleValue({}, std::to_string(sMeterDb(static_cast<int>(std::min<long>(*reading, highestSMeterReading)))));
+  if (!text) return refusedWith(rigError::protocol);
+  return singleValue({}, *text);
 }
 
 RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
@@ -432,7 +512,7 @@ RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
 
 RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
   RigAnswer a;
-  for (std::string_view line : dumpStateLines()) a.values.push_back({{}, std::string(line)});
+  for (const std::string& line : dumpStateLines()) a.values.push_back({{}, line});
   return a;
 }
 
@@ -450,6 +530,33 @@ RigAnswer tone(const RigStatus& s, Args, RigMemory&) {
   if (s.toneNumber < 1 || s.toneNumber > static_cast<int>(toneFrequencies.size())) return refusedWith(rigError::protocol);
   return singleValue("CTCSS Tone", std::to_string(std::lround(toneFrequencies[s.toneNumber - 1] * 10)));
 }
+
+// Power as a part of the range's highest, in milliwatts, worked out as
+// Hamlib does it (in single precision, the fraction dropped).
+RigAnswer powerToMilliwatts(const RigStatus&, Args a, RigMemory&) {
+  const std::optional<double> power = realNumber(a[0]);
+  const RigTransmitRange* range = transmitRangeFor(a[1], a[2]);
+  if (!power || *power < 0 || *power > 1 || !range) return refusedWith(rigError::invalid);
+  const float mw = static_cast<float>(*power) * static_cast<float>(range->highMw);
+  return singleValue("Power mW", std::to_string(static_cast<unsigned>(mw)));
+}
+
+// Milliwatts as a part of the range's highest, at most all of it.
+RigAnswer milliwattsToPower(const RigStatus&, Args a, RigMemory&) {
+  const std::optional<long> mw = wholeNumber(a[0]);
+  const RigTransmitRange* range = transmitRangeFor(a[1], a[2]);
+  if (!mw || *mw <= 0 || !range) return refusedWith(rigError::invalid);
+  const float power = std::min(1.0F, static_cast<float>(*mw) / static_cast<float>(range->highMw));
+  return singleValue("Power [0.0..1.0]", realLevel(power));
+}
+
+// The radio has no clock; rigctld shows an empty time with its report.
+RigAnswer clock(const RigStatus&, Args, RigMemory&) {
+  return {rigError::notImplemented, {{{}, "0000-00-00T00:00:00.000+00:00"}}};
+}
+
+// Hamlib reads no information text from this radio.
+RigAnswer information(const RigStatus&, Args, RigMemory&) { return singleValue("Info", "None"); }
 
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
 // The line end between the values of an extended answer, as rigctld writes it.
@@ -511,6 +618,19 @@ constexpr RigCommandRow rows[] = {
     {'a', "get_trn", 0, false, false, givenUp, setDone},
     {'A', "set_trn", 1, false, false, givenUp, setDone},
     {0, "get_dcd", 0, false, false, notImplemented, setDone},
+    {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
+    {'y', "get_ant", 1, false, false, notAvailable, setDone},
+    {'Y', "set_ant", 2, false, false, notAvailable, setDone},
+    {'g', "scan", 2, false, false, notAvailable, setDone},
+    {'B', "set_bank", 1, false, false, notAvailable, setDone},
+    {0, "send_dtmf", 1, false, false, notAvailable, setDone},
+    {0, "recv_dtmf", 0, false, false, notAvailable, setDone},
+    {0, "set_vfo_opt", 1, false, false, notAvailable, setDone},
+    {0, "set_clock", 1, false, false, setClockPlan, setDone},
+    {0, "get_clock", 0, false, false, nullptr, clock},
+    {'_', "get_info", 0, false, false, nullptr, information},
+    {'2', "power2mW", 3, false, false, nullptr, powerToMilliwatts},
+    {'4', "mW2power", 3, false, false, nullptr, milliwattsToPower},
     {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
     {0, "dump_state", 0, false, false, nullptr, dumpState},
     {0, "chk_vfo", 0, false, false, nullptr, checkVfo},

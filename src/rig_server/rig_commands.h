@@ -47,10 +47,15 @@ struct RigAnswer {
   std::vector<RigValue> values;
 };
 
+// Commands whose one argument is the rest of the line, as rigctld reads
+// them: after the blank that follows the command, or all of it as typed.
+inline constexpr int restOfLine = -1;
+inline constexpr int restOfLineAsTyped = -2;
+
 struct RigCommandRow {
   char letter;  // 0: only the long name
   std::string_view name;
-  int arguments;
+  int arguments;  // how many words follow, or one of the rest-of-line kinds
   bool sets;             // changes the radio: refused while the operator is busy
   bool needsStatus;      // answered from a status reply no older than the last command
   RigPlan (*plan)(const RigStatus&, RigArguments);

@@ -1,5 +1,7 @@
 #include "rig_server/rig_protocol.h"
 
+#include <algorithm>
+
 namespace veltrano {
 
 namespace {
@@ -56,6 +58,12 @@ std::vector<RigCall> RigSession::read(std::string_view line) {
       calls.push_back(std::move(call));
       break;
     }
+    if (call.row->arguments < 0) {
+      // Nothing after it on the line is read as another command.
+      if (call.row->arguments == restOfLine && at < line.size() && blank(line[at])) ++at;
+      call.arguments.emplace_back(line.substr(std::min(at, line.size())));
+      at = line.size();
+    }
     for (int i = 0; i < call.row->arguments; ++i) {
       const std::string_view argument = nextWord(line, at);
       if (argument.empty()) {
@@ -77,9 +85,11 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
   const std::string report = "RPRT " + std::to_string(answer.error);
   if (call.separator == 0) {
     // Plain: a get gives its values a line each, a set its report.
-    if (answer.error != 0 || !row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     std::string text;
     for (const RigValue& v : answer.values) text += v.text + "\n";
+    // rigctld shows the clock it could not read, and reports.
+    if (answer.error != 0) return text + report + "\n";
+    if (!row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     // rigctld reports on this one even in the plain form.
     if (row->name == "get_lock_mode" || row->name == "get_separator") text += report + "\n";
     return text;

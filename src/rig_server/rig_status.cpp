@@ -1,5 +1,6 @@
 #include "rig_server/rig_status.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -31,6 +32,13 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   s.filterReply = r.filter;
   s.sMeterReply = r.sMeter;
   s.pitchReply = r.pitch;
+  s.slopeLowReply = r.slopeLow;
+  s.slopeHighReply = r.slopeHigh;
+  s.meterReply = r.meter;
+  s.meterCommand = state.commands.lastMeterCommand;
+  // The reply buffer keeps a received blank as "*"; a client gets the blank.
+  s.askedReply = r.asked;
+  std::replace(s.askedReply.begin(), s.askedReply.end(), '*', ' ');
   s.aipReply = r.aip;
   s.lockReply = r.lock;
   s.vfoAReply = r.vfoA;

@@ -22,6 +22,11 @@ struct RigStatus {
   std::string filterReply;  // "FL" and the two filter codes
   std::string sMeterReply;  // "SM" and four digits
   std::string pitchReply;   // "PT" and the two digits of the CW pitch
+  std::string slopeLowReply;   // "SL" and two digits, as every poll brings them
+  std::string slopeHighReply;  // "SH" and two digits
+  std::string meterReply;      // "RM", the meter's kind and four digits, as last asked for
+  std::string meterCommand;    // the operator's last meter choice ("rm1;" ...), empty for none
+  std::string askedReply;      // the reply to a client's own command, blanks as received
   std::string aipReply;     // "MX" and 0 or 1, as last asked for
   std::string lockReply;    // "LK" and 0 or 1, as last asked for
   std::string vfoAReply;    // "FA" and eleven digits, as last asked for

@@ -98,6 +98,37 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"c", "885\n"},
       {"+c", "get_ctcss_tone:\nCTCSS Tone: 885\nRPRT 0\n"},
       {"G SIDEWAYS", "RPRT -1\n"},
+      {"l SLOPE_LOW", "0\n"},
+      {"+l SLOPE_HIGH", "get_level: SLOPE_HIGH\n0\nRPRT 0\n"},
+      // The transmit meters read nothing while the radio receives.
+      {"l SWR", "1.000000\n"},
+      {"+l ALC", "get_level: ALC\n0.000000\nRPRT 0\n"},
+      {"l COMP", "0.000000\n"},
+      {"2 0.5 14000000 USB", "50000\n"},
+      {"+2 0.33333 7050000 LSB", "power2mW: 0.33333 7050000 LSB\nPower mW: 33333\nRPRT 0\n"},
+      {"\\power2mW 1 14000000 AM", "40000\n"},
+      {"2 0.5 1900000 USB", "RPRT -1\n"},  // outside the first list's 160-m band
+      {"2 1.5 14000000 USB", "RPRT -1\n"},
+      {"2 0.5 14000000 usb", "RPRT -1\n"},
+      {"4 50000 14000000 USB", "0.500000\n"},
+      {"+4 200000 14000000 USB", "mW2power: 200000 14000000 USB\nPower [0.0..1.0]: 1.000000\nRPRT 0\n"},
+      {"4 0 14000000 USB", "RPRT -1\n"},
+      {"\\get_clock", "0000-00-00T00:00:00.000+00:00\nRPRT -4\n"},
+      {"+\\get_clock", "get_clock:\n0000-00-00T00:00:00.000+00:00\nRPRT -4\n"},
+      {"\\set_clock 2024-01-01T00:00:00+00", "RPRT -4\n"},
+      {"\\set_clock 2024", "RPRT -1\n"},
+      {"_", "None\n"},
+      {"+_", "get_info:\nInfo: None\nRPRT 0\n"},
+      // Morse takes the rest of the line, blanks and all.
+      {"b CQ f", "RPRT -11\n"},
+      {"+b  CQ CQ ", "send_morse:   CQ CQ \nRPRT -11\n"},
+      {";b CQ", "send_morse:  CQ;RPRT -11\n"},
+      {"y 1", "RPRT -11\n"},
+      {"+Y 1 0", "set_ant: 1 0\nRPRT -11\n"},
+      {"g VFO 0", "RPRT -11\n"},
+      {"B 1", "RPRT -11\n"},
+      {"\\send_dtmf 123", "RPRT -11\n"},
+      {"\\recv_dtmf", "RPRT -11\n"},
       // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
       {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
       {"\\reset 1", "RPRT -11\n"},
@@ -271,6 +302,13 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"L CWPITCH 1050", ""},
       {"L CWPITCH 625", ""},
       {"L SLOPE_LOW 200", ""},
+      {"L SLOPE_LOW 20", "SL20;"},
+      {"L SLOPE_HIGH 0", "SH00;"},
+      {"L SLOPE_HIGH 21", ""},
+      {"L SLOPE_LOW 5.5", ""},
+      {"l SWR", "RM1;RM;"},
+      {"l COMP", "RM2;RM;"},
+      {"l ALC", "RM3;RM;"},
       {"E 5", "MC 05;"},
       {"E 99", "MC 99;"},
       {"E 100", ""},
@@ -289,6 +327,49 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       EXPECT_EQ("RPRT -1\n", program.answer());
     } else {
       EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+    }
+  }
+}
+
+// The transmit meters while the radio transmits: each read switches the
+// meter to its kind, and the operator's own choice (the S key) is put back.
+TEST(RigServerOnTheRadio, TransmitMetersAreReadAndTheOperatorsMeterKept) {
+  ProgramWithServer program;
+  program.rig.key("S");  // the SWR scale
+  program.rig.then([&] { program.clientSends("T 1\nl SWR\nl COMP\nl ALC\nT 0"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  // The simulated radio's needle stands at 2 (SWR), 12 (COMP) and 8 (ALC).
+  EXPECT_EQ("RPRT 0\n1.142857\n0.400000\n0.266667\nRPRT 0\n", program.answer());
+  EXPECT_EQ((std::vector<std::string>{"rm1;IF;", "TX;", "RM1;RM;rm1;", "RM2;RM;rm1;", "RM3;RM;rm1;", "RX;"}),
+            program.commandsSent());
+  EXPECT_EQ(1, program.radio.state().meterFunction);
+  EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+}
+
+// Hamlib's conversion of the meter's 0-30 needle, from the kept reading.
+TEST(RigCommands, MeterReadingsBecomeHamlibsLevels) {
+  struct Row {
+    const char* reply;
+    const char* level;
+    const char* answer;  // empty: the reading does not read
+  } rows[] = {
+      {"RM10000", "SWR", "1.000000"},  {"RM10015", "SWR", "3.000000"},   {"RM10029", "SWR", "59.000000"},
+      {"RM10030", "SWR", "150.000000"}, {"RM20030", "COMP", "1.000000"}, {"RM30015", "ALC", "0.500000"},
+      {"RM20015", "SWR", ""},          {"RM1001", "SWR", ""},           {"RM1001x", "SWR", ""},
+  };
+  const RigCommandRow* row = findRigCommand("l");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    RigStatus status;
+    status.meterReply = r.reply;
+    RigMemory memory;
+    const std::vector<std::string> arguments{r.level};
+    const RigAnswer answer = row->answer(status, arguments, memory);
+    if (*r.answer == 0) {
+      EXPECT_EQ(rigError::protocol, answer.error);
+    } else {
+      ASSERT_EQ(1U, answer.values.size());
+      EXPECT_EQ(r.answer, answer.values[0].text);
     }
   }
 }
