@@ -76,6 +76,7 @@ class RigServer final : public KeyWaitClients {
     unsigned statusMark = 0;    // status replies begun by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
+    std::string askedKind;      // a client's own command: the reply to keep for it
   };
   // Where the program is: the radio screen's key wait, the main cycle's
   // exchange, or anything else.
