@@ -801,6 +801,9 @@ constexpr RigCommandRow rows[] = {
     // rigctld asks for a channel's fields line by line and then refuses it.
     {'H', "set_channel", 1, false, false, refusedPlan<rigError::invalid>, setDone},
     {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
+    // No morse is sent, so none is waited for.
+    {0, "wait_morse", 0, true, false, nullptr, setDone},
+    {0, "send_voice_mem", 1, false, false, notAvailable, setDone},
     {'y', "get_ant", 1, false, false, notAvailable, setDone},
     {'Y', "set_ant", 2, false, false, notAvailable, setDone},
     {'g', "scan", 2, false, false, notAvailable, setDone},

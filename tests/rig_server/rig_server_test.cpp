@@ -124,6 +124,8 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"+b  CQ CQ ", "send_morse:   CQ CQ \nRPRT -11\n"},
       {";b CQ", "send_morse:  CQ;RPRT -11\n"},
       {"y 1", "RPRT -11\n"},
+      {"\\wait_morse", "RPRT 0\n"},
+      {"+\\send_voice_mem 1", "send_voice_mem: 1\nRPRT -11\n"},
       {"+Y 1 0", "set_ant: 1 0\nRPRT -11\n"},
       {"g VFO 0", "RPRT -11\n"},
       {"B 1", "RPRT -11\n"},
