@@ -4,7 +4,10 @@
 // where the clients are served too: every answer a client gets is whole
 // lines, and every command handed to the radio is the radio's own (capitals,
 // digits, ";", and the blank the memory-channel command "MC 05;" has), so
-// nothing a client writes reaches the radio as it wrote it.
+// nothing a client writes reaches the radio as it wrote it, except a client's
+// own command (w, W, \send_raw), which is exactly one command: two letters,
+// printable characters, one ";" at its end, and never AI, which would stop
+// the radio's reports.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,18 @@ bool radioCommandText(const std::string& command) {
     if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != ';' &&
         c != ' ')
       return false;
+  return true;
+}
+
+bool oneOwnCommand(const std::string& command) {
+  if (command.size() < 3 || command.find(';') != command.size() - 1) return false;
+  if (!std::isalpha(static_cast<unsigned char>(command[0])) || !std::isalpha(static_cast<unsigned char>(command[1])))
+    return false;
+  if (std::toupper(static_cast<unsigned char>(command[0])) == 'A' &&
+      std::toupper(static_cast<unsigned char>(command[1])) == 'I')
+    return false;
+  for (char c : command)
+    if (c < ' ' || c > '~') return false;
   return true;
 }
 
@@ -62,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::optional<std::string> command = server.takeRadioCommand(rig.cx);
       server.radioScreenWaitEnds();
       if (command) {
-        FUZZ_CHECK(radioCommandText(*command));
+        FUZZ_CHECK(radioCommandText(*command) || oneOwnCommand(*command));
         // The cycle's exchange, the clients served while the radio answers.
         server.radioExchangeBegins(rig.cx);
         server.serve(rig.cx);
