@@ -23,6 +23,7 @@ struct LinkState {
   std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
+  unsigned pollsSent = 0;                 // every cycle's, to tell when the radio has answered all
 };
 
 // The latest reply of each kind, without its ";".

@@ -7,6 +7,7 @@ namespace veltrano {
 
 void sendPendingCommandAndPoll(Context& cx) {
   cx.state.link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
+  ++cx.state.link.pollsSent;
   cx.writeToRadio(cx.state.link.pendingCommand + pollString);
 }
 

@@ -40,7 +40,8 @@ int RigServer::msUntilDue() const {
     const std::int64_t wait = std::max<std::int64_t>(0, at - now);
     if (due < 0 || wait < due) due = wait;
   };
-  const bool radioFree = withTheRadio() == nullptr;
+  const bool radioFree = !atRadio_;
+  if (atRadio_) consider(atRadio_->deadline);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
     if (c.requests.empty()) continue;
@@ -66,6 +67,7 @@ void RigServer::serve(Context& cx) {
   for (const Client& c : clients_)
     if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
+  releaseRadioIfDone(cx, now);
   answerWhatCan(cx);
 }
 
@@ -132,16 +134,20 @@ void RigServer::drop(ClientId client) {
 
 bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
 
-const RigServer::Request* RigServer::withTheRadio() const {
-  for (const Client& c : clients_)
-    if (!c.requests.empty() && c.requests.front().state == RequestState::sent) return &c.requests.front();
-  return nullptr;
+void RigServer::releaseRadioIfDone(const Context& cx, std::int64_t now) {
+  const unsigned sent = cx.state.link.pollsSent, answered = cx.state.replies.pollsAnswered;
+  // More answered than sent and not given up: the counts began afresh.
+  if (answered + pollsGivenUp_ > sent) pollsGivenUp_ = sent - std::min(sent, answered);
+  if (!atRadio_) return;
+  if (answered + pollsGivenUp_ >= sent) {
+    atRadio_.reset();
+  } else if (now >= atRadio_->deadline) {
+    pollsGivenUp_ = sent - answered;
+    atRadio_.reset();
+  }
 }
 
-bool RigServer::radioBusyForLong() const {
-  const Request* r = withTheRadio();
-  return r && std::count(r->radioCommand.begin(), r->radioCommand.end(), ';') > longCommandSteps;
-}
+bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > longCommandSteps; }
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
@@ -276,6 +282,12 @@ void RigServer::radioExchangeBegins(Context& cx) {
   front_ = Front::exchange;
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
   ++exchanges_;
+  // Whatever the cycle sent (a client's command just taken, a key's, the
+  // poll alone), the radio is taking it until its poll is answered: a
+  // client's command sent sooner would be answered by that poll.
+  const std::int64_t deadline = clock_.monotonicMs() + radioTimeMs({});
+  if (atRadio_) atRadio_->deadline = std::max(atRadio_->deadline, deadline);
+  else atRadio_ = RadioTurn{deadline, 0};
 }
 
 void RigServer::radioExchangeEnds() {
@@ -308,7 +320,8 @@ void RigServer::radioScreenWaitEnds() {
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
   // One command with the radio at a time: the answer of each is the poll
   // after it.
-  if (withTheRadio()) return std::nullopt;
+  releaseRadioIfDone(cx, clock_.monotonicMs());
+  if (atRadio_) return std::nullopt;
   // The clients take turns: the first ready after the one whose command went last.
   std::size_t start = 0;
   if (lastTurn_)
@@ -327,6 +340,7 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();
     r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
+    atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';')};
     lastTurn_ = c.id;
     return r.radioCommand;
   }

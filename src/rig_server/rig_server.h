@@ -105,7 +105,11 @@ class RigServer final : public KeyWaitClients {
   // A get that reads the kept replies; false while it waits for fresher ones.
   bool answerFromKept(const Context& cx, Client& client, Request& request, const RigStatus& status, bool waitable);
   bool pollFresh(const Context& cx) const;
-  const Request* withTheRadio() const;
+  // The radio is taken from a cycle's write until it has answered every poll
+  // sent (or the time for the last is up), even when a client had its answer
+  // earlier: only then does the next poll answered belong to the next
+  // command.
+  void releaseRadioIfDone(const Context& cx, std::int64_t now);
   bool radioBusyForLong() const;
 
   TcpListener& listener_;
@@ -118,6 +122,12 @@ class RigServer final : public KeyWaitClients {
   unsigned exchanges_ = 0;         // the main cycle's exchanges begun
   std::optional<unsigned> shownInExchange_;  // the last exchange whose set a status reply showed done
   std::optional<ClientId> lastTurn_;  // whose command went to the radio last
+  struct RadioTurn {
+    std::int64_t deadline;  // when the polls not yet answered are given up
+    long steps;             // the commands of a client's command in it
+  };
+  std::optional<RadioTurn> atRadio_;  // what the radio is taking: the last cycles' writes
+  unsigned pollsGivenUp_ = 0;         // polls the radio never answered
 };
 
 }  // namespace veltrano

@@ -29,11 +29,19 @@ using testing::TestRig;
 constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
 constexpr const char* pollReplies = "FL007007;PT04;SL00;SH00;";
 
+// The simulated radio with its S-meter held still, as rigctld's answers
+// were recorded.
+sim::TransceiverSettings stillMeter() {
+  sim::TransceiverSettings settings;
+  settings.meterPeriod = sim::Millis(100'000'000);
+  return settings;
+}
+
 // The whole program from its start on the simulated radio, the server on the
 // fake port.
 struct ProgramWithServer {
   TestRig rig;
-  SimulatedRadio radio{rig};
+  SimulatedRadio radio{rig, stillMeter()};
   FakeTcpListener port;
   RigServer server{port, rig.clock};
   ClientId client = 0;
@@ -582,6 +590,7 @@ struct ServerOnRig {
   ServerOnRig() {
     rig.startedOnPort1();
     rig.cx.attachClients(&server);
+    sendPendingCommandAndPoll(rig.cx);  // the first poll, answered here
     radio(startStatus);
     radio(pollReplies);
   }
@@ -703,6 +712,52 @@ TEST_F(RigServerTest, AReadingAfterASetShownDoneAnswersFromTheStatusReplyAlone) 
   EXPECT_EQ("RPRT 0\n14200000\nUSB\n500\n", port.answers[c]);
 }
 
+// A set answered before the poll after it has come keeps the radio until
+// then: the radio answers in order, so only that poll's answer tells what
+// the next command did.
+TEST_F(RigServerTest, ASetAnsweredEarlyKeepsTheRadioUntilItsPollIsAnswered) {
+  const ClientId c = port.connect();
+  port.sendFrom(c, "F 14200000\nF 7000000\n");
+  cycleSendsWhatAClientAsked();
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[c]);
+  // The cycle gave up waiting for its poll's answer; the key wait follows.
+  rig.clock.ms += 1'000;
+  server.radioExchangeEnds();
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  EXPECT_GT(server.msUntilDue(), 0);
+  radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
+// Polls of several cycles still unanswered (the start-up's, as the
+// recovery sends a poll for each reply before the first status): a client's
+// command waits until the radio has answered them all, or until one is given
+// up for lost.
+TEST_F(RigServerTest, AClientsCommandWaitsUntilTheRadioHasAnsweredEveryPoll) {
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    sendPendingCommandAndPoll(rig.cx);
+    server.radioExchangeBegins(rig.cx);
+    server.radioExchangeEnds();
+  }
+  const ClientId c = port.connect();
+  port.sendFrom(c, "F 7000000\n");
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  radio(std::string(pollReplies) + startStatus);
+  server.serve(rig.cx);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));  // one of the two
+  EXPECT_GT(server.msUntilDue(), 0);
+  rig.clock.ms += 2'000;  // the other never comes
+  server.serve(rig.cx);
+  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
 // A large RIT offset is set step by step, a status report each, for many
 // seconds: meanwhile readings answer at once from the latest status (the
 // offset reached so far), and another client's set waits its turn at the
@@ -730,6 +785,10 @@ TEST_F(RigServerTest, ReadingsDoNotWaitBehindALongRitSetAndSetsWaitTheirTurn) {
   report(with([](IfReply& r) { r.rit = '1', r.offset = "+9980"; }));
   server.serve(rig.cx);
   EXPECT_EQ("RPRT 0\n", port.answers[setter]);
+  // The waiting set's turn comes with the poll after the steps.
+  radio(pollReplies);
+  report(with([](IfReply& r) { r.rit = '1', r.offset = "+9980"; }));
+  server.serve(rig.cx);
   EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
 }
 
@@ -893,11 +952,16 @@ TEST_F(RigServerTest, TheIdleLimitCountsFromTheLastCompleteCommand) {
 TEST_F(RigServerTest, AClientGoneWhileItsSetIsWithTheRadioLeavesTheOthersServed) {
   const ClientId a = port.connect(), b = port.connect();
   port.sendFrom(a, "F 7000000\n");
-  server.radioScreenWaitBegins(rig.cx);
-  server.serve(rig.cx);
-  ASSERT_TRUE(server.takeRadioCommand(rig.cx));
+  ASSERT_EQ("FA00007000000;", cycleSendsWhatAClientAsked());
   port.hangUp(a);
   port.sendFrom(b, "F 14000000\n");
+  server.serve(rig.cx);
+  // The radio is still taking the gone client's command; the other's goes
+  // once the poll after it is in, so that this poll answers neither wrongly.
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  radio(std::string(pollReplies) + "IF00007000000     +000000 0002000008 ;");
+  server.radioExchangeEnds();
+  server.radioScreenWaitBegins(rig.cx);
   server.serve(rig.cx);
   EXPECT_EQ("FA00014000000;", server.takeRadioCommand(rig.cx).value_or(""));
 }

@@ -2,7 +2,7 @@
 
 namespace veltrano::testing {
 
-SimulatedRadio::SimulatedRadio(TestRig& rig) : rig_(rig) {
+SimulatedRadio::SimulatedRadio(TestRig& rig, sim::TransceiverSettings settings) : rig_(rig), radio_(settings) {
   rig_.serial.responder = [this](std::string_view written) { return take(written); };
 }
 

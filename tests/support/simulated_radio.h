@@ -14,7 +14,7 @@ class SimulatedRadio {
  public:
   // Answers every write of the rig's program from now on; the radio's time
   // is the rig's clock.
-  explicit SimulatedRadio(TestRig& rig);
+  explicit SimulatedRadio(TestRig& rig, sim::TransceiverSettings settings = {});
   SimulatedRadio(const SimulatedRadio&) = delete;
   SimulatedRadio& operator=(const SimulatedRadio&) = delete;
 

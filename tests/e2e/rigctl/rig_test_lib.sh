@@ -70,11 +70,14 @@ wait_port() {
 }
 
 # The simulated radio with its S-meter held still, linked at LINK, its
-# traffic in TRACE; more options for the radio may follow.
+# traffic in TRACE; more options for the radio may follow. It answers at
+# once, unless the script has set sim_paced=1: then at 4800 baud, as the
+# radio does.
 start_sim() {  # start_sim LINK TRACE [OPTION...]
-  local link=$1 trace=$2
+  local link=$1 trace=$2 pacing=(--no-pacing)
   shift 2
-  "$sim" --no-pacing --latency 2 --meter-ms 100000000 "$@" --link "$link" --trace > "$trace" 2>&1 &
+  [[ ${sim_paced:-} == 1 ]] && pacing=()
+  "$sim" "${pacing[@]}" --latency 2 --meter-ms 100000000 "$@" --link "$link" --trace > "$trace" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
     [[ -e $link ]] && return 0
