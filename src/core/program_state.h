@@ -41,6 +41,7 @@ struct ReplyState {
   // clients are answered from whole replies, never from one still arriving.
   struct Whole {
     std::string status, filter, sMeter, pitch, slopeLow, slopeHigh, meter, vfoA, vfoB, aip, lock;
+    std::string memory, memorySplit;  // MR0 and MR1: a channel's two halves, as last read
     // A client's own command: the two letters of the reply it waits for,
     // and the last such reply (or the radio's "?" refusal) while it waits.
     std::string askedKind, asked;

@@ -41,6 +41,8 @@ std::string* wholeReplyFor(ReplyState& r) {
   if (b.starts_with("SL")) return &r.whole.slopeLow;
   if (b.starts_with("SH")) return &r.whole.slopeHigh;
   if (b.starts_with("RM")) return &r.whole.meter;
+  if (b.starts_with("MR0")) return &r.whole.memory;
+  if (b.starts_with("MR1")) return &r.whole.memorySplit;
   if (b.starts_with("MX")) return &r.whole.aip;
   if (b.starts_with("LK")) return &r.whole.lock;
   if (b.starts_with("FA")) return &r.whole.vfoA;

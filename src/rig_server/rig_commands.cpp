@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -364,6 +365,53 @@ RigPlan setClockPlan(const RigStatus&, Args a) {
   return {looksLikeDate(a[0]) ? rigError::notImplemented : rigError::invalid, {}};
 }
 
+// A client's own command, as the radio takes one: two letters, then
+// printable characters but no ";", which is put at its end if it is not
+// there. So it is one command and never carries a second. The radio's
+// automatic reports are left to the program, whose screen follows them.
+std::optional<std::string> ownCommand(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  if (text.ends_with(';')) text.remove_suffix(1);
+  constexpr std::size_t longest = 32;  // the memory write, the longest command, is 23
+  if (text.size() < 2 || text.size() > longest) return std::nullopt;
+  if (!std::isalpha(static_cast<unsigned char>(text[0])) || !std::isalpha(static_cast<unsigned char>(text[1])))
+    return std::nullopt;
+  for (char c : text)
+    if (c < ' ' || c > '~' || c == ';') return std::nullopt;
+  if (sameLetters(text.substr(0, 2), "AI")) return std::nullopt;
+  return std::string(text) + ";";
+}
+
+RigPlan ownCommandPlan(std::string_view text) {
+  const std::optional<std::string> command = ownCommand(text);
+  if (!command) return {rigError::invalid, {}};
+  std::string kind = command->substr(0, 2);
+  for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return {0, *command, kind};
+}
+// "w" takes the rest of the line, "W" a word and what to read up to,
+// "\send_raw" what to read up to and a word.
+RigPlan sendCommandPlan(const RigStatus&, Args a) { return ownCommandPlan(a[0]); }
+RigPlan sendRawPlan(const RigStatus&, Args a) { return ownCommandPlan(a[1]); }
+
+// The rig information names both VFOs: the one not in use is asked for.
+RigPlan rigInfoPlan(const RigStatus& s, Args) {
+  if (s.function == '0') return {0, "FB;"};
+  if (s.function == '1') return {0, "FA;"};
+  return {0, "FA;FB;"};
+}
+
+// A memory channel read with both its halves. Hamlib reads one only as it
+// is ("readonly" not 0); recalling it on the radio it does not do.
+RigPlan channelPlan(const RigStatus&, Args a) {
+  const std::optional<long> channel = wholeNumber(a[0]);
+  const std::optional<long> readOnly = wholeNumber(a[1]);
+  if (!channel || *channel < 0 || *channel > 99 || !readOnly) return {rigError::invalid, {}};
+  if (*readOnly == 0) return {rigError::notImplemented, {}};
+  return {0, "MR0 " + twoDigits(*channel) + ";MR1 " + twoDigits(*channel) + ";"};
+}
+
 // What Hamlib answers for this radio without asking it, for what it cannot
 // do: not available on the radio, not implemented, or a command given up.
 template <int error>
@@ -558,6 +606,131 @@ RigAnswer clock(const RigStatus&, Args, RigMemory&) {
 // Hamlib reads no information text from this radio.
 RigAnswer information(const RigStatus&, Args, RigMemory&) { return singleValue("Info", "None"); }
 
+// The radio's reply to a client's own command, with its ";"; empty when it
+// sent none (a setting), "?;" when it refused the command.
+std::string ownReply(const RigStatus& s) {
+  if (s.askedReply.empty()) return {};
+  return s.askedReply + ";";
+}
+// rigctld reads no reply for "w" and shows none.
+RigAnswer commandSent(const RigStatus&, Args, RigMemory&) { return singleValue("Reply", {}); }
+RigAnswer commandReply(const RigStatus& s, Args, RigMemory&) { return singleValue("Reply", ownReply(s)); }
+RigAnswer rawReply(const RigStatus& s, Args, RigMemory&) { return singleValue("Send raw answer", ownReply(s)); }
+
+// The check sum Hamlib puts under its rig information (CRC-32, as zlib's).
+std::uint32_t checkSum(std::string_view text) {
+  std::uint32_t crc = 0xFFFF'FFFFU;
+  for (const char c : text) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB8'8320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+// One VFO of the rig information: its frequency, and the mode and passband
+// of the one in use (the other's cannot be read without switching to it).
+std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo) {
+  const bool inUse = vfo == s.function;
+  const std::optional<long> hz = inUse ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, vfo));
+  const std::optional<int> width = passband(s.filterReply);
+  if (!hz || (inUse && (modeNameOf(s.mode).empty() || !width))) return std::nullopt;
+  const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
+  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) +
+         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") + " Width=" + (inUse ? std::to_string(*width) : "0") +
+         " RX=" + (inUse ? "1" : "0") + " TX=" + (transmits ? "1" : "0");
+}
+
+RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
+  const std::optional<std::string> a = rigInfoVfo(s, '0');
+  const std::optional<std::string> b = rigInfoVfo(s, '1');
+  if (!a || !b) return refusedWith(rigError::protocol);
+  std::string text = *a + "\n" + *b + "\nSplit=" + (s.split ? "1" : "0") +
+                     " SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\n";
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "CRC=0x%08x\n", static_cast<unsigned>(checkSum(text)));
+  return singleValue({}, text + sum);
+}
+
+// Hamlib's passbands for a mode: the first filter listed is the normal one,
+// the next narrower the narrow one; none is wider than the first.
+struct Passbands {
+  int normal, narrow, wide;
+};
+Passbands passbandsOf() {
+  const std::span<const int> widths = rigFilterWidthsHz();
+  return {widths[0], widths.size() > 1 ? widths[1] : 0, 0};
+}
+
+RigAnswer modes(const RigStatus&, Args, RigMemory&) {
+  const Passbands p = passbandsOf();
+  std::string list;
+  for (std::string_view name : hamlibModeNames(rigModes())) list += (list.empty() ? "" : " ") + std::string(name);
+  RigAnswer answer{0, {{"Modes", list}, {{}, "Bandwidths:"}}};
+  for (std::string_view name : hamlibModeNames(rigModes()))
+    answer.values.push_back({{},
+                             "\t" + std::string(name) + "\tNormal: " + hamlibFrequencyText(p.normal) + ",\tNarrow: " +
+                                 hamlibFrequencyText(p.narrow) + ",\tWide: " + hamlibFrequencyText(p.wide)});
+  return answer;
+}
+
+RigAnswer modeBandwidths(const RigStatus&, Args a, RigMemory&) {
+  const std::optional<unsigned> bit = hamlibModeBit(a[0]);
+  if (!bit || (rigModes() & *bit) == 0) return refusedWith(rigError::invalid);
+  const Passbands p = passbandsOf();
+  return {0,
+          {{{}, "Mode=" + a[0]},
+           {{}, "Normal=" + std::to_string(p.normal) + "Hz"},
+           {{}, "Narrow=" + std::to_string(p.narrow) + "Hz"},
+           {{}, "Wide=" + std::to_string(p.wide) + "Hz"}}};
+}
+
+// rigctl's capability dump for this model, as one text.
+RigAnswer capabilities(const RigStatus&, Args, RigMemory&) {
+  const std::string& text = dumpCapsText();
+  return singleValue({}, text.substr(0, text.size() - 1));
+}
+
+// One half of a memory channel from its MR reply: "MR", the half, a blank,
+// the channel, eleven digits of hertz, the mode, lockout, tone on, the tone
+// number and a blank.
+struct ChannelHalf {
+  long hz = 0;
+  char mode = 0;
+  bool toneOn = false;
+  int tone = 0;
+};
+std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, const std::string& channel) {
+  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel))) return std::nullopt;
+  const std::optional<long> hz = replyDigits(reply.substr(0, 17), 17, 6);
+  const std::optional<long> tone = replyDigits(reply.substr(0, 22), 22, 20);
+  if (!hz || !tone) return std::nullopt;
+  return ChannelHalf{*hz, reply[17], reply[19] == '1', static_cast<int>(*tone)};
+}
+
+// A channel as rigctld shows one, in Hamlib's words; an empty one Hamlib
+// takes for a channel the radio has not got. Two things Hamlib gets wrong
+// here are shown as the radio holds them: split is on only where the
+// channel has a transmit half, and the tone is the one its number names.
+RigAnswer channel(const RigStatus& s, Args a, RigMemory&) {
+  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, '0', a[0]);
+  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, '1', a[0]);
+  if (!rx || !tx) return refusedWith(rigError::protocol);
+  if (rx->hz == 0) return refusedWith(rigError::notAvailable);
+  const bool split = tx->hz != 0;
+  char tone[16] = "0.0";
+  if (rx->toneOn && rx->tone >= 1 && rx->tone <= static_cast<int>(toneFrequencies.size()))
+    std::snprintf(tone, sizeof tone, "%.1f", static_cast<double>(toneFrequencies[rx->tone - 1]));
+  const std::string text =
+      "Channel: " + std::to_string(*wholeNumber(a[0])) + ", Name: ''\nVFO: VFO, Antenna: 0, Split: " +
+      (split ? "ON" : "OFF") + "\nFreq:   " + hamlibFrequencyText(static_cast<double>(rx->hz)) +
+      "\tMode:   " + std::string(modeNameOf(rx->mode)) + "\tWidth:   0.0 Hz\ntxFreq: " +
+      hamlibFrequencyText(static_cast<double>(tx->hz)) + "\ttxMode: " + (split ? std::string(modeNameOf(tx->mode)) : "") +
+      "\ttxWidth: 0.0 Hz\nShift: None, Offset: 0.0 Hz, Step: 0.0 Hz, RIT: 0.0 Hz, XIT: 0.0 Hz\nCTCSS: " + tone +
+      "Hz, CTCSSsql: 0.0Hz, DCS: 0.0, DCSsql: 0.0\nFunctions: \nLevels: CWPITCH: 0,\t COMP: 0%,\t SLOPE_LOW: 0,\t "
+      "SLOPE_HIGH: 0";
+  return singleValue({}, text);
+}
+
 RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs", "VFOA VFOB "); }
 // The line end between the values of an extended answer, as rigctld writes it.
 RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
@@ -618,6 +791,15 @@ constexpr RigCommandRow rows[] = {
     {'a', "get_trn", 0, false, false, givenUp, setDone},
     {'A', "set_trn", 1, false, false, givenUp, setDone},
     {0, "get_dcd", 0, false, false, notImplemented, setDone},
+    {'w', "send_cmd", restOfLine, true, false, sendCommandPlan, commandSent},
+    {'W', "send_cmd_rx", 2, true, false, sendCommandPlan, commandReply},
+    {0, "send_raw", 2, true, false, sendRawPlan, rawReply},
+    {0, "get_rig_info", 0, false, true, rigInfoPlan, rigInfo},
+    {0, "get_modes", 0, false, false, nullptr, modes},
+    {0, "get_mode_bandwidths", 1, false, false, nullptr, modeBandwidths},
+    {'h', "get_channel", 2, false, false, channelPlan, channel},
+    // rigctld asks for a channel's fields line by line and then refuses it.
+    {'H', "set_channel", 1, false, false, refusedPlan<rigError::invalid>, setDone},
     {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
     {'y', "get_ant", 1, false, false, notAvailable, setDone},
     {'Y', "set_ant", 2, false, false, notAvailable, setDone},
@@ -633,6 +815,7 @@ constexpr RigCommandRow rows[] = {
     {'4', "mW2power", 3, false, false, nullptr, milliwattsToPower},
     {0, "get_vfo_info", 1, false, true, vfoInfoPlan, vfoInfo},
     {0, "dump_state", 0, false, false, nullptr, dumpState},
+    {'1', "dump_caps", 0, false, false, nullptr, capabilities},
     {0, "chk_vfo", 0, false, false, nullptr, checkVfo},
     {0, "get_powerstat", 0, false, false, nullptr, powerStatus},
     {0, "get_lock_mode", 0, false, false, nullptr, lockMode},

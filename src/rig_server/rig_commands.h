@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rig_server/rig_status.h"
@@ -33,8 +34,12 @@ using RigArguments = std::span<const std::string>;
 
 // What a command needs from the radio before it is answered.
 struct RigPlan {
+  RigPlan() = default;
+  RigPlan(int refusal, std::string command, std::string kind = {})
+      : error(refusal), radioCommand(std::move(command)), askedKind(std::move(kind)) {}
   int error = 0;             // refused before anything is sent
   std::string radioCommand;  // CAT commands to queue; empty: answered from what is kept
+  std::string askedKind;     // a client's own command: the two letters of the reply to keep for it
 };
 
 struct RigValue {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "cat/tones.h"
+
 namespace veltrano {
 
 namespace {
@@ -25,21 +27,32 @@ constexpr unsigned am = 0x1;
 constexpr unsigned notAm = 0x1be;
 constexpr unsigned allModes = am | notAm;
 
-// 100 W (40 W carrier in AM) on the amateur bands, as Hamlib's first list has them.
-constexpr long bandEdges[][2] = {
+// 100 W (40 W carrier in AM) on the amateur bands, as Hamlib's two lists
+// have them: region 1's, and region 2's wider 160, 80 and 40 m.
+using BandEdges = std::array<std::array<long, 2>, 9>;
+constexpr BandEdges regionOneBands{{
     {1'810'000, 1'850'000},   {3'500'000, 3'800'000},   {7'000'000, 7'100'000},
     {10'100'000, 10'150'000}, {14'000'000, 14'350'000}, {18'068'000, 18'168'000},
     {21'000'000, 21'450'000}, {24'890'000, 24'990'000}, {28'000'000, 29'700'000},
-};
+}};
+constexpr BandEdges regionTwoBands{{
+    {1'800'000, 1'999'999},   {3'500'000, 3'999'999},   {7'000'000, 7'300'000},
+    {10'100'000, 10'150'000}, {14'000'000, 14'350'000}, {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000}, {24'890'000, 24'990'000}, {28'000'000, 29'700'000},
+}};
 
-constexpr auto transmitRanges = [] {
-  std::array<RigTransmitRange, std::size(bandEdges) * 2> ranges{};
-  for (std::size_t i = 0; i < std::size(bandEdges); ++i) {
-    ranges[2 * i] = {bandEdges[i][0], bandEdges[i][1], notAm, 5'000, 100'000};
-    ranges[2 * i + 1] = {bandEdges[i][0], bandEdges[i][1], am, 2'000, 40'000};
+constexpr std::array<RigTransmitRange, 18> transmitRangesOf(const BandEdges& bands) {
+  std::array<RigTransmitRange, 18> ranges{};
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    ranges[2 * i] = {bands[i][0], bands[i][1], notAm, 5'000, 100'000};
+    ranges[2 * i + 1] = {bands[i][0], bands[i][1], am, 2'000, 40'000};
   }
   return ranges;
-}();
+}
+constexpr auto regionOneRanges = transmitRangesOf(regionOneBands);
+constexpr auto regionTwoRanges = transmitRangesOf(regionTwoBands);
+constexpr long lowestReceiveHz = 100'000;
+constexpr long highestReceiveHz = 30'000'000;
 
 constexpr std::array filterWidths{12'000, 6'000, 2'700, 500, 250};
 
@@ -62,9 +75,9 @@ std::string rangeLine(long low, long high, unsigned modes, int lowMw, int highMw
 // named settings up to "done".
 std::vector<std::string> buildDumpState() {
   std::vector<std::string> lines{"1", "2009", "0"};
-  lines.push_back(rangeLine(100'000, 30'000'000, allModes, -1, -1));
+  lines.push_back(rangeLine(lowestReceiveHz, highestReceiveHz, allModes, -1, -1));
   lines.push_back("0 0 0 0 0 0 0");
-  for (const RigTransmitRange& r : transmitRanges)
+  for (const RigTransmitRange& r : regionOneRanges)
     lines.push_back(rangeLine(r.lowHz, r.highHz, r.modes, r.lowMw, r.highMw));
   lines.push_back("0 0 0 0 0 0 0");
   lines.push_back(hex(allModes) + " 0");
@@ -108,7 +121,126 @@ std::vector<std::string> buildDumpState() {
   return lines;
 }
 
+std::string modeList(unsigned bits) {
+  std::string text;
+  for (std::string_view name : hamlibModeNames(bits)) text += std::string(name) + " ";
+  return text;
+}
+
+void addRanges(std::string& text, int list) {
+  const std::string number = std::to_string(list);
+  text += "TX ranges #" + number + " for TBD:\n";
+  for (const RigTransmitRange& r : rigTransmitRanges(list)) {
+    text += "\t" + std::to_string(r.lowHz) + " Hz - " + std::to_string(r.highHz) + " Hz\n";
+    text += "\t\tVFO list: VFOA VFOB \n\t\tMode list: " + modeList(r.modes) + "\n\t\tAntenna list: ANT_NONE\n";
+    text += "\t\tLow power: " + std::to_string(r.lowMw / 1000) + " W, High power: " + std::to_string(r.highMw / 1000) +
+            " W\n";
+  }
+  text += "RX ranges #" + number + " for TBD:\n";
+  text += "\t" + std::to_string(lowestReceiveHz) + " Hz - " + std::to_string(highestReceiveHz) + " Hz\n";
+  text += "\t\tVFO list: VFOA VFOB \n\t\tMode list: " + modeList(allModes) + "\n\t\tAntenna list: ANT_NONE\n";
+}
+
+// What Hamlib tells of its TS-850 backend, in the order and the words of
+// its capability dump; the ranges, modes, tones and filters from the
+// tables above.
+std::string buildDumpCaps() {
+  std::string text =
+      "Caps dump for model: 2009\nModel name:\tTS-850\nMfg name:\tKenwood\nBackend version:\t20230109.0\n"
+      "Backend copyright:\tLGPL\nBackend status:\tStable\nRig type:\tOther Receiver Transmitter Transceiver \n"
+      "PTT type:\tRig capable\nDCD type:\tRig capable\nPort type:\tRS-232\n"
+      "Serial speed: 4800..4800 bauds, 8N2 CTS/RTS\nWrite delay: 0mS, timeout 500mS, 10 retry\n"
+      "Post Write delay: 100mS\nHas targetable VFO: Y\nHas async data support: N\nAnnounce: 0x0\n"
+      "Max RIT: -1.270kHz/+1.270kHz\nMax XIT: -1.270kHz/+1.270kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n"
+      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:";
+  for (const double tone : toneFrequencies) {
+    char t[16];
+    std::snprintf(t, sizeof t, " %.1f", tone);
+    text += t;
+  }
+  text += " Hz, " + std::to_string(toneFrequencies.size()) + " tones\n";
+  text +=
+      "DCS: None\nGet functions: AIP LOCK \nSet functions: AIP LOCK \nExtra functions:\n"
+      "Get level: CWPITCH(300..1050/50) COMP(0..1/0.01) SLOPE_LOW(10..1000/50) SLOPE_HIGH(1000..5000/10) "
+      "RAWSTR(0..255/0) SWR(0..5/0.00392157) ALC(0..1/0.01) STRENGTH(0..60/0) \n"
+      "Set level: CWPITCH(300..1050/50) SLOPE_LOW(10..1000/50) SLOPE_HIGH(1000..5000/10) \n"
+      "Extra levels:\nGet parameters: \nSet parameters: \nExtra parameters:\n";
+  struct Extra {
+    std::string_view name, type, label, tooltip;
+  };
+  for (const Extra& e : {Extra{"fine", "CHECKBUTTON", "Fine", "Fine step mode"}, Extra{"voice", "BUTTON", "Voice", "Voice recall"},
+                         Extra{"xit", "CHECKBUTTON", "XIT", "XIT"}, Extra{"rit", "CHECKBUTTON", "RIT", "RIT"}})
+    text += "\t" + std::string(e.name) + "\n\t\tType: " + std::string(e.type) + "\n\t\tDefault: \n\t\tLabel: " +
+            std::string(e.label) + "\n\t\tTooltip: " + std::string(e.tooltip) + "\n";
+  text += "Mode list: " + modeList(allModes) + "\nVFO list: VFOA VFOB \nVFO Ops: UP DOWN \nScan Ops: \n";
+  text +=
+      "Number of banks:\t0\nMemory name desc size:\t3\nMemories:\n"
+      "\t0..89:   \tMEM\n\t  Mem caps: FREQ MODE TXFREQ TXMODE SPLIT TONE FLAG \n"
+      "\t90..99:   \tEDGE\n\t  Mem caps: FREQ MODE TXFREQ TXMODE SPLIT TONE FLAG \n";
+  addRanges(text, 1);
+  addRanges(text, 2);
+  for (int list = 3; list <= 5; ++list)
+    text += "TX ranges #" + std::to_string(list) + " for TBD:\nRX ranges #" + std::to_string(list) + " for TBD:\n";
+  for (int list = 1; list <= 5; ++list)
+    for (std::string_view way : {"TX", "RX"})
+      text += std::string(way) + " ranges #" + std::to_string(list) + " status for TBD:\tOK (0)\n";
+  text += "Tuning steps:\n\tANY:   \t" + modeList(allModes) + "\nTuning steps status:\tOK (0)\nFilters:\n";
+  for (int width : filterWidths) text += "\t" + hamlibFrequencyText(width) + ":   \t" + modeList(allModes) + "\n";
+  text += "Bandwidths:\n";
+  for (std::string_view name : hamlibModeNames(allModes))
+    text += "\t" + std::string(name) + "\tNormal: " + hamlibFrequencyText(filterWidths[0]) +
+            ",\tNarrow: " + hamlibFrequencyText(filterWidths[1]) + ",\tWide: " + hamlibFrequencyText(0) + "\n";
+  text +=
+      "Spectrum scopes: None\nSpectrum modes: \nSpectrum spans: \nSpectrum averaging modes: \n"
+      "Spectrum attenuator: None\nHas priv data:\tY\nHas Init:\tY\nHas Cleanup:\tY\nHas Open:\tY\nHas Close:\tY\n";
+  // Y: the backend does it; E: Hamlib does it by other means; N: neither.
+  struct Can {
+    std::string_view what;
+    char answer;
+  };
+  constexpr Can cans[] = {
+      {"set Conf", 'N'},         {"get Conf", 'N'},           {"set Frequency", 'Y'},       {"get Frequency", 'Y'},
+      {"set Mode", 'Y'},         {"get Mode", 'Y'},           {"set VFO", 'Y'},             {"get VFO", 'Y'},
+      {"set PTT", 'Y'},          {"get PTT", 'Y'},            {"get DCD", 'N'},             {"set Repeater Duplex", 'N'},
+      {"get Repeater Duplex", 'N'}, {"set Repeater Offset", 'N'}, {"get Repeater Offset", 'N'}, {"set Split Freq", 'E'},
+      {"get Split Freq", 'E'},   {"set Split Mode", 'E'},     {"get Split Mode", 'E'},      {"set Split VFO", 'Y'},
+      {"get Split VFO", 'N'},    {"set Tuning Step", 'N'},    {"get Tuning Step", 'N'},     {"set RIT", 'Y'},
+      {"get RIT", 'Y'},          {"set XIT", 'Y'},            {"get XIT", 'Y'},             {"set CTCSS", 'Y'},
+      {"get CTCSS", 'Y'},        {"set DCS", 'N'},            {"get DCS", 'N'},             {"set CTCSS Squelch", 'N'},
+      {"get CTCSS Squelch", 'N'}, {"set DCS Squelch", 'N'},   {"get DCS Squelch", 'N'},     {"set Power Stat", 'N'},
+      {"get Power Stat", 'N'},   {"Reset", 'N'},              {"get Ant", 'N'},             {"set Ant", 'N'},
+      {"set Transceive", 'Y'},   {"get Transceive", 'N'},     {"set Func", 'Y'},            {"get Func", 'Y'},
+      {"set Level", 'Y'},        {"get Level", 'Y'},          {"set Param", 'N'},           {"get Param", 'N'},
+      {"send DTMF", 'N'},        {"recv DTMF", 'N'},          {"send Morse", 'N'},          {"send Voice", 'N'},
+      {"decode Events", 'N'},    {"set Bank", 'N'},           {"set Mem", 'Y'},             {"get Mem", 'Y'},
+      {"set Channel", 'Y'},      {"get Channel", 'Y'},        {"ctl Mem/VFO", 'Y'},         {"Scan", 'N'},
+      {"get Info", 'N'},         {"get power2mW", 'N'},       {"get mW2power", 'N'},
+  };
+  for (const Can& c : cans) text += "Can " + std::string(c.what) + ":\t" + c.answer + "\n";
+  return text + "\nOverall backend warnings: 0   \n";
+}
+
 }  // namespace
+
+std::vector<std::string_view> hamlibModeNames(unsigned bits) {
+  std::vector<std::string_view> names;
+  for (const ModeBit& m : modeBits)
+    if ((bits & m.bit) != 0) names.push_back(m.name);
+  return names;
+}
+
+std::string hamlibFrequencyText(double hz) {
+  char text[32];
+  if (hz >= 1e6) std::snprintf(text, sizeof text, "%.7f MHz", hz / 1e6);
+  else if (hz >= 1e3) std::snprintf(text, sizeof text, "%.4f kHz", hz / 1e3);
+  else std::snprintf(text, sizeof text, "%.1f Hz", hz);
+  return text;
+}
+
+const std::string& dumpCapsText() {
+  static const std::string text = buildDumpCaps();
+  return text;
+}
 
 std::optional<unsigned> hamlibModeBit(std::string_view name) {
   for (const ModeBit& m : modeBits)
@@ -116,7 +248,10 @@ std::optional<unsigned> hamlibModeBit(std::string_view name) {
   return std::nullopt;
 }
 
-std::span<const RigTransmitRange> rigTransmitRanges() { return transmitRanges; }
+std::span<const RigTransmitRange> rigTransmitRanges(int list) {
+  if (list == 2) return regionTwoRanges;
+  return regionOneRanges;
+}
 std::span<const int> rigFilterWidthsHz() { return filterWidths; }
 unsigned rigModes() { return allModes; }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrano {
 
@@ -22,7 +23,9 @@ struct RigTransmitRange {
   int lowMw;
   int highMw;
 };
-std::span<const RigTransmitRange> rigTransmitRanges();
+// Hamlib has two lists: the first for ITU region 1, which it goes by, and
+// the second for region 2.
+std::span<const RigTransmitRange> rigTransmitRanges(int list = 1);
 
 // The filters Hamlib lists for this radio, widest first; every one serves
 // every mode.
@@ -30,6 +33,13 @@ std::span<const int> rigFilterWidthsHz();
 // The modes the radio has, as Hamlib's bits.
 unsigned rigModes();
 
+// Hamlib's names of the modes among the bits, in its order.
+std::vector<std::string_view> hamlibModeNames(unsigned bits);
+// A width or frequency as Hamlib writes one: "500.0 Hz", "2.7000 kHz".
+std::string hamlibFrequencyText(double hz);
+
 std::span<const std::string> dumpStateLines();
+// The "\dump_caps" answer: what Hamlib's rigctl -u prints for this model.
+const std::string& dumpCapsText();
 
 }  // namespace veltrano

@@ -6,6 +6,11 @@ namespace veltrano {
 
 namespace {
 
+// The rows whose command is a client's own, sent to the radio as it is.
+bool isOwnCommand(const RigCommandRow& row) {
+  return row.name == "send_cmd" || row.name == "send_cmd_rx" || row.name == "send_raw";
+}
+
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The next word from position at, or an empty one at the end of the line.
@@ -89,9 +94,13 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     for (const RigValue& v : answer.values) text += v.text + "\n";
     // rigctld shows the clock it could not read, and reports.
     if (answer.error != 0) return text + report + "\n";
+    // A client's own command answers with the radio's reply alone, if any.
+    if (row && isOwnCommand(*row)) return answer.values.empty() || answer.values[0].text.empty() ? "" : text;
     if (!row || row->sets || row->letter == 'q' || row->letter == 'Q') return report + "\n";
     // rigctld reports on this one even in the plain form.
-    if (row->name == "get_lock_mode" || row->name == "get_separator") text += report + "\n";
+    if (row->name == "get_lock_mode" || row->name == "get_separator" || row->name == "get_mode_bandwidths" ||
+        row->name == "dump_caps" || row->name == "get_channel")
+      text += report + "\n";
     return text;
   }
   if (!row) return report + "\n";
@@ -104,7 +113,12 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
   text += sep;
   for (const RigValue& v : answer.values) {
     text += v.label.empty() ? v.text : std::string(v.label) + ": " + v.text;
-    text += sep;
+    // rigctld leaves out the separator after an empty reply to "w" and "W".
+    const bool glued = v.text.empty() && (row->name == "send_cmd" || row->name == "send_cmd_rx");
+    // The rig information and the capabilities end in a line end whatever
+    // the separator.
+    if (row->name == "get_rig_info" || row->name == "dump_caps") text += '\n';
+    else if (!glued) text += sep;
   }
   return text + report + "\n";
 }

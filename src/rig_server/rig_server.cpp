@@ -89,7 +89,7 @@ void RigServer::readLines(Client& client, std::int64_t now) {
     }
     client.lastCommand = now;
     for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start))) {
-      Request request{std::move(call), RequestState::waiting, {}, 0, now + limits_.answerMs};
+      Request request{std::move(call), RequestState::waiting, {}, 0, now + limits_.answerMs, {}};
       if (client.requests.size() >= limits_.queued) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
@@ -155,6 +155,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     case RequestState::ready:
       return false;  // the dispatcher takes it
     case RequestState::sent:
+      if (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline) cx.state.replies.whole.askedKind.clear();
       if (pollAnsweredSince(cx.state.replies, r.mark)) {
         settle(client, r, row->answer(status, r.call.arguments, memory_));
         return true;
@@ -204,6 +205,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
   }
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
+  r.askedKind = plan.askedKind;
   return false;
 }
 
@@ -241,6 +243,8 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
     // poll answered is this cycle's.
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
+    cx.state.replies.whole.askedKind = r.askedKind;
+    cx.state.replies.whole.asked.clear();
     r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
     lastTurn_ = c.id;
     return r.radioCommand;

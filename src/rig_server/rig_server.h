@@ -63,6 +63,7 @@ class RigServer final : public KeyWaitClients {
     std::string radioCommand;  // while ready or sent
     unsigned mark = 0;         // polls answered before its command went out
     std::int64_t deadline = 0; // waiting: the longest it waits; sent: for the radio
+    std::string askedKind;     // a client's own command: the reply to keep for it
   };
   struct Client {
     ClientId id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "cat/status_fields.h"
 #include "core/program_state.h"
@@ -37,8 +38,11 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   s.meterReply = r.meter;
   s.meterCommand = state.commands.lastMeterCommand;
   // The reply buffer keeps a received blank as "*"; a client gets the blank.
-  s.askedReply = r.asked;
-  std::replace(s.askedReply.begin(), s.askedReply.end(), '*', ' ');
+  for (auto [kept, reply] : {std::pair{&s.askedReply, &r.asked}, std::pair{&s.memoryReply, &r.memory},
+                             std::pair{&s.memorySplitReply, &r.memorySplit}}) {
+    *kept = *reply;
+    std::replace(kept->begin(), kept->end(), '*', ' ');
+  }
   s.aipReply = r.aip;
   s.lockReply = r.lock;
   s.vfoAReply = r.vfoA;

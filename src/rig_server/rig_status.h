@@ -26,6 +26,8 @@ struct RigStatus {
   std::string slopeHighReply;  // "SH" and two digits
   std::string meterReply;      // "RM", the meter's kind and four digits, as last asked for
   std::string meterCommand;    // the operator's last meter choice ("rm1;" ...), empty for none
+  std::string memoryReply;       // "MR0": a channel's receive half, blanks as received, as last read
+  std::string memorySplitReply;  // "MR1": its transmit half
   std::string askedReply;      // the reply to a client's own command, blanks as received
   std::string aipReply;     // "MX" and 0 or 1, as last asked for
   std::string lockReply;    // "LK" and 0 or 1, as last asked for

@@ -129,6 +129,35 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"B 1", "RPRT -11\n"},
       {"\\send_dtmf 123", "RPRT -11\n"},
       {"\\recv_dtmf", "RPRT -11\n"},
+      // A client's own command: "w" shows no reply, "W" and "\\send_raw" the radio's.
+      {"w FA;", ""},
+      {"+w FA;", "send_cmd: FA;\nReply: RPRT 0\n"},
+      {";w FA;", "send_cmd: FA;;Reply: RPRT 0\n"},
+      {"W FA; 14", "FA00014195000;\n"},
+      {"W MC; ;", "MC 00;\n"},
+      {"+W ZZ; ;", "send_cmd_rx: ZZ; ;\nReply: ?;\nRPRT 0\n"},
+      {"+W FA00014195000; ;", "send_cmd_rx: FA00014195000; ;\nReply: RPRT 0\n"},
+      {"\\send_raw ; FA;", "FA00014195000;\n"},
+      {"+\\send_raw ; FA00014195000;", "send_raw: ; FA00014195000;\nSend raw answer: \nRPRT 0\n"},
+      {"w FA; TX;", "RPRT -1\n"},
+      {"\\get_rig_info",
+       "VFO=VFOA Freq=14195000 Mode=USB Width=2700 RX=1 TX=1\nVFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=0\n"
+       "Split=0 SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\nCRC=0x7b677804\n\n"},
+      {";\\get_rig_info",
+       "get_rig_info:;VFO=VFOA Freq=14195000 Mode=USB Width=2700 RX=1 TX=1\nVFO=VFOB Freq=7050000 Mode=None Width=0 "
+       "RX=0 TX=0\nSplit=0 SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\nCRC=0x7b677804\n\nRPRT 0\n"},
+      {"\\get_mode_bandwidths USB", "Mode=USB\nNormal=12000Hz\nNarrow=6000Hz\nWide=0Hz\nRPRT 0\n"},
+      {"+\\get_mode_bandwidths CW",
+       "get_mode_bandwidths: CW\nMode=CW\nNormal=12000Hz\nNarrow=6000Hz\nWide=0Hz\nRPRT 0\n"},
+      {"\\get_mode_bandwidths usb", "RPRT -1\n"},
+      // A channel never written is one Hamlib says the radio has not got.
+      {"h 7 1", "RPRT -11\n"},
+      {"+h 7 1", "get_channel: 7 1\nRPRT -11\n"},
+      {"h 7 0", "RPRT -4\n"},
+      {"h 100 1", "RPRT -1\n"},
+      {"h x 1", "RPRT -1\n"},
+      {"H 7", "RPRT -1\n"},
+      {"\\get_mode_bandwidths WFM", "RPRT -1\n"},
       // What the radio has not got, or Hamlib no longer does, with rigctld's codes.
       {"+D 23", "set_dcs_code: 23\nRPRT -11\n"},
       {"\\reset 1", "RPRT -11\n"},
@@ -169,6 +198,53 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
     SCOPED_TRACE(row.line);
     ProgramWithServer program(row.line);
     EXPECT_EQ(row.answer, program.answer());
+  }
+}
+
+TEST(RigServerOnTheRadio, TheModesAreListedWithHamlibsPassbands) {
+  ProgramWithServer program("+\\get_modes");
+  const std::string& answer = program.answer();
+  EXPECT_TRUE(answer.starts_with("get_modes:\nModes: AM CW USB LSB RTTY FM CWR RTTYR\nBandwidths:\n"
+                                 "\tAM\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\n"))
+      << answer;
+  EXPECT_TRUE(answer.ends_with("\tRTTYR\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\nRPRT 0\n")) << answer;
+}
+
+// The capability dump is held against rigctld's in tests/e2e/rigctl; here
+// only its frame: one text, a line end before the report in every form.
+TEST(RigServerOnTheRadio, TheCapabilityDumpIsOneTextEndedByItsReport) {
+  for (const char* line : {"1", "+\\dump_caps", ";\\dump_caps"}) {
+    SCOPED_TRACE(line);
+    ProgramWithServer program(line);
+    const std::string& answer = program.answer();
+    EXPECT_NE(std::string::npos, answer.find("Caps dump for model: 2009\nModel name:\tTS-850\n")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("TX ranges #2 for TBD:\n\t1800000 Hz - 1999999 Hz\n")) << answer;
+    EXPECT_TRUE(answer.ends_with("Can get mW2power:\tN\n\nOverall backend warnings: 0   \nRPRT 0\n")) << answer;
+  }
+}
+
+// A written channel read back in Hamlib's words, from both of its halves.
+TEST(RigServerOnTheRadio, AMemoryChannelIsReadWithBothHalves) {
+  struct Row {
+    const char* writes;  // the client's own memory writes
+    const char* split;
+    const char* transmit;
+    const char* tone;
+  } rows[] = {
+      {"w MW0 070001407400020000 ;\nw MW1 070000705000010000 ;", "ON", "7.0500000 MHz\ttxMode: LSB", "0.0"},
+      {"w MW0 070001407400021108 ;", "OFF", "0.0 Hz\ttxMode: ", "88.5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.writes);
+    ProgramWithServer program(std::string(row.writes) + "\nh 7 1");
+    EXPECT_EQ(std::string("Channel: 7, Name: ''\nVFO: VFO, Antenna: 0, Split: ") + row.split +
+                  "\nFreq:   14.0740000 MHz\tMode:   USB\tWidth:   0.0 Hz\ntxFreq: " + row.transmit +
+                  "\ttxWidth: 0.0 Hz\nShift: None, Offset: 0.0 Hz, Step: 0.0 Hz, RIT: 0.0 Hz, XIT: 0.0 Hz\nCTCSS: " +
+                  row.tone +
+                  "Hz, CTCSSsql: 0.0Hz, DCS: 0.0, DCSsql: 0.0\nFunctions: \nLevels: CWPITCH: 0,\t COMP: 0%,\t "
+                  "SLOPE_LOW: 0,\t SLOPE_HIGH: 0\nRPRT 0\n",
+              program.answer());
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
 }
 
@@ -216,8 +292,8 @@ TEST(RigServerOnTheRadio, AKeyPressedWhileAClientsSetRunsIsTaken) {
 // Whatever is in front of the radio screen, a client is answered at once and
 // the same way: readings from the last status, sets refused as busy.
 TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
-  const std::string line = "f m F 7000000";
-  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\n";
+  const std::string line = "f m F 7000000\nw TX;";
+  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\nRPRT -14\n";
   // The client's line comes with the key that opens the screen, and is
   // taken once the screen is in front.
   struct Row {
@@ -239,7 +315,10 @@ TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
     program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve(); };
     EXPECT_EQ(-1, program.rig.runProgram());
     EXPECT_EQ(answer, program.answer());
-    for (const std::string& sent : program.commandsSent()) EXPECT_EQ(std::string::npos, sent.find("FA"));
+    for (const std::string& sent : program.commandsSent()) {
+      EXPECT_EQ(std::string::npos, sent.find("FA"));
+      EXPECT_EQ(std::string::npos, sent.find("TX"));
+    }
   }
 }
 
@@ -302,6 +381,23 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"L CWPITCH 1050", ""},
       {"L CWPITCH 625", ""},
       {"L SLOPE_LOW 200", ""},
+      {"w FA;", "FA;"},
+      {"w  fa ", "fa;"},
+      {"w MC 05;", "MC 05;"},
+      {"w TX;", "TX;"},
+      {"W FB; ;", "FB;"},
+      {"\\send_raw ; FB;", "FB;"},
+      // One command, never a second, and the radio's reports left on.
+      {"w FA;FB;", ""},
+      {"w FA;;", ""},
+      {"w F", ""},
+      {"w", ""},
+      {"w 12;", ""},
+      {"w FA\x01;", ""},
+      {"w AI0;", ""},
+      {"w ai0", ""},
+      {"\\get_rig_info", "FB;"},
+      {"h 5 1", "MR0 05;MR1 05;"},
       {"L SLOPE_LOW 20", "SL20;"},
       {"L SLOPE_HIGH 0", "SH00;"},
       {"L SLOPE_HIGH 21", ""},

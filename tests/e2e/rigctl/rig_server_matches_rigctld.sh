@@ -37,6 +37,27 @@ check_screen() {  # check_screen LABEL TEXT
 choose_port_1 || { echo "the radio screen did not come up"; screen; exit 1; }
 sleep 1
 
+# The protocol itself, line by line (protocol_lines.txt): plain, extended
+# and separated answers, and the errors rigctld gives; first, on the radios
+# as they start, as in the recording. rigctld keeps what it read from the
+# radio for a moment, so lines are a little apart.
+raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
+  local port=$1 line=$2 answer= reply
+  exec 3<> "/dev/tcp/127.0.0.1/$port"
+  printf '%s\n+\\get_powerstat\n' "$line" >&3
+  while IFS= read -r -t 20 reply <&3; do
+    [[ $reply == "get_powerstat:" ]] && break
+    answer+="$reply"$'\n'
+  done
+  exec 3>&-
+  printf '%s' "$answer" | grep -v '^rigctld_version='
+}
+while IFS= read -r line <&7; do
+  [[ -z $line || $line == "#"* ]] && continue
+  sleep 0.3
+  check "raw '$line'" "$(raw "$ref_port" "$line")" "$(raw "$our_port" "$line")"
+done 7< "$here/protocol_lines.txt"
+
 # One rigctl session against each server; rigctld keeps what it read from
 # the radio for a moment, so groups are apart.
 both() {  # both ARGS...: rigctl's output from both servers must agree
@@ -81,25 +102,6 @@ check_screen "transmitting" "XMIT"
 both T 0 t
 check_screen "receiving" "RCVE"
 both F 7074000 M USB 2700 f m
-
-# The protocol itself, line by line (protocol_lines.txt): plain, extended
-# and separated answers, and the errors rigctld gives.
-raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
-  local port=$1 line=$2 answer= reply
-  exec 3<> "/dev/tcp/127.0.0.1/$port"
-  printf '%s\n+\\get_powerstat\n' "$line" >&3
-  while IFS= read -r -t 20 reply <&3; do
-    [[ $reply == "get_powerstat:" ]] && break
-    answer+="$reply"$'\n'
-  done
-  exec 3>&-
-  printf '%s' "$answer" | grep -v '^rigctld_version='
-}
-while IFS= read -r line <&7; do
-  [[ -z $line || $line == "#"* ]] && continue
-  sleep 0.6
-  check "raw '$line'" "$(raw "$ref_port" "$line")" "$(raw "$our_port" "$line")"
-done 7< "$here/protocol_lines.txt"
 
 # Two clients and the keyboard at once: one reads the frequency ten times a
 # second, the other sets it ten times, while keys are typed.
