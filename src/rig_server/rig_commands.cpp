@@ -801,9 +801,12 @@ constexpr RigCommandRow rows[] = {
     // rigctld asks for a channel's fields line by line and then refuses it.
     {'H', "set_channel", 1, false, false, refusedPlan<rigError::invalid>, setDone},
     {'b', "send_morse", restOfLineAsTyped, false, false, notAvailable, setDone},
+    // No morse is sent, so none is waited for.
+    {0, "wait_morse", 0, true, false, nullptr, setDone},
+    {0, "send_voice_mem", 1, false, false, notAvailable, setDone},
     {'y', "get_ant", 1, false, false, notAvailable, setDone},
     {'Y', "set_ant", 2, false, false, notAvailable, setDone},
-    {'g', "scan", 2, false, false, notAvailable, setDone},
+    {'g', "scan", 2, true, false, notAvailable, setDone},
     {'B', "set_bank", 1, false, false, notAvailable, setDone},
     {0, "send_dtmf", 1, false, false, notAvailable, setDone},
     {0, "recv_dtmf", 0, false, false, notAvailable, setDone},
@@ -826,6 +829,22 @@ constexpr RigCommandRow rows[] = {
 }  // namespace
 
 std::span<const RigCommandRow> rigCommandTable() { return rows; }
+
+std::optional<std::string> rigQueryList(const RigCommandRow& row) {
+  const std::string_view n = row.name;
+  if (n == "get_level") return "CWPITCH COMP SLOPE_LOW SLOPE_HIGH RAWSTR SWR ALC STRENGTH ";
+  if (n == "set_level") return "CWPITCH SLOPE_LOW SLOPE_HIGH ";
+  if (n == "get_func" || n == "set_func") return "AIP LOCK ";
+  if (n == "vfo_op") return "UP DOWN ";
+  if (n == "set_vfo") return "VFOA VFOB ";
+  if (n == "scan") return "";
+  if (n == "set_mode") {
+    std::string list;
+    for (std::string_view name : hamlibModeNames(rigModes())) list += std::string(name) + " ";
+    return list;
+  }
+  return std::nullopt;
+}
 
 const RigCommandRow* findRigCommand(std::string_view word) {
   for (const RigCommandRow& row : rows) {

@@ -2,6 +2,7 @@
 // The commands the network rig server answers, one row each, as Hamlib's
 // rigctld answers them for a TS-850: short letter, long name, arguments,
 // what is sent to the radio and what is answered.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ struct RigCommandRow {
 };
 
 std::span<const RigCommandRow> rigCommandTable();
+// What a command lists when its first argument is "?": the names it takes,
+// each followed by a blank; nothing for a command that lists none.
+std::optional<std::string> rigQueryList(const RigCommandRow& row);
 // By letter ("f") or by long name with its backslash ("\get_freq"); nullptr if unknown.
 const RigCommandRow* findRigCommand(std::string_view word);
 

@@ -69,7 +69,12 @@ std::vector<RigCall> RigSession::read(std::string_view line) {
       call.arguments.emplace_back(line.substr(std::min(at, line.size())));
       at = line.size();
     }
-    for (int i = 0; i < call.row->arguments; ++i) {
+    if (std::size_t next = at; nextWord(line, next) == "?" && rigQueryList(*call.row)) {
+      call.query = true;
+      call.arguments.emplace_back("?");
+      at = next;
+    }
+    for (int i = call.query ? call.row->arguments : 0; i < call.row->arguments; ++i) {
       const std::string_view argument = nextWord(line, at);
       if (argument.empty()) {
         call.error = rigError::invalid;
@@ -88,6 +93,12 @@ std::vector<RigCall> RigSession::read(std::string_view line) {
 std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
   const RigCommandRow* row = call.row;
   const std::string report = "RPRT " + std::to_string(answer.error);
+  if (call.query && answer.error == 0) {
+    // The list on a line of its own, and a set's report after it.
+    const std::string list = answer.values.empty() ? std::string() : answer.values[0].text;
+    if (call.separator == 0) return list + "\n" + (row->sets ? report + "\n" : "");
+    return std::string(row->name) + ": ?" + call.separator + list + call.separator + report + "\n";
+  }
   if (call.separator == 0) {
     // Plain: a get gives its values a line each, a set its report.
     std::string text;

@@ -17,6 +17,7 @@ struct RigCall {
   std::vector<std::string> arguments;
   char separator = 0;  // 0 the plain answer, else the extended one's separator
   int error = 0;       // found while reading the line
+  bool query = false;  // "?" in place of the arguments: the names it takes are listed
 };
 
 // One client's reading of its lines. After an extended "\chk_vfo" rigctld

@@ -176,6 +176,10 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {});
     return true;
   }
+  if (r.call.query) {
+    settle(client, r, {0, {{{}, rigQueryList(*row).value_or("")}}});
+    return true;
+  }
   const bool waitable = radioScreenWait_ && now < r.deadline;
   if (row->needsStatus && !status.known) {
     if (waitable) return false;

@@ -3,7 +3,9 @@
 // taking commands and the radio answering them: every answer a client gets
 // is whole lines, and every command handed to the radio is the radio's own
 // (capitals, digits and ";" only), so nothing a client writes reaches the
-// radio as it wrote it.
+// radio as it wrote it, except a client's own command (w, W, \send_raw),
+// which is exactly one command: two letters, printable characters, one ";"
+// at its end, and never AI, which would stop the radio's reports.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,18 @@ bool radioCommandText(const std::string& command) {
   for (char c : command)
     if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != ';')
       return false;
+  return true;
+}
+
+bool oneOwnCommand(const std::string& command) {
+  if (command.size() < 3 || command.find(';') != command.size() - 1) return false;
+  if (!std::isalpha(static_cast<unsigned char>(command[0])) || !std::isalpha(static_cast<unsigned char>(command[1])))
+    return false;
+  if (std::toupper(static_cast<unsigned char>(command[0])) == 'A' &&
+      std::toupper(static_cast<unsigned char>(command[1])) == 'I')
+    return false;
+  for (char c : command)
+    if (c < ' ' || c > '~') return false;
   return true;
 }
 
@@ -58,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     server.serve(rig.cx);
     if (radioScreen) {
       if (const std::optional<std::string> command = server.takeRadioCommand(rig.cx)) {
-        FUZZ_CHECK(radioCommandText(*command));
+        FUZZ_CHECK(radioCommandText(*command) || oneOwnCommand(*command));
         radioAnswers(rig);
       }
       server.radioScreenWaitEnds();
