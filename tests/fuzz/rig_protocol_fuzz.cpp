@@ -2,10 +2,11 @@
 // the fake port over the program's state, with the radio screen's key wait
 // taking commands and the radio answering them: every answer a client gets
 // is whole lines, and every command handed to the radio is the radio's own
-// (capitals, digits and ";" only), so nothing a client writes reaches the
-// radio as it wrote it, except a client's own command (w, W, \send_raw),
-// which is exactly one command: two letters, printable characters, one ";"
-// at its end, and never AI, which would stop the radio's reports.
+// (capitals, digits, the blank of MC and MR, and ";" only), so nothing a
+// client writes reaches the radio as it wrote it, except a client's own
+// command (w, W, \send_raw), which is exactly one command: two letters,
+// printable characters, one ";" at its end, and never AI, which would stop
+// the radio's reports.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,8 @@ constexpr const char* pollAnswer = "FL007007;PT04;SL00;SH00;IF00014195000     +0
 bool radioCommandText(const std::string& command) {
   if (command.empty() || command.back() != ';') return false;
   for (char c : command)
-    if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != ';')
+    if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != ';' &&
+        c != ' ')
       return false;
   return true;
 }
