@@ -16,31 +16,7 @@ namespace {
 
 std::vector<std::string> quietRadio() { return {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"}; }
 
-// The line's characters for one press: the command up to its ";", then what
-// came back up to the end of the first status reply after it.
-int charactersToConfirm(const std::vector<Carried>& carried, std::size_t from) {
-  int command = 0, answer = 0;
-  bool commandDone = false;
-  std::string reply;
-  for (std::size_t i = from; i < carried.size(); ++i) {
-    const Carried& c = carried[i];
-    if (c.toRadio && !commandDone) {
-      ++command;
-      commandDone = c.c == ';';
-    } else if (!c.toRadio && commandDone) {
-      ++answer;
-      reply += c.c;
-      if (c.c == ';') {
-        if (reply.rfind("IF", 0) == 0) return command + answer;
-        reply.clear();
-      }
-    }
-  }
-  return -1;
-}
-
 }  // namespace
-
 std::vector<Row> confirmedDisplayRows(const Setup& setup) {
   const int presses = setup.quick ? 4 : 10;
   RadioBehindLine line(setup, quietRadio());

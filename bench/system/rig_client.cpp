@@ -29,15 +29,6 @@ std::string faCommand(long hz) {
   return text;
 }
 
-// The characters the line needs one after the other, both ways being
-// carried at once: the replies cannot start back before the first command
-// has reached the radio, and the last reply not before everything sent.
-int lineFloor(const std::string& toRadio, const std::string& toProgram) {
-  const std::size_t firstCommand = toRadio.find(';') + 1;
-  const std::size_t lastReply = toProgram.size() - (toProgram.rfind(';', toProgram.size() - 2) + 1);
-  return static_cast<int>(std::max(firstCommand + toProgram.size(), toRadio.size() + lastReply));
-}
-
 }  // namespace
 
 RigClient::~RigClient() {
@@ -106,7 +97,7 @@ SetThenRead setThenRead(EventLoop& loop, const Wire& wire, RigClient& client, in
     }
     result.checked = result.checked && toRadio.find(faCommand(hz)) != std::string::npos;
     result.crossed.push_back(static_cast<int>(toRadio.size() + toProgram.size()));
-    result.floorCharacters.push_back(lineFloor(toRadio, toProgram));
+    result.floorCharacters.push_back(charactersToConfirm(wire.carried(), carriedBefore));
     result.ms.push_back(toMs(readAt - setAt));
   }
   return result;

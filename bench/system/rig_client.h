@@ -33,9 +33,11 @@ void waitForQuietLine(EventLoop& loop, const Wire& wire, Ns quiet, Ns timeout);
 
 // `runs` times, on a quiet line: "F hz" (answered "RPRT 0"), then "f"
 // (answered with that hz), with two frequencies in turn. Each run's time is
-// from sending F to f's answer; of the characters the line carried meanwhile,
-// the floor counts those that had to pass one after the other. Checked when
-// every answer was right and the radio got each frequency's FA command.
+// from sending F to f's answer. Of the characters the line carried, the floor
+// counts the FA command and the radio's status report of the change, the
+// first status reply after it (-1 where none came: rigctld turns the
+// reports off). Checked when every answer was right and the radio got each
+// frequency's FA command.
 struct SetThenRead {
   std::vector<double> ms;
   std::vector<int> crossed, floorCharacters;

@@ -55,4 +55,27 @@ void Wire::deliver(Direction& d, Ns now) {
   }
 }
 
+// The command up to its ";", then what came back up to the end of the first
+// status reply after it.
+int charactersToConfirm(const std::vector<Carried>& carried, std::size_t from) {
+  int command = 0, answer = 0;
+  bool commandDone = false;
+  std::string reply;
+  for (std::size_t i = from; i < carried.size(); ++i) {
+    const Carried& c = carried[i];
+    if (c.toRadio && !commandDone) {
+      ++command;
+      commandDone = c.c == ';';
+    } else if (!c.toRadio && commandDone) {
+      ++answer;
+      reply += c.c;
+      if (c.c == ';') {
+        if (reply.rfind("IF", 0) == 0) return command + answer;
+        reply.clear();
+      }
+    }
+  }
+  return -1;
+}
+
 }  // namespace bench

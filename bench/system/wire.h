@@ -54,4 +54,9 @@ class Wire : public Actor {
   int mostQueued_ = 0;
 };
 
+// The line's characters, from `from` on, that a command and the radio's
+// confirmation of it need: the first command written, and what came back
+// until the first status reply after it was whole; -1 if none came.
+int charactersToConfirm(const std::vector<Carried>& carried, std::size_t from);
+
 }  // namespace bench

@@ -113,7 +113,7 @@ void Context::waitForActivity(int timeoutMs, WaitFor what) {
     if (due >= 0) timeoutMs = timeoutMs < 0 ? due : std::min(timeoutMs, due);
   };
   if (forKeys) until(io.keyboard.msUntilKeyDue());
-  if (clients_ && what != WaitFor::radio) {
+  if (clients_) {
     clients_->serve(*this);
     request.networkFds = clients_->fds();
     until(clients_->msUntilDue());
@@ -176,7 +176,7 @@ void Context::waitUntilSent() {
     const std::int64_t now = io.clock.monotonicMs();
     if (now >= giveUp) return;
     const std::int64_t lineTime = (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
-    waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), WaitFor::radio);
+    waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), WaitFor::clients);
     betweenSteps();
     left = pending();
   }

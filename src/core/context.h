@@ -77,7 +77,8 @@ class Context {
   void writeToRadio(std::string_view text);
   // Waits until the characters written have left the port for the line (as
   // long as they need there, and a second more at most). The receive handler
-  // runs meanwhile; typed keys stay waiting.
+  // runs meanwhile, and the network clients are served; typed keys stay
+  // waiting.
   void waitUntilSent();
 
   // File reading steps. Each lets reception run first, and a termination
@@ -137,10 +138,9 @@ class Context {
 
   // What ends a wait besides the radio, a signal and the time-out: a key or
   // a network client (every key wait); a network client alone (a pause the
-  // operator sits through, which no key ends); nothing else (the cycle's own
-  // exchange with the radio, after which the radio screen's key wait takes
-  // what the clients asked). Where clients end a wait, they are served first.
-  enum class WaitFor { keys, clients, radio };
+  // operator sits through, and the waits for the radio, which no key ends).
+  // The clients are served first in every wait.
+  enum class WaitFor { keys, clients };
   // Blocks until one of them comes.
   void waitForActivity(int timeoutMs, WaitFor what = WaitFor::keys);
   // The network rig server, when the program runs one.

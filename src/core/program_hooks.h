@@ -28,16 +28,24 @@ struct ProgramHooks {
 };
 
 // Clients of the program other than the keyboard (the network rig server):
-// served in every key wait, and asked at the radio screen's key wait for a
-// radio command to send in place of a key.
+// served in every key wait and in the main cycle's exchange with the radio,
+// and asked at the radio screen's key wait for a radio command to send in
+// place of a key.
 class KeyWaitClients {
  public:
   virtual ~KeyWaitClients() = default;
   virtual std::span<const int> fds() const = 0;
   // -1: nothing falls due; 0 also when a radio command is ready to be taken.
   virtual int msUntilDue() const = 0;
-  // In every wait for a key, before it blocks: the one place clients are served.
+  // In every wait for a key or for the radio, before it blocks: the one
+  // place clients are served.
   virtual void serve(Context& cx) = 0;
+
+  // The main cycle's exchange: from right after its write until the poll is
+  // answered or given up. What the clients ask for the radio meanwhile waits
+  // for the key wait after it.
+  virtual void radioExchangeBegins(Context& cx) = 0;
+  virtual void radioExchangeEnds() = 0;
 
   // The radio screen's key wait begins right after the cycle's write.
   virtual void radioScreenWaitBegins(Context& cx) = 0;

@@ -11,6 +11,19 @@ void sendPendingCommandAndPoll(Context& cx) {
 }
 
 void awaitPollAnswer(Context& cx) {
+  // The network clients are served in the exchange's waits, so that a set
+  // whose effect the radio reports before the poll's answer is answered then.
+  struct ClientsScope {
+    KeyWaitClients* clients;
+    explicit ClientsScope(Context& c) : clients(c.clients()) {
+      if (clients) clients->radioExchangeBegins(c);
+    }
+    ~ClientsScope() {
+      if (clients) clients->radioExchangeEnds();
+    }
+    ClientsScope(const ClientsScope&) = delete;
+    ClientsScope& operator=(const ClientsScope&) = delete;
+  } scope(cx);
   cx.waitUntilSent();
   // Until the radio has reported its status once, the first reply of any
   // kind brings the recovery, which asks for a status reply and resumes the
@@ -22,7 +35,7 @@ void awaitPollAnswer(Context& cx) {
     if (pollAnsweredSince(cx.state.replies, cx.state.link.pollsAnsweredBeforeCycle)) return;
     const std::int64_t left = deadline - cx.io.clock.monotonicMs();
     if (left <= 0) return;
-    cx.waitForActivity(static_cast<int>(left), Context::WaitFor::radio);
+    cx.waitForActivity(static_cast<int>(left), Context::WaitFor::clients);
   }
 }
 

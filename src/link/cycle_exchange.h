@@ -22,9 +22,9 @@ inline constexpr int pollAnswerTimeoutMs = 1000;
 // Writes the pending command and the poll as one text.
 void sendPendingCommandAndPoll(Context& cx);
 
-// Waits, with the receive handler running, until the poll has left the port
-// and, once a status reply has been kept, until it is answered or the
-// time-out has passed.
+// Waits, with the receive handler running and the network clients served,
+// until the poll has left the port and, once a status reply has been kept,
+// until it is answered or the time-out has passed.
 void awaitPollAnswer(Context& cx);
 
 }  // namespace veltrano

@@ -296,14 +296,18 @@ RigPlan setMemoryPlan(const RigStatus&, Args a) {
   return {0, "MC " + twoDigits(*channel) + ";"};
 }
 
-// A tone in tenths of a hertz, as Hamlib writes it: one of the radio's 38.
+// The radio's number, 1 to 38, of a tone in tenths of a hertz, as Hamlib writes it.
+std::optional<long> toneNumberFor(const std::string& word) {
+  const std::optional<long> tenths = wholeNumber(word);
+  for (std::size_t i = 0; tenths && i < toneFrequencies.size(); ++i)
+    if (std::lround(toneFrequencies[i] * 10) == *tenths) return static_cast<long>(i + 1);
+  return std::nullopt;
+}
+
 RigPlan setTonePlan(const RigStatus&, Args a) {
-  const std::optional<long> tenths = wholeNumber(a[0]);
-  for (std::size_t i = 0; tenths && i < toneFrequencies.size(); ++i) {
-    if (std::lround(toneFrequencies[i] * 10) != *tenths) continue;
-    return {0, "TN" + twoDigits(static_cast<long>(i + 1)) + ";"};
-  }
-  return {rigError::invalid, {}};
+  const std::optional<long> number = toneNumberFor(a[0]);
+  if (!number) return {rigError::invalid, {}};
+  return {0, "TN" + twoDigits(*number) + ";"};
 }
 
 // The radio's two switches a client may read and set: AIP (the receiver's
@@ -421,6 +425,54 @@ RigPlan refusedPlan(const RigStatus&, Args) {
 constexpr auto notAvailable = refusedPlan<rigError::notAvailable>;
 constexpr auto notImplemented = refusedPlan<rigError::notImplemented>;
 constexpr auto givenUp = refusedPlan<rigError::deprecated>;
+
+// --- what a status reply shows of a set ----------------------------------
+// Each holds a status reply to the state the set's last command leaves the
+// radio in, so that a report the radio sent before it had taken them all
+// does not match.
+
+bool showsFrequency(const RigStatus& s, Args a) {
+  const std::optional<long> hz = radioFrequency(a[0]);
+  return hz && s.hz == *hz;
+}
+
+// The filters are not in the status reply: with a passband, the poll answers.
+bool showsMode(const RigStatus& s, Args a) {
+  const std::optional<char> digit = modeDigitFor(a[0]);
+  return digit && wholeNumber(a[1]) == -1 && s.mode == *digit;
+}
+
+bool showsVfo(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = a[0] == "MEM" ? std::optional<char>('2') : vfoDigit(a[0]);
+  return vfo && s.function == *vfo;
+}
+
+bool showsPtt(const RigStatus& s, Args a) {
+  const std::optional<long> ptt = wholeNumber(a[0]);
+  return ptt && s.transmitting == (*ptt != 0);
+}
+
+// Split off on the VFO in use leaves that VFO as it was.
+bool showsSplit(const RigStatus& s, Args a) {
+  const std::optional<long> split = wholeNumber(a[0]);
+  if (!split) return false;
+  if (a[1] == "currVFO") return *split == 0 && !s.split;
+  const std::optional<char> tx = vfoDigit(a[1]);
+  return tx && s.split == (*split == 1) && s.function == (*split == 1 ? otherVfo(*tx) : *tx);
+}
+
+// The offset the steps reach, and RIT or XIT on for any offset asked for.
+bool showsOffset(bool on, const RigStatus& s, Args a) {
+  const std::optional<long> hz = wholeNumber(a[0]);
+  if (!hz) return false;
+  const long reached = *hz / offsetStepHz * offsetStepHz;
+  return on == (*hz != 0) && s.offsetHz == reached;
+}
+bool showsRit(const RigStatus& s, Args a) { return showsOffset(s.rit, s, a); }
+bool showsXit(const RigStatus& s, Args a) { return showsOffset(s.xit, s, a); }
+
+bool showsMemoryChannel(const RigStatus& s, Args a) { return wholeNumber(a[0]) == s.memoryChannel; }
+bool showsTone(const RigStatus& s, Args a) { return toneNumberFor(a[0]) == s.toneNumber; }
 
 // --- answers -------------------------------------------------------------
 
@@ -741,21 +793,22 @@ RigAnswer quit(const RigStatus&, Args, RigMemory&) { return acknowledged(); }
 // The radio's lock is not shared with clients: always unlocked for them.
 RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return singleValue("Locked", "0"); }
 
-// The table: letter, long name, arguments, sets, needs a fresh status, plan, answer.
+// The table: letter, long name, arguments, sets, needs a fresh status, plan,
+// answer, and for a set what shows it done.
 constexpr RigCommandRow rows[] = {
-    {'F', "set_freq", 1, true, true, setFrequencyPlan, setDone},
+    {'F', "set_freq", 1, true, true, setFrequencyPlan, setDone, showsFrequency},
     {'f', "get_freq", 0, false, true, fromKeptReplies, frequency},
-    {'M', "set_mode", 2, true, false, setModePlan, setDone},
+    {'M', "set_mode", 2, true, false, setModePlan, setDone, showsMode},
     {'m', "get_mode", 0, false, true, fromKeptReplies, mode},
-    {'V', "set_vfo", 1, true, false, setVfoPlan, setDone},
+    {'V', "set_vfo", 1, true, false, setVfoPlan, setDone, showsVfo},
     {'v', "get_vfo", 0, false, true, fromKeptReplies, vfo},
-    {'T', "set_ptt", 1, true, false, setPttPlan, setDone},
+    {'T', "set_ptt", 1, true, false, setPttPlan, setDone, showsPtt},
     {'t', "get_ptt", 0, false, true, fromKeptReplies, ptt},
-    {'S', "set_split_vfo", 2, true, false, setSplitPlan, setSplitDone},
+    {'S', "set_split_vfo", 2, true, false, setSplitPlan, setSplitDone, showsSplit},
     {'s', "get_split_vfo", 0, false, true, fromKeptReplies, split},
-    {'J', "set_rit", 1, true, false, setRitPlan, setDone},
+    {'J', "set_rit", 1, true, false, setRitPlan, setDone, showsRit},
     {'j', "get_rit", 0, false, true, fromKeptReplies, rit},
-    {'Z', "set_xit", 1, true, false, setXitPlan, setDone},
+    {'Z', "set_xit", 1, true, false, setXitPlan, setDone, showsXit},
     {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
     {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
@@ -768,9 +821,9 @@ constexpr RigCommandRow rows[] = {
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
     {'u', "get_func", 1, false, false, functionPlan, function},
     {'U', "set_func", 2, true, false, setFunctionPlan, setDone},
-    {'E', "set_mem", 1, true, false, setMemoryPlan, setDone},
+    {'E', "set_mem", 1, true, false, setMemoryPlan, setDone, showsMemoryChannel},
     {'e', "get_mem", 0, false, true, fromKeptReplies, memoryChannel},
-    {'C', "set_ctcss_tone", 1, true, false, setTonePlan, setDone},
+    {'C', "set_ctcss_tone", 1, true, false, setTonePlan, setDone, showsTone},
     {'c', "get_ctcss_tone", 0, false, true, fromKeptReplies, tone},
     {0, "get_vfo_list", 0, false, false, nullptr, vfoList},
     {0, "get_separator", 0, false, false, nullptr, separator},

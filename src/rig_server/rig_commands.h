@@ -66,6 +66,11 @@ struct RigCommandRow {
   bool needsStatus;      // answered from a status reply no older than the last command
   RigPlan (*plan)(const RigStatus&, RigArguments);
   RigAnswer (*answer)(const RigStatus&, RigArguments, RigMemory&);
+  // For a set: whether a status reply shows the radio where the set's
+  // commands leave it, so that the set is done. None where the status reply
+  // does not carry what the set changes (filters, pitch, switches, the other
+  // VFO): the poll after the command answers it.
+  bool (*shows)(const RigStatus&, RigArguments) = nullptr;
 };
 
 std::span<const RigCommandRow> rigCommandTable();

@@ -21,6 +21,11 @@ std::int64_t radioTimeMs(const std::string& command) {
 
 bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' || call.row->letter == 'Q'); }
 
+// A command of more than this many steps keeps the radio busy for more than
+// a second (a RIT or XIT offset set step by step: a status report each, some
+// 90 ms at 4800 baud); readings are not held up behind it.
+constexpr long longCommandSteps = 10;
+
 }  // namespace
 
 RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits)
@@ -35,13 +40,21 @@ int RigServer::msUntilDue() const {
     const std::int64_t wait = std::max<std::int64_t>(0, at - now);
     if (due < 0 || wait < due) due = wait;
   };
+  const bool radioFree = withTheRadio() == nullptr;
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
-    // A command ready for the dispatcher is taken without waiting.
-    if (r.state == RequestState::ready) consider(now);
-    else consider(r.deadline);
+    switch (r.state) {
+      case RequestState::ready:
+        // Taken by the dispatcher without waiting, once the radio is free.
+        if (radioFree) consider(now);
+        break;
+      case RequestState::keyWait:
+        break;
+      default:
+        consider(r.deadline);
+    }
   }
   return static_cast<int>(std::min<std::int64_t>(due, 1 << 30));
 }
@@ -89,7 +102,7 @@ void RigServer::readLines(Client& client, std::int64_t now) {
     }
     client.lastCommand = now;
     for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start))) {
-      Request request{std::move(call), RequestState::waiting, {}, 0, now + limits_.answerMs, {}};
+      Request request{std::move(call), RequestState::waiting, {}, 0, 0, 0, now + limits_.answerMs, {}};
       if (client.requests.size() >= limits_.queued) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
@@ -117,7 +130,18 @@ void RigServer::drop(ClientId client) {
   std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
 }
 
-bool RigServer::fresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
+bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
+
+const RigServer::Request* RigServer::withTheRadio() const {
+  for (const Client& c : clients_)
+    if (!c.requests.empty() && c.requests.front().state == RequestState::sent) return &c.requests.front();
+  return nullptr;
+}
+
+bool RigServer::radioBusyForLong() const {
+  const Request* r = withTheRadio();
+  return r && std::count(r->radioCommand.begin(), r->radioCommand.end(), ';') > longCommandSteps;
+}
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
@@ -145,6 +169,35 @@ void RigServer::answerWhatCan(Context& cx) {
   }
 }
 
+bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& status) {
+  if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  // A status reply begun after the command went out, showing it done.
+  const RigCommandRow* row = r.call.row;
+  const ReplyState& replies = cx.state.replies;
+  if (!row->shows || replies.lastStatusCompleted <= r.statusMark || !status.known ||
+      !row->shows(status, r.call.arguments))
+    return false;
+  shownInExchange_ = r.exchange;
+  return true;
+}
+
+bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, const RigStatus& status,
+                               bool waitable) {
+  const RigCommandRow* row = r.call.row;
+  const bool waitsForFresh = row->needsStatus && !row->sets && waitable && !radioBusyForLong();
+  if (waitsForFresh && !pollFresh(cx)) {
+    // Right after a set the radio showed done, the status reply is as new as
+    // the command; the other replies may not be.
+    if (shownInExchange_ != exchanges_) return false;
+    const RigAnswer answer = row->answer(statusReplyAlone(cx.state), r.call.arguments, memory_);
+    if (answer.error != 0) return false;
+    settle(client, r, answer);
+    return true;
+  }
+  settle(client, r, row->answer(status, r.call.arguments, memory_));
+  return true;
+}
+
 bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t now) {
   const RigCommandRow* row = r.call.row;
   const RigStatus status = rigStatusFrom(cx.state);
@@ -156,7 +209,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
       return false;  // the dispatcher takes it
     case RequestState::sent:
       if (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline) cx.state.replies.whole.askedKind.clear();
-      if (pollAnsweredSince(cx.state.replies, r.mark)) {
+      if (sentAnswered(cx, r, status)) {
         settle(client, r, row->answer(status, r.call.arguments, memory_));
         return true;
       }
@@ -165,6 +218,10 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
         return true;
       }
       return false;
+    case RequestState::keyWait:
+      if (front_ == Front::exchange) return false;
+      r.state = RequestState::waiting;
+      break;
     case RequestState::waiting:
       break;
   }
@@ -180,7 +237,8 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {0, {{{}, rigQueryList(*row).value_or("")}}});
     return true;
   }
-  const bool waitable = radioScreenWait_ && now < r.deadline;
+  const bool radioScreen = front_ != Front::elsewhere;
+  const bool waitable = radioScreen && now < r.deadline;
   if (row->needsStatus && !status.known) {
     if (waitable) return false;
     settle(client, r, {rigError::timedOut, {}});
@@ -191,12 +249,8 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {plan.error, {}});
     return true;
   }
-  if (plan.radioCommand.empty()) {
-    if (row->needsStatus && !row->sets && waitable && !fresh(cx)) return false;
-    settle(client, r, row->answer(status, r.call.arguments, memory_));
-    return true;
-  }
-  if (!radioScreenWait_) {
+  if (plan.radioCommand.empty()) return answerFromKept(cx, client, r, status, waitable);
+  if (!radioScreen) {
     // Behind the operator's back nothing is sent; a reading answers from
     // what was kept, if anything was.
     RigAnswer answer{rigError::busy, {}};
@@ -207,19 +261,41 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, answer);
     return true;
   }
+  if (front_ == Front::exchange) {
+    // Planned from the status of the key wait, where it is taken.
+    r.state = RequestState::keyWait;
+    return false;
+  }
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
   return false;
 }
 
+void RigServer::radioExchangeBegins(Context& cx) {
+  front_ = Front::exchange;
+  writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
+  ++exchanges_;
+}
+
+void RigServer::radioExchangeEnds() {
+  front_ = Front::elsewhere;
+  const std::int64_t now = clock_.monotonicMs();
+  for (Client& c : clients_)
+    for (Request& r : c.requests)
+      if (r.state == RequestState::keyWait) {
+        r.state = RequestState::waiting;
+        r.deadline = now + limits_.answerMs;
+      }
+}
+
 void RigServer::radioScreenWaitBegins(Context& cx) {
-  radioScreenWait_ = true;
+  front_ = Front::keyWait;
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
 }
 
 void RigServer::radioScreenWaitEnds() {
-  radioScreenWait_ = false;
+  front_ = Front::elsewhere;
   // A command not taken is planned again from the status of its next turn.
   for (Client& c : clients_)
     for (Request& r : c.requests)
@@ -232,8 +308,7 @@ void RigServer::radioScreenWaitEnds() {
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
   // One command with the radio at a time: the answer of each is the poll
   // after it.
-  for (const Client& c : clients_)
-    if (!c.requests.empty() && c.requests.front().state == RequestState::sent) return std::nullopt;
+  if (withTheRadio()) return std::nullopt;
   // The clients take turns: the first ready after the one whose command went last.
   std::size_t start = 0;
   if (lastTurn_)
@@ -247,6 +322,8 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
     // poll answered is this cycle's.
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
+    r.statusMark = cx.state.replies.statusRepliesBegun;
+    r.exchange = exchanges_ + 1;
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();
     r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);

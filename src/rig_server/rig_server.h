@@ -7,9 +7,17 @@
 // status reply has come in that is no older than the last command sent. A set
 // becomes the radio's own CAT command, which the key dispatcher takes in
 // place of a key and the main cycle sends at the top of the next cycle; it is
-// answered when the status reply after it has come in. While anything but
-// the radio screen's key wait is in front (a dialog, the database screens),
-// sets are refused as busy and gets answer from what is kept.
+// answered as soon as a status reply begun after it shows what it set (the
+// radio's own report of the change, most often), or else once the poll
+// after it is answered. A get after such a set answers from that status
+// reply where the reply alone tells what it asks. While a command of many
+// steps is with the radio (a large RIT or XIT offset takes seconds), gets
+// answer at once from the latest status, and sets wait their turn.
+//
+// Clients are served in the radio screen's key wait and in the main cycle's
+// exchange with the radio; sets are taken only in the key wait. While
+// anything else is in front (a dialog, the database screens), sets are
+// refused as busy and gets answer from what is kept.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -44,8 +52,10 @@ class RigServer final : public KeyWaitClients {
   int msUntilDue() const override;
   void serve(Context& cx) override;
 
+  void radioExchangeBegins(Context& cx) override;
+  void radioExchangeEnds() override;
   // The radio screen's key wait, the one place where sets are taken; it
-  // begins right after the cycle's write.
+  // begins right after the cycle's exchange.
   void radioScreenWaitBegins(Context& cx) override;
   void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
@@ -54,17 +64,23 @@ class RigServer final : public KeyWaitClients {
 
  private:
   // Where a request stands. It waits (for a fresh status, or for its turn at
-  // the radio); its radio command is ready for the dispatcher; the command
-  // has gone out with a cycle; it has its answer, or an error answer.
-  enum class RequestState { waiting, ready, sent, answered, refused };
+  // the radio); a set waits through the cycle's exchange for the key wait
+  // after it; its radio command is ready for the dispatcher; the command has
+  // gone out with a cycle; it has its answer, or an error answer.
+  enum class RequestState { waiting, keyWait, ready, sent, answered, refused };
   struct Request {
     RigCall call;
     RequestState state = RequestState::waiting;
-    std::string radioCommand;  // while ready or sent
-    unsigned mark = 0;         // polls answered before its command went out
-    std::int64_t deadline = 0; // waiting: the longest it waits; sent: for the radio
-    std::string askedKind;     // a client's own command: the reply to keep for it
+    std::string radioCommand;   // while ready or sent
+    unsigned mark = 0;          // polls answered before its command went out
+    unsigned statusMark = 0;    // status replies begun by then
+    unsigned exchange = 0;      // the exchange it went out with
+    std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
+    std::string askedKind;      // a client's own command: the reply to keep for it
   };
+  // Where the program is: the radio screen's key wait, the main cycle's
+  // exchange, or anything else.
+  enum class Front { elsewhere, exchange, keyWait };
   struct Client {
     ClientId id;
     RigSession session;
@@ -84,15 +100,23 @@ class RigServer final : public KeyWaitClients {
   // is answered or refused, and the next may follow.
   bool advance(Context& cx, Client& client, Request& request, std::int64_t now);
   void settle(Client& client, Request& request, const RigAnswer& answer);
-  bool fresh(const Context& cx) const;
+  // A sent command's answer, once the radio shows it done or the poll after it is in.
+  bool sentAnswered(const Context& cx, Request& request, const RigStatus& status);
+  // A get that reads the kept replies; false while it waits for fresher ones.
+  bool answerFromKept(const Context& cx, Client& client, Request& request, const RigStatus& status, bool waitable);
+  bool pollFresh(const Context& cx) const;
+  const Request* withTheRadio() const;
+  bool radioBusyForLong() const;
 
   TcpListener& listener_;
   Clock& clock_;
   RigServerLimits limits_;
   std::vector<Client> clients_;
   RigMemory memory_;
-  bool radioScreenWait_ = false;
+  Front front_ = Front::elsewhere;
   unsigned writeMark_ = 0;         // polls answered before the last cycle's write
+  unsigned exchanges_ = 0;         // the main cycle's exchanges begun
+  std::optional<unsigned> shownInExchange_;  // the last exchange whose set a status reply showed done
   std::optional<ClientId> lastTurn_;  // whose command went to the radio last
 };
 

@@ -27,28 +27,11 @@ long number(std::string_view s) {
 
 }  // namespace
 
-RigStatus rigStatusFrom(const ProgramState& state) {
+RigStatus statusReplyAlone(const ProgramState& state) {
   RigStatus s;
-  const ReplyState::Whole& r = state.replies.whole;
-  s.filterReply = r.filter;
-  s.sMeterReply = r.sMeter;
-  s.pitchReply = r.pitch;
-  s.slopeLowReply = r.slopeLow;
-  s.slopeHighReply = r.slopeHigh;
-  s.meterReply = r.meter;
-  s.meterCommand = state.commands.lastMeterCommand;
-  // The reply buffer keeps a received blank as "*"; a client gets the blank.
-  for (auto [kept, reply] : {std::pair{&s.askedReply, &r.asked}, std::pair{&s.memoryReply, &r.memory},
-                             std::pair{&s.memorySplitReply, &r.memorySplit}}) {
-    *kept = *reply;
-    std::replace(kept->begin(), kept->end(), '*', ' ');
-  }
-  s.aipReply = r.aip;
-  s.lockReply = r.lock;
-  s.vfoAReply = r.vfoA;
-  s.vfoBReply = r.vfoB;
-  if (r.status.size() != statusReplyLength) return s;
-  const StatusFields f = decodeStatus(r.status);
+  const std::string& status = state.replies.whole.status;
+  if (status.size() != statusReplyLength) return s;
+  const StatusFields f = decodeStatus(status);
   const std::string_view hz = f.frequencyHz;
   const std::string_view offset = std::string_view(f.offsetHz).substr(1);
   const char sign = f.offsetHz[0];
@@ -67,6 +50,29 @@ RigStatus rigStatusFrom(const ProgramState& state) {
   const bool shifted = s.transmitting ? s.xit : s.rit;
   s.hz = number(hz) - (shifted ? s.offsetHz : 0);
   s.known = true;
+  return s;
+}
+
+RigStatus rigStatusFrom(const ProgramState& state) {
+  RigStatus s = statusReplyAlone(state);
+  const ReplyState::Whole& r = state.replies.whole;
+  s.filterReply = r.filter;
+  s.sMeterReply = r.sMeter;
+  s.pitchReply = r.pitch;
+  s.slopeLowReply = r.slopeLow;
+  s.slopeHighReply = r.slopeHigh;
+  s.meterReply = r.meter;
+  s.meterCommand = state.commands.lastMeterCommand;
+  // The reply buffer keeps a received blank as "*"; a client gets the blank.
+  for (auto [kept, reply] : {std::pair{&s.askedReply, &r.asked}, std::pair{&s.memoryReply, &r.memory},
+                             std::pair{&s.memorySplitReply, &r.memorySplit}}) {
+    *kept = *reply;
+    std::replace(kept->begin(), kept->end(), '*', ' ');
+  }
+  s.aipReply = r.aip;
+  s.lockReply = r.lock;
+  s.vfoAReply = r.vfoA;
+  s.vfoBReply = r.vfoB;
   return s;
 }
 

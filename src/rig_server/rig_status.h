@@ -39,4 +39,8 @@ struct RigStatus {
 // complete one leaves the status unknown.
 RigStatus rigStatusFrom(const ProgramState& state);
 
+// What the status reply alone tells, the other replies left out: for an
+// answer that may not rest on replies older than the last command.
+RigStatus statusReplyAlone(const ProgramState& state);
+
 }  // namespace veltrano

@@ -1,12 +1,13 @@
 // Any bytes from network clients, in any pieces, through the rig server on
 // the fake port over the program's state, with the radio screen's key wait
-// taking commands and the radio answering them: every answer a client gets
-// is whole lines, and every command handed to the radio is the radio's own
-// (capitals, digits, the blank of MC and MR, and ";" only), so nothing a
-// client writes reaches the radio as it wrote it, except a client's own
-// command (w, W, \send_raw), which is exactly one command: two letters,
-// printable characters, one ";" at its end, and never AI, which would stop
-// the radio's reports.
+// taking commands and the radio answering them in the cycle's exchange,
+// where the clients are served too: every answer a client gets is whole
+// lines, and every command handed to the radio is the radio's own (capitals,
+// digits, ";", and the blank the memory commands "MC 05;" and "MR0 05;"
+// have), so nothing a client writes reaches the radio as it wrote it, except
+// a client's own command (w, W, \send_raw), which is exactly one command: two
+// letters, printable characters, one ";" at its end, and never AI, which
+// would stop the radio's reports.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -73,11 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (radioScreen) server.radioScreenWaitBegins(rig.cx);
     server.serve(rig.cx);
     if (radioScreen) {
-      if (const std::optional<std::string> command = server.takeRadioCommand(rig.cx)) {
-        FUZZ_CHECK(radioCommandText(*command) || oneOwnCommand(*command));
-        radioAnswers(rig);
-      }
+      const std::optional<std::string> command = server.takeRadioCommand(rig.cx);
       server.radioScreenWaitEnds();
+      if (command) {
+        FUZZ_CHECK(radioCommandText(*command) || oneOwnCommand(*command));
+        // The cycle's exchange, the clients served while the radio answers.
+        server.radioExchangeBegins(rig.cx);
+        server.serve(rig.cx);
+        radioAnswers(rig);
+        server.serve(rig.cx);
+        server.radioExchangeEnds();
+      }
     }
     rig.clock.ms += how % 16 * 250;  // now and then long enough for a time-out
     FUZZ_CHECK(server.clientCount() <= 3);

@@ -4,6 +4,10 @@
 // clients that break the limits.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
 #include "rig_server/rig_protocol.h"
@@ -16,6 +20,8 @@ namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
+using testing::IfReply;
+using testing::vfoA;
 using testing::SimulatedRadio;
 using testing::TestRig;
 
@@ -304,6 +310,78 @@ TEST(RigServerOnTheRadio, AKeyPressedWhileAClientsSetRunsIsTaken) {
   EXPECT_EQ((std::vector<std::string>{"FA00007000000;", "sm;"}), program.commandsSent());
 }
 
+// The radio's answer to a command, split after the first status report: the
+// report comes at once, the rest (the poll's answer) while the program next
+// waits.
+void reportComesFirst(TestRig& rig, std::string_view command) {
+  const auto radioTakes = rig.serial.responder;
+  rig.serial.responder = [&rig, radioTakes, command](std::string_view written) {
+    std::string answer = radioTakes(written);
+    if (!written.starts_with(command)) return answer;
+    const std::size_t reportEnd = answer.find(';', answer.find("IF")) + 1;
+    rig.serial.inFlight += answer.substr(reportEnd);
+    return answer.substr(0, reportEnd);
+  };
+}
+
+// A set is answered in the cycle's own exchange with the radio, as soon as
+// the radio reports the change, before the poll's answer has come.
+TEST(RigServerOnTheRadio, ASetIsAnsweredOnceTheRadioReportsItBeforeThePollsAnswer) {
+  ProgramWithServer program;
+  reportComesFirst(program.rig, "FA");
+  std::optional<std::string> answeredWhilePollOnItsWay;
+  program.rig.waiter.duringTimedWait = [&] {
+    if (!answeredWhilePollOnItsWay && program.rig.serial.input.find("SH") != std::string::npos)
+      answeredWhilePollOnItsWay = program.answer();
+  };
+  program.rig.then([&] { program.clientSends("F 7000000\nf"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  EXPECT_EQ("RPRT 0\n7000000\n", answeredWhilePollOnItsWay.value_or("no wait with the poll's answer on its way"));
+}
+
+// A client reading while another's large RIT offset is being stepped on the
+// radio is answered before the set is done, with the offset reached so far.
+TEST(RigServerOnTheRadio, AReadingDuringALongRitSetIsAnsweredBeforeTheSetIsDone) {
+  ProgramWithServer program;
+  // The radio's reports of the first half of the steps come at once, the
+  // rest only once the reader has been answered.
+  std::string laterHalf;
+  const auto radioTakes = program.rig.serial.responder;
+  program.rig.serial.responder = [&](std::string_view written) {
+    std::string answer = radioTakes(written);
+    if (!written.starts_with("RT1;")) return answer;
+    const std::size_t half = answer.find(';', answer.size() / 2) + 1;
+    laterHalf = answer.substr(half);
+    return answer.substr(0, half);
+  };
+  ClientId reader = 0;
+  int waitsUntilAnswered = 0;
+  std::string setterAnswerWhenReaderAnswered = "reader not answered";
+  program.rig.waiter.duringTimedWait = [&] {
+    if (laterHalf.empty()) return;
+    if (reader == 0) {
+      reader = program.port.connect();
+      program.port.sendFrom(reader, "j\n");
+      return;
+    }
+    ++waitsUntilAnswered;
+    if (program.port.answers[reader].empty()) return;
+    setterAnswerWhenReaderAnswered = program.answer();
+    program.rig.serial.input += std::exchange(laterHalf, {});
+  };
+  program.rig.then([&] { program.clientSends("J 9990"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  // At once: before the program's next wait ended, not after a wait for a
+  // status newer than the steps.
+  EXPECT_EQ(1, waitsUntilAnswered);
+  EXPECT_EQ("", setterAnswerWhenReaderAnswered);
+  const int offsetRead = std::stoi(program.port.answers[reader]);
+  EXPECT_GT(offsetRead, 0);
+  EXPECT_LT(offsetRead, 9980);
+  EXPECT_EQ("RPRT 0\n", program.answer());
+  EXPECT_EQ(9980, program.radio.state().offsetHz);
+}
+
 // Whatever is in front of the radio screen, a client is answered at once and
 // the same way: readings from the last status, sets refused as busy.
 TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
@@ -500,9 +578,8 @@ TEST(RigCommands, EveryLetterAndNameHasOneRow) {
 }
 
 // The server on the fake port, over the program's state on the fake rig.
-class RigServerTest : public ::testing::Test {
- protected:
-  RigServerTest() {
+struct ServerOnRig {
+  ServerOnRig() {
     rig.startedOnPort1();
     rig.cx.attachClients(&server);
     radio(startStatus);
@@ -513,10 +590,148 @@ class RigServerTest : public ::testing::Test {
     rig.serial.input += chars;
     rig.cx.betweenSteps();
   }
+  void report(const IfReply& status) { radio(status.text() + ";"); }
+  // The key wait takes the first command a client asked for, and the next
+  // cycle sends it: its exchange with the radio begins.
+  std::string cycleSendsWhatAClientAsked() {
+    server.radioScreenWaitBegins(rig.cx);
+    server.serve(rig.cx);
+    std::string command = server.takeRadioCommand(rig.cx).value_or("");
+    server.radioScreenWaitEnds();
+    rig.cx.state.link.pendingCommand = command;
+    sendPendingCommandAndPoll(rig.cx);
+    server.radioExchangeBegins(rig.cx);
+    server.serve(rig.cx);
+    return command;
+  }
   TestRig rig;
   FakeTcpListener port;
   RigServer server{port, rig.clock};
 };
+
+class RigServerTest : public ::testing::Test, public ServerOnRig {};
+
+// What the set shows in the status reply, field by field, from the start:
+// VFO A on 14.195 MHz in USB, nothing else on.
+IfReply startReply() { return vfoA("00014195000"); }
+IfReply with(void (*change)(IfReply&)) {
+  IfReply r = startReply();
+  change(r);
+  return r;
+}
+
+// A set is answered by the first status reply begun after its command that
+// shows the radio where the command leaves it, the radio's report of the
+// change, without waiting for the poll; a report that shows it not yet done
+// (an earlier state, or a step on the way) answers nothing.
+TEST(RigServerSets, AreAnsweredByTheFirstStatusReplyThatShowsThemDone) {
+  struct Row {
+    const char* line;
+    IfReply notYet, done;
+  } rows[] = {
+      {"F 14200000", startReply(), with([](IfReply& r) { r.frequencyHz = "00014200000"; })},
+      {"M CW -1", startReply(), with([](IfReply& r) { r.mode = '3'; })},
+      {"V VFOB", startReply(), with([](IfReply& r) { r.function = '1'; })},
+      {"T 1", startReply(), with([](IfReply& r) { r.transmit = '1'; })},
+      // After the FR command and before the FT command, split is still off.
+      {"S 1 VFOB", startReply(), with([](IfReply& r) { r.split = '1'; })},
+      {"S 0 currVFO", with([](IfReply& r) { r.split = '1'; }), startReply()},
+      {"J 100", with([](IfReply& r) { r.rit = '1', r.offset = "+0060"; }),
+       with([](IfReply& r) { r.rit = '1', r.offset = "+0100"; })},
+      {"J -50", with([](IfReply& r) { r.rit = '1', r.offset = "-0020"; }),
+       with([](IfReply& r) { r.rit = '1', r.offset = "-0040"; })},
+      // RIT off, the offset not yet cleared.
+      {"J 0", with([](IfReply& r) { r.offset = "+0100"; }), startReply()},
+      {"Z 40", with([](IfReply& r) { r.rit = '1', r.offset = "+0040"; }),
+       with([](IfReply& r) { r.xit = '1', r.offset = "+0040"; })},
+      {"E 5", startReply(), with([](IfReply& r) { r.channel = "05"; })},
+      {"C 1000", startReply(), with([](IfReply& r) { r.toneNumber = "12"; })},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ServerOnRig s;
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(row.line) + "\n");
+    s.cycleSendsWhatAClientAsked();
+    s.report(row.notYet);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("", s.port.answers[c]);
+    s.report(row.done);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+  }
+}
+
+// What the status reply does not carry (filters, pitch, switches, the other
+// VFO, a step of unknown size) is answered by the poll after the command.
+TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
+  const IfReply everythingChanged = with([](IfReply& r) {
+    r.frequencyHz = "00007010000";
+    r.mode = '3';
+  });
+  for (const char* line : {"M CW 500", "L CWPITCH 650", "U LOCK 1", "I 7010000", "X CW -1", "G UP"}) {
+    SCOPED_TRACE(line);
+    ServerOnRig s;
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(line) + "\n");
+    EXPECT_NE("", s.cycleSendsWhatAClientAsked());
+    s.report(everythingChanged);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("", s.port.answers[c]);
+    s.radio(pollReplies);
+    s.report(everythingChanged);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+  }
+}
+
+// Right after a set the radio showed done, a reading the status reply
+// answers is answered from it; one that needs the filters waits for the poll.
+TEST_F(RigServerTest, AReadingAfterASetShownDoneAnswersFromTheStatusReplyAlone) {
+  const ClientId c = port.connect(), other = port.connect();
+  port.sendFrom(c, "F 14200000\nf\nm\n");
+  cycleSendsWhatAClientAsked();
+  port.sendFrom(other, "f\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[other]);  // the set is with the radio
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n14200000\n", port.answers[c]);
+  EXPECT_EQ("14200000\n", port.answers[other]);
+  radio(std::string("FL009009;PT04;SL00;SH00;") + "IF00014200000     +000000 0002000008 ;");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n14200000\nUSB\n500\n", port.answers[c]);
+}
+
+// A large RIT offset is set step by step, a status report each, for many
+// seconds: meanwhile readings answer at once from the latest status (the
+// offset reached so far), and another client's set waits its turn at the
+// radio, neither refused nor making the program's wait spin.
+TEST_F(RigServerTest, ReadingsDoNotWaitBehindALongRitSetAndSetsWaitTheirTurn) {
+  const ClientId setter = port.connect(), reader = port.connect();
+  port.sendFrom(setter, "J 9990\n");
+  ASSERT_TRUE(cycleSendsWhatAClientAsked().ends_with("RU;RU;RU;"));
+  // The radio shows the receive frequency with the offset.
+  report(with([](IfReply& r) { r.rit = '1', r.offset = "+0020", r.frequencyHz = "00014195020"; }));
+  port.sendFrom(reader, "f\nj\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("14195000\n20\n", port.answers[reader]);
+  // The cycle's poll waits no longer; the key wait follows.
+  rig.clock.ms += 1'000;
+  server.radioExchangeEnds();
+  server.radioScreenWaitBegins(rig.cx);
+  report(with([](IfReply& r) { r.rit = '1', r.offset = "+5000", r.frequencyHz = "00014200000"; }));
+  port.sendFrom(reader, "j\nF 7000000\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("14195000\n20\n5000\n", port.answers[reader]);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  EXPECT_GT(server.msUntilDue(), 0);
+  EXPECT_EQ("", port.answers[setter]);
+  report(with([](IfReply& r) { r.rit = '1', r.offset = "+9980"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[setter]);
+  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
 
 TEST_F(RigServerTest, ASetGoesToTheNextCycleAndIsAnsweredWhenThePollAfterItIs) {
   const ClientId c = port.connect();
