@@ -3,11 +3,11 @@
 // taking commands and the radio answering them in the cycle's exchange,
 // where the clients are served too: every answer a client gets is whole
 // lines, and every command handed to the radio is the radio's own (capitals,
-// digits, ";", and the blank the memory-channel command "MC 05;" has), so
-// nothing a client writes reaches the radio as it wrote it, except a client's
-// own command (w, W, \send_raw), which is exactly one command: two letters,
-// printable characters, one ";" at its end, and never AI, which would stop
-// the radio's reports.
+// digits, ";", and the blank the memory commands "MC 05;" and "MR0 05;"
+// have), so nothing a client writes reaches the radio as it wrote it, except
+// a client's own command (w, W, \send_raw), which is exactly one command: two
+// letters, printable characters, one ";" at its end, and never AI, which
+// would stop the radio's reports.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
