@@ -50,12 +50,13 @@ struct ReplyState {
   // Counted for the main cycle and the network rig server, which tell from
   // them whether a status is newer than a command: status replies begun, the
   // number of the last one completed, slope-high replies completed (only the
-  // poll asks for one, after every command of its cycle), and status replies
-  // begun by then.
+  // poll asks for one, after every command of its cycle), status replies
+  // begun by then, and filter replies completed.
   unsigned statusRepliesBegun = 0;
   unsigned lastStatusCompleted = 0;
   unsigned pollsAnswered = 0;
   unsigned statusBegunAtPollAnswer = 0;
+  unsigned filterRepliesCompleted = 0;
   bool databaseScreenActive = false;
   // While the database screen reads the radio's memories, what arrives is
   // kept here for it (a bounded amount) instead of being dropped.

@@ -82,6 +82,7 @@ void receiveHandler(Context& cx) {
   for (char c : taken) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      if (r.replyBuffer.starts_with("FL")) ++r.filterRepliesCompleted;
       if (std::string* whole = wholeReplyFor(r)) *whole = r.replyBuffer;
       if (answersAskedKind(r)) r.whole.asked = r.replyBuffer;
       if (r.replyBuffer.starts_with("SH")) {

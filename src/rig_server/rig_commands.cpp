@@ -436,10 +436,15 @@ bool showsFrequency(const RigStatus& s, Args a) {
   return hz && s.hz == *hz;
 }
 
-// The filters are not in the status reply: with a passband, the poll answers.
+// The filters are not in the status reply: with a passband, the filter
+// reply after the command (the poll's first) shows the pair chosen.
 bool showsMode(const RigStatus& s, Args a) {
   const std::optional<char> digit = modeDigitFor(a[0]);
-  return digit && wholeNumber(a[1]) == -1 && s.mode == *digit;
+  const std::optional<long> width = wholeNumber(a[1]);
+  if (!digit || !width || s.mode != *digit) return false;
+  if (*width == -1) return true;
+  const std::string_view filters = filterCommandFor(*width);
+  return !s.filterReply.empty() && s.filterReply == filters.substr(0, filters.size() - 1);
 }
 
 bool showsVfo(const RigStatus& s, Args a) {

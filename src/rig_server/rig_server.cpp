@@ -104,7 +104,7 @@ void RigServer::readLines(Client& client, std::int64_t now) {
     }
     client.lastCommand = now;
     for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start))) {
-      Request request{std::move(call), RequestState::waiting, {}, 0, 0, 0, now + limits_.answerMs, {}};
+      Request request{std::move(call), RequestState::waiting, {}, 0, 0, 0, 0, now + limits_.answerMs, {}};
       if (client.requests.size() >= limits_.queued) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
@@ -180,9 +180,11 @@ bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& sta
   // A status reply begun after the command went out, showing it done.
   const RigCommandRow* row = r.call.row;
   const ReplyState& replies = cx.state.replies;
-  if (!row->shows || replies.lastStatusCompleted <= r.statusMark || !status.known ||
-      !row->shows(status, r.call.arguments))
-    return false;
+  if (!row->shows || replies.lastStatusCompleted <= r.statusMark || !status.known) return false;
+  // Only a filter reply that came after the command tells of the filters.
+  RigStatus seen = status;
+  if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
+  if (!row->shows(seen, r.call.arguments)) return false;
   shownInExchange_ = r.exchange;
   return true;
 }
@@ -336,6 +338,7 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
     r.statusMark = cx.state.replies.statusRepliesBegun;
+    r.filterMark = cx.state.replies.filterRepliesCompleted;
     r.exchange = exchanges_ + 1;
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();

@@ -74,6 +74,7 @@ class RigServer final : public KeyWaitClients {
     std::string radioCommand;   // while ready or sent
     unsigned mark = 0;          // polls answered before its command went out
     unsigned statusMark = 0;    // status replies begun by then
+    unsigned filterMark = 0;    // filter replies completed by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
     std::string askedKind;      // a client's own command: the reply to keep for it

@@ -694,6 +694,36 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
   }
 }
 
+// A mode with a passband: the radio's report shows the mode, and a filter
+// reply after the command (the poll's first) the filters chosen for it; the
+// filters kept from before the command tell nothing.
+TEST(RigServerSets, AModeWithAPassbandIsAnsweredOnceAReportAndAFilterReplyShowIt) {
+  const std::string cw = with([](IfReply& r) { r.mode = '3'; }).text() + ";";
+  const std::string unchanged = startReply().text() + ";";
+  struct Row {
+    const char* name;
+    std::string replies;
+    bool answered;
+  } rows[] = {
+      {"the report, then the filters", cw + "FL009009;", true},
+      {"the filters, then the report", "FL009009;" + cw, true},
+      {"the report alone", cw, false},
+      {"other filters", cw + "FL007007;", false},
+      {"the filters, the mode not yet", "FL009009;" + unchanged, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ServerOnRig s;
+    s.radio("FL009009;");
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, "M CW 500\n");
+    EXPECT_EQ("MD3;FL009009;", s.cycleSendsWhatAClientAsked());
+    s.radio(row.replies);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answered ? "RPRT 0\n" : "", s.port.answers[c]);
+  }
+}
+
 // Right after a set the radio showed done, a reading the status reply
 // answers is answered from it; one that needs the filters waits for the poll.
 TEST_F(RigServerTest, AReadingAfterASetShownDoneAnswersFromTheStatusReplyAlone) {
