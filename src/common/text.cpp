@@ -76,4 +76,11 @@ std::string mid(std::string_view text, std::size_t position, std::size_t length)
   return std::string(text.substr(position - 1, length));
 }
 
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 }  // namespace veltrano

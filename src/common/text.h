@@ -28,4 +28,8 @@ std::optional<int> fieldNumber(std::string_view field, int low, int high);
 // empty where the text is too short.
 std::string mid(std::string_view text, std::size_t position, std::size_t length);
 
+// The same letters in either case, and nothing more ("usb" and "USB"): how
+// the radio's commands and Hamlib's names are compared.
+bool sameLetters(std::string_view a, std::string_view b);
+
 }  // namespace veltrano

@@ -1,9 +1,9 @@
 #include "link/receive_handler.h"
 
-#include <cctype>
 #include <utility>
 
 #include "cat/status_fields.h"
+#include "common/text.h"
 #include "display/status_display.h"
 #include "core/context.h"
 #include "link/error_recovery.h"
@@ -57,10 +57,7 @@ bool answersAskedKind(const ReplyState& r) {
   const std::string& b = r.replyBuffer;
   if (kind.empty()) return false;
   if (b == "?") return true;
-  if (b.size() < kind.size()) return false;
-  for (std::size_t i = 0; i < kind.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(b[i])) != std::toupper(static_cast<unsigned char>(kind[i]))) return false;
-  return true;
+  return b.size() >= kind.size() && sameLetters(std::string_view(b).substr(0, kind.size()), kind);
 }
 
 // A memory-read reply is 24 characters; what the database has not taken by

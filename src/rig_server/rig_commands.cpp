@@ -11,6 +11,7 @@
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
 #include "cat/tones.h"
+#include "common/text.h"
 #include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
@@ -126,13 +127,6 @@ RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
   if (!hz || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
   return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // The radio's mode digit for a Hamlib mode name, in either letter case. The

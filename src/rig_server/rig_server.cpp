@@ -104,7 +104,9 @@ void RigServer::readLines(Client& client, std::int64_t now) {
     }
     client.lastCommand = now;
     for (RigCall& call : client.session.read(std::string_view(client.partial).substr(start, end - start))) {
-      Request request{std::move(call), RequestState::waiting, {}, 0, 0, 0, 0, now + limits_.answerMs, {}};
+      Request request;
+      request.call = std::move(call);
+      request.deadline = now + limits_.answerMs;
       if (client.requests.size() >= limits_.queued) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
