@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "cat/radio_facts.h"
 #include "cat/tones.h"
+#include "version.h"
 
 namespace veltrano {
 
@@ -51,14 +53,23 @@ constexpr std::array<RigTransmitRange, 18> transmitRangesOf(const BandEdges& ban
 }
 constexpr auto regionOneRanges = transmitRangesOf(regionOneBands);
 constexpr auto regionTwoRanges = transmitRangesOf(regionTwoBands);
-constexpr long lowestReceiveHz = 100'000;
-constexpr long highestReceiveHz = 30'000'000;
 
 constexpr std::array filterWidths{12'000, 6'000, 2'700, 500, 250};
 
 std::string hex(unsigned value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+// The radio's tones as Hamlib lists them: " 67.0 71.9 ..." to 250.3.
+std::string toneList() {
+  std::string text;
+  for (const double tone : toneFrequencies) {
+    char t[16];
+    std::snprintf(t, sizeof t, " %.1f", tone);
+    text += t;
+  }
   return text;
 }
 
@@ -75,7 +86,7 @@ std::string rangeLine(long low, long high, unsigned modes, int lowMw, int highMw
 // named settings up to "done".
 std::vector<std::string> buildDumpState() {
   std::vector<std::string> lines{"1", "2009", "0"};
-  lines.push_back(rangeLine(lowestReceiveHz, highestReceiveHz, allModes, -1, -1));
+  lines.push_back(rangeLine(radioLowestHz, radioHighestHz, allModes, -1, -1));
   lines.push_back("0 0 0 0 0 0 0");
   for (const RigTransmitRange& r : regionOneRanges)
     lines.push_back(rangeLine(r.lowHz, r.highHz, r.modes, r.lowMw, r.highMw));
@@ -110,14 +121,12 @@ std::vector<std::string> buildDumpState() {
            "has_mW2power=0",
            "timeout=500",
            "rig_model=2009",
-           "rigctld_version=veltrano 0.1.0",
-           "agc_levels=",
-           "ctcss_list= 67.0 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 114.8 118.8 "
-           "123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 162.2 167.9 173.8 179.9 186.2 192.8 203.5 210.7 218.1 "
-           "225.7 233.6 241.8 250.3",
-           "done",
        })
     lines.emplace_back(rest);
+  lines.push_back(std::string("rigctld_version=veltrano ") + programVersion);
+  lines.push_back("agc_levels=");
+  lines.push_back("ctcss_list=" + toneList());
+  lines.push_back("done");
   return lines;
 }
 
@@ -137,7 +146,7 @@ void addRanges(std::string& text, int list) {
             " W\n";
   }
   text += "RX ranges #" + number + " for TBD:\n";
-  text += "\t" + std::to_string(lowestReceiveHz) + " Hz - " + std::to_string(highestReceiveHz) + " Hz\n";
+  text += "\t" + std::to_string(radioLowestHz) + " Hz - " + std::to_string(radioHighestHz) + " Hz\n";
   text += "\t\tVFO list: VFOA VFOB \n\t\tMode list: " + modeList(allModes) + "\n\t\tAntenna list: ANT_NONE\n";
 }
 
@@ -152,12 +161,7 @@ std::string buildDumpCaps() {
       "Serial speed: 4800..4800 bauds, 8N2 CTS/RTS\nWrite delay: 0mS, timeout 500mS, 10 retry\n"
       "Post Write delay: 100mS\nHas targetable VFO: Y\nHas async data support: N\nAnnounce: 0x0\n"
       "Max RIT: -1.270kHz/+1.270kHz\nMax XIT: -1.270kHz/+1.270kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n"
-      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:";
-  for (const double tone : toneFrequencies) {
-    char t[16];
-    std::snprintf(t, sizeof t, " %.1f", tone);
-    text += t;
-  }
+      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:" + toneList();
   text += " Hz, " + std::to_string(toneFrequencies.size()) + " tones\n";
   text +=
       "DCS: None\nGet functions: AIP LOCK \nSet functions: AIP LOCK \nExtra functions:\n"
