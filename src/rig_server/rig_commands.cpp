@@ -286,7 +286,7 @@ RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
 // A memory channel, 0 to 99, chosen as the channel keys choose it.
 RigPlan setMemoryPlan(const RigStatus&, Args a) {
   const std::optional<long> channel = wholeNumber(a[0]);
-  if (!channel || *channel < 0 || *channel > 99) return {rigError::invalid, {}};
+  if (!channel || *channel < 0 || *channel >= radioMemoryChannels) return {rigError::invalid, {}};
   return {0, "MC " + twoDigits(*channel) + ";"};
 }
 
@@ -384,9 +384,8 @@ std::optional<std::string> ownCommand(std::string_view text) {
 RigPlan ownCommandPlan(std::string_view text) {
   const std::optional<std::string> command = ownCommand(text);
   if (!command) return {rigError::invalid, {}};
-  std::string kind = command->substr(0, 2);
-  for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return {0, *command, kind};
+  // The reply is of the command's kind, whatever the case it was typed in.
+  return {0, *command, command->substr(0, 2)};
 }
 // "w" takes the rest of the line, "W" a word and what to read up to,
 // "\send_raw" what to read up to and a word.
@@ -405,7 +404,7 @@ RigPlan rigInfoPlan(const RigStatus& s, Args) {
 RigPlan channelPlan(const RigStatus&, Args a) {
   const std::optional<long> channel = wholeNumber(a[0]);
   const std::optional<long> readOnly = wholeNumber(a[1]);
-  if (!channel || *channel < 0 || *channel > 99 || !readOnly) return {rigError::invalid, {}};
+  if (!channel || *channel < 0 || *channel >= radioMemoryChannels || !readOnly) return {rigError::invalid, {}};
   if (*readOnly == 0) return {rigError::notImplemented, {}};
   return {0, "MR0 " + twoDigits(*channel) + ";MR1 " + twoDigits(*channel) + ";"};
 }
