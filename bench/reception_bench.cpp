@@ -2,8 +2,8 @@
 // must stay far below that for a character and for a whole refresh.
 #include <benchmark/benchmark.h>
 
-#include "display/radio_frame.h"
 #include "display/help_screens.h"
+#include "display/radio_frame.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {

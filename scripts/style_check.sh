@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Checks the names in src/ against .clang-tidy: constants and enumerators in
-# lowerCamel like functions, types in UpperCamel. Reads the compile commands
-# of a configured build directory (first argument, default build).
-# .clang-format is the layout for new and edited code; the tree is not held to
-# it file by file, so the check covers the names only.
+# Checks the C++ sources against .clang-format (the layout of every file in
+# src/, tests/ and bench/), then the names in src/ against .clang-tidy:
+# constants and enumerators in lowerCamel like functions, types in
+# UpperCamel. Reads the compile commands of a configured build directory
+# (first argument, default build).
 set -euo pipefail
 build=${1:-build}
 jobs=${2:-$(nproc 2>/dev/null || echo 2)}
 cd "$(dirname "$0")/.."
+
+if command -v clang-format >/dev/null; then
+  unformatted=$(git ls-files -- '*.cpp' '*.h' '*.h.in' 2>/dev/null |
+    xargs -r -P "$jobs" -n 16 sh -c 'for f; do clang-format "$f" | cmp -s - "$f" || echo "$f"; done' sh | sort)
+  if [ -n "$unformatted" ]; then
+    echo "Files not laid out as .clang-format says (clang-format -i FILE):" >&2
+    echo "$unformatted" >&2
+    exit 1
+  fi
+  echo "layout check: the C++ sources follow .clang-format"
+else
+  echo "clang-format not found: the layout check is skipped (scripts/deps.sh installs it)"
+fi
 if ! command -v clang-tidy >/dev/null; then
   echo "clang-tidy not found: the naming check is skipped (scripts/deps.sh installs it)"
   exit 0

@@ -19,9 +19,9 @@ class BenchRadio : public Actor {
   void act(const pollfd* results, Ns now) override;
   Ns dueAt() const override;
 
-  long hz = 14'195'000;   // what its replies report
-  bool answers = true;    // answers what the program asks
-  std::string received;   // everything the program sent
+  long hz = 14'195'000;  // what its replies report
+  bool answers = true;   // answers what the program asks
+  std::string received;  // everything the program sent
   Ns lastReceivedAt = 0;
   void send(const std::string& text);  // at once
 

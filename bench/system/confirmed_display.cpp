@@ -55,8 +55,7 @@ std::vector<Row> confirmedDisplayRows(const Setup& setup) {
   const bool rigctldChecked = checked && rigctldRuns.checked;
   const double rigctld = median(rigctldRuns.ms);
   if (radioFd >= 0) ::close(radioFd);
-  return {{"command to confirmed display", fixed(program, 1) + " ms",
-           "within 3 ms of the floor; below rigctld",
+  return {{"command to confirmed display", fixed(program, 1) + " ms", "within 3 ms of the floor; below rigctld",
            "wire floor " + fixed(floor, 1) + " ms; rigctld -m 2009 set then get: " + fixed(rigctld, 1) +
                " ms; medians of " + std::to_string(presses),
            program <= floor + 3 && program < rigctld, checked && rigctldChecked}};

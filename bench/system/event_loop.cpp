@@ -4,7 +4,9 @@
 
 namespace bench {
 
-void EventLoop::remove(Actor& actor) { actors_.erase(std::remove(actors_.begin(), actors_.end(), &actor), actors_.end()); }
+void EventLoop::remove(Actor& actor) {
+  actors_.erase(std::remove(actors_.begin(), actors_.end(), &actor), actors_.end());
+}
 
 bool EventLoop::runUntil(Ns deadline, const std::function<bool()>& done) {
   std::vector<pollfd> fds;

@@ -28,8 +28,10 @@ class EventLoop {
   void remove(Actor& actor);
   // Runs until done() holds (checked after every wait, and every 5 ms at
   // least) or the deadline; true if done() held.
-  bool runUntil(Ns deadline, const std::function<bool()>& done = [] { return false; });
-  bool runFor(Ns duration, const std::function<bool()>& done = [] { return false; }) {
+  bool runUntil(
+      Ns deadline, const std::function<bool()>& done = [] { return false; });
+  bool runFor(
+      Ns duration, const std::function<bool()>& done = [] { return false; }) {
     return runUntil(nowNs() + duration, done);
   }
 

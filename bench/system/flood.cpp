@@ -24,7 +24,8 @@ struct FloodRig {
 
   FloodRig(const Setup& setup, EventLoop& eventLoop) : loop(eventLoop) {
     loop.add(radio);
-    program = std::make_unique<ProgramOnTerminal>(loop, std::vector<std::string>{setup.program, "--com1", port.device()});
+    program =
+        std::make_unique<ProgramOnTerminal>(loop, std::vector<std::string>{setup.program, "--com1", port.device()});
     ready = port.ok() && program->waitForTitle(5 * kSecond) && program->chooseCom1(5 * kSecond);
     // Only the flood speaks from here on; the first exchange is over.
     radio.answers = false;
@@ -81,7 +82,8 @@ std::vector<Row> floodRows(const Setup& setup) {
     const Ns openedAt = nowNs();
     runAll(window);
     const Ns length = nowNs() - openedAt;
-    const double readerCpu = 100.0 * static_cast<double>(cpuTime(reader.pid).ns - readerBefore.ns) / static_cast<double>(length);
+    const double readerCpu =
+        100.0 * static_cast<double>(cpuTime(reader.pid).ns - readerBefore.ns) / static_cast<double>(length);
     checked = checked && running(reader);
     stop(reader);
     loop.remove(readerRadio);
@@ -91,7 +93,8 @@ std::vector<Row> floodRows(const Setup& setup) {
       const double characters = static_cast<double>(rigs[i]->radio.floodCharacters() - charactersBefore[i]);
       percent.push_back(100.0 * static_cast<double>(after.ns - before[i].ns) / static_cast<double>(length));
       microsPerCharacter.push_back(static_cast<double>(after.ns - before[i].ns) / 1000.0 / characters);
-      wakesPerReply.push_back(static_cast<double>(sleeps(rigs[i]->program->child.pid) - sleepsBefore[i]) * 38 / characters);
+      wakesPerReply.push_back(static_cast<double>(sleeps(rigs[i]->program->child.pid) - sleepsBefore[i]) * 38 /
+                              characters);
       // Every character was taken: the program read at least what was sent.
       checked = checked && static_cast<double>(io.readBytes - ioBefore[i].readBytes) >= characters - 38;
     }
@@ -129,10 +132,11 @@ std::vector<Row> floodRows(const Setup& setup) {
       rates.push_back(static_cast<double>(rig.radio.floodReplies()) * 1e9 / static_cast<double>(length));
     }
     const double rate = median(rates);
-    rows.push_back({"unpaced throughput", fixed(rate, 0) + " replies/s (" + fixed(rate / wireRepliesPerSecond, 0) + " × wire rate)",
-                    "report", "the wire carries " + fixed(wireRepliesPerSecond, 1) + " IF replies/s; median of " +
-                        std::to_string(runs),
-                    true, checked});
+    rows.push_back(
+        {"unpaced throughput",
+         fixed(rate, 0) + " replies/s (" + fixed(rate / wireRepliesPerSecond, 0) + " × wire rate)", "report",
+         "the wire carries " + fixed(wireRepliesPerSecond, 1) + " IF replies/s; median of " + std::to_string(runs),
+         true, checked});
   }
   return rows;
 }

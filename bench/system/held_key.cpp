@@ -19,9 +19,9 @@ namespace {
 const std::string pollText = "FL;PT;SL; SH;IF;";
 
 struct HeldKeyRun {
-  int cycles = 0;          // writes of the main cycle
-  int mostQueued = 0;      // characters waiting in the port, at most
-  int longestCycle = 0;    // characters of the longest cycle's text
+  int cycles = 0;        // writes of the main cycle
+  int mostQueued = 0;    // characters waiting in the port, at most
+  int longestCycle = 0;  // characters of the longest cycle's text
   double releaseToQuietMs = 0;
   int steps = 0, stepsShown = 0;
   double lastStepShownMs = 0;  // after the first press
@@ -57,7 +57,8 @@ HeldKeyRun holdUp(const Setup& setup) {
   }
   for (std::size_t at = 0; (at = sent.find(pollText, at)) != std::string::npos; at += pollText.size()) ++run.cycles;
   // Each cycle's text: what went out up to and including its poll.
-  for (std::size_t start = 0, end; (end = sent.find(pollText, start)) != std::string::npos; start = end + pollText.size()) {
+  for (std::size_t start = 0, end; (end = sent.find(pollText, start)) != std::string::npos;
+       start = end + pollText.size()) {
     run.longestCycle = std::max(run.longestCycle, static_cast<int>(end + pollText.size() - start));
   }
   run.mostQueued = wire.mostQueued();

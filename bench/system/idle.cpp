@@ -109,8 +109,8 @@ std::vector<Row> idleRows(const Setup& setup) {
   rows.push_back({"simulated radio, no program on its port", fixed(lone, 0) + " ticks in " + seconds, "0 ticks",
                   "ts850sim alone; " + ofRuns, lone == 0, loneWorks});
   const double title = median(titleTicks);
-  rows.push_back({"built-in radio, program at the title screen", fixed(title, 0) + " ticks in " + seconds,
-                  "0 ticks", "veltrano --simulator before a port is chosen; " + ofRuns, title == 0, titleWorks});
+  rows.push_back({"built-in radio, program at the title screen", fixed(title, 0) + " ticks in " + seconds, "0 ticks",
+                  "veltrano --simulator before a port is chosen; " + ofRuns, title == 0, titleWorks});
   const double rss = median(rssKb) / 1024;
   rows.push_back({"peak memory", fixed(rss, 1) + " MB", "below 8 MB",
                   "VmHWM of the program after the idle run; " + ofRuns, rss < 8, programWorks});

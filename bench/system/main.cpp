@@ -42,13 +42,16 @@ int main(int argc, char** argv) {
   bench::Setup setup{VELTRANO_BENCH_PROGRAM, VELTRANO_BENCH_RADIO, VELTRANO_BENCH_MICRO, VELTRANO_BENCH_COPIER,
                      VELTRANO_BENCH_READER};
   using Scenario = std::vector<bench::Row> (*)(const bench::Setup&);
-  const std::pair<const char*, Scenario> scenarios[] = {
-      {"idle", bench::idleRows},           {"flood", bench::floodRows},
-      {"terminal", bench::terminalBytesRows}, {"key", bench::keyToWireRows},
-      {"confirm", bench::confirmedDisplayRows}, {"rig", bench::rigServerRows},
-      {"held", bench::heldKeyRows},
-      {"start", bench::startUpRows},       {"channels", bench::channelLoadingRows},
-      {"micro", bench::microBenchmarkRows}};
+  const std::pair<const char*, Scenario> scenarios[] = {{"idle", bench::idleRows},
+                                                        {"flood", bench::floodRows},
+                                                        {"terminal", bench::terminalBytesRows},
+                                                        {"key", bench::keyToWireRows},
+                                                        {"confirm", bench::confirmedDisplayRows},
+                                                        {"rig", bench::rigServerRows},
+                                                        {"held", bench::heldKeyRows},
+                                                        {"start", bench::startUpRows},
+                                                        {"channels", bench::channelLoadingRows},
+                                                        {"micro", bench::microBenchmarkRows}};
   std::set<std::string> only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {

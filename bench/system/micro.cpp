@@ -55,7 +55,7 @@ std::vector<Row> microBenchmarkRows(const Setup& setup) {
   std::vector<Row> rows;
   for (const Micro& m : micros) {
     Row row{m.figure, "did not run", "report", "a character every 2.29 ms at 4800 baud; median of the repetitions",
-            true, false};
+            true,     false};
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

@@ -105,8 +105,8 @@ SetThenRead setThenRead(EventLoop& loop, const Wire& wire, RigClient& client, in
 
 SetThenRead rigctldSetThenRead(EventLoop& loop, const Wire& wire, const std::string& device, int runs) {
   const int tcpPort = freeTcpPort();
-  Child rigctld = spawnWithOutput({"/usr/bin/rigctld", "-m", "2009", "-r", device, "-s", "4800", "-T", "127.0.0.1",
-                                   "-t", std::to_string(tcpPort)});
+  Child rigctld = spawnWithOutput(
+      {"/usr/bin/rigctld", "-m", "2009", "-r", device, "-s", "4800", "-T", "127.0.0.1", "-t", std::to_string(tcpPort)});
   RigClient client;
   SetThenRead result;
   result.checked = tcpPort > 0 && client.connectWithin(loop, tcpPort, 5 * kSecond);

@@ -11,8 +11,8 @@ struct Row {
   std::string value;
   std::string goal;
   std::string against;
-  bool met = true;     // the goal holds (or there is no goal)
-  bool checked = true; // the work behind the figure was done and verified
+  bool met = true;      // the goal holds (or there is no goal)
+  bool checked = true;  // the work behind the figure was done and verified
 };
 
 void printTable(const std::vector<Row>& rows);

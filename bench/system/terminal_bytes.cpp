@@ -28,7 +28,8 @@ std::vector<Row> terminalBytesRows(const Setup& setup) {
     long long before = program.view.bytes();
     radio.send(statusReply(radio.hz));
     const std::string want = frequencyFieldFor(radio.hz);
-    digitChecked = digitChecked && loop.runFor(2 * kSecond, [&] { return frequencyField(program.view.screen()) == want; });
+    digitChecked =
+        digitChecked && loop.runFor(2 * kSecond, [&] { return frequencyField(program.view.screen()) == want; });
     program.settle(quiet, 2 * kSecond);
     digitBytes.push_back(static_cast<double>(program.view.bytes() - before));
 

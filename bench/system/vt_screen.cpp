@@ -8,9 +8,7 @@ namespace bench {
 VtScreen::VtScreen(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), " ") {}
 
-void VtScreen::clear() {
-  std::fill(cells_.begin(), cells_.end(), " ");
-}
+void VtScreen::clear() { std::fill(cells_.begin(), cells_.end(), " "); }
 
 std::string VtScreen::text(int row, int column, int length) const {
   std::string out;
@@ -96,20 +94,43 @@ void VtScreen::put(const std::string& glyph) {
 
 void VtScreen::control(char c) {
   switch (c) {
-    case '\r': column_ = 1; wrapPending_ = false; break;
-    case '\n': if (row_ < rows_) ++row_; wrapPending_ = false; break;
-    case '\b': if (column_ > 1) --column_; wrapPending_ = false; break;
-    case '\t': column_ = std::min(columns_, (column_ - 1) / 8 * 8 + 9); break;
-    default: break;  // bell and the rest draw nothing
+    case '\r':
+      column_ = 1;
+      wrapPending_ = false;
+      break;
+    case '\n':
+      if (row_ < rows_) ++row_;
+      wrapPending_ = false;
+      break;
+    case '\b':
+      if (column_ > 1) --column_;
+      wrapPending_ = false;
+      break;
+    case '\t':
+      column_ = std::min(columns_, (column_ - 1) / 8 * 8 + 9);
+      break;
+    default:
+      break;  // bell and the rest draw nothing
   }
 }
 
 void VtScreen::escape(char final) {
   switch (final) {
-    case '7': case '8': case '=': case '>': case 'c': break;
-    case 'M': if (row_ > 1) --row_; break;
-    case 'D': if (row_ < rows_) ++row_; break;
-    default: ++unknown_; break;
+    case '7':
+    case '8':
+    case '=':
+    case '>':
+    case 'c':
+      break;
+    case 'M':
+      if (row_ > 1) --row_;
+      break;
+    case 'D':
+      if (row_ < rows_) ++row_;
+      break;
+    default:
+      ++unknown_;
+      break;
   }
 }
 
@@ -137,16 +158,30 @@ void VtScreen::csi(char final) {
   if (final != 'b') wrapPending_ = false;
   const int n = param(0, 1);
   switch (final) {
-    case 'H': case 'f':
+    case 'H':
+    case 'f':
       row_ = std::clamp(param(0, 1), 1, rows_);
       column_ = std::clamp(param(1, 1), 1, columns_);
       break;
-    case 'A': row_ = std::max(1, row_ - n); break;
-    case 'B': row_ = std::min(rows_, row_ + n); break;
-    case 'C': column_ = std::min(columns_, column_ + n); break;
-    case 'D': column_ = std::max(1, column_ - n); break;
-    case 'G': case '`': column_ = std::clamp(n, 1, columns_); break;
-    case 'd': row_ = std::clamp(n, 1, rows_); break;
+    case 'A':
+      row_ = std::max(1, row_ - n);
+      break;
+    case 'B':
+      row_ = std::min(rows_, row_ + n);
+      break;
+    case 'C':
+      column_ = std::min(columns_, column_ + n);
+      break;
+    case 'D':
+      column_ = std::max(1, column_ - n);
+      break;
+    case 'G':
+    case '`':
+      column_ = std::clamp(n, 1, columns_);
+      break;
+    case 'd':
+      row_ = std::clamp(n, 1, rows_);
+      break;
     case 'K': {
       const int mode = params_.empty() ? 0 : params_[0];
       if (mode == 0) eraseCells(row_, column_, columns_);
@@ -167,7 +202,9 @@ void VtScreen::csi(char final) {
       }
       break;
     }
-    case 'X': eraseCells(row_, column_, column_ + n - 1); break;
+    case 'X':
+      eraseCells(row_, column_, column_ + n - 1);
+      break;
     case 'P':
       for (int c = column_; c <= columns_; ++c) cell(row_, c) = c + n <= columns_ ? cell(row_, c + n) : " ";
       break;
@@ -179,11 +216,21 @@ void VtScreen::csi(char final) {
       for (int i = 0; i < n; ++i) put(glyph);
       break;
     }
-    case 'h': case 'l':
+    case 'h':
+    case 'l':
       if (param(0, 0) == 4) insertMode_ = final == 'h';
       break;
-    case 'm': case 'r': case 't': case 'n': case 'c': case 'q': case 'p': break;
-    default: ++unknown_; break;
+    case 'm':
+    case 'r':
+    case 't':
+    case 'n':
+    case 'c':
+    case 'q':
+    case 'p':
+      break;
+    default:
+      ++unknown_;
+      break;
   }
 }
 

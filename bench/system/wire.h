@@ -39,8 +39,8 @@ class Wire : public Actor {
   struct Direction {
     int from = -1, to = -1;
     bool toRadio = false;
-    Ns freeAt = 0;      // when the line can take the next character
-    bool idle = true;   // nothing was waiting when the line last became free
+    Ns freeAt = 0;     // when the line can take the next character
+    bool idle = true;  // nothing was waiting when the line last became free
     std::deque<std::pair<Ns, char>> inFlight;
   };
   void take(Direction& d, Ns now);

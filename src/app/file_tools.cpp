@@ -1,5 +1,7 @@
 #include "app/file_tools.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 #include "common/file_items.h"

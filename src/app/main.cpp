@@ -12,8 +12,6 @@
 #include "app/radio_memory_tools.h"
 #include "app/serial_port_list.h"
 #include "core/context.h"
-#include "program/program.h"
-#include "rig_server/rig_server.h"
 #include "core/transfers.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
@@ -27,6 +25,8 @@
 #include "platform/terminal_console.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/traced_serial_port.h"
+#include "program/program.h"
+#include "rig_server/rig_server.h"
 #include "sim/embedded_radio.h"
 
 namespace {
@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPorts) return listPorts();
-  if (options.exportAdif)
-    return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
+  if (options.exportAdif) return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);
   const bool memoryTool = !options.readMemories.empty() || !options.writeMemories.empty();

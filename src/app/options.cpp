@@ -27,9 +27,12 @@ bool readRigServerPlace(const std::string& text, Options& o) {
     const std::size_t close = text.find(']');
     if (close == std::string::npos || close == 1) return false;
     address = text.substr(1, close - 1);
-    if (close + 1 == text.size()) port.clear();
-    else if (text[close + 1] == ':') port = text.substr(close + 2);
-    else return false;
+    if (close + 1 == text.size())
+      port.clear();
+    else if (text[close + 1] == ':')
+      port = text.substr(close + 2);
+    else
+      return false;
     if (!ipv6Address(address) || (port.empty() && close + 1 != text.size())) return false;
   } else if (ipv6Address(text)) {
     address = text;
@@ -105,7 +108,8 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
 }
 
 std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
-  if (!adif::parseUtcOffset(*offset)) return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
+  if (!adif::parseUtcOffset(*offset))
+    return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
   return "";
 }
 
@@ -194,7 +198,8 @@ std::string rigServerWarning(const Options& o) {
   }
   if (o.rigServerAnyUser)
     return "veltrano: warning: with --rig-server-any-user every user of this computer can tune the radio "
-           "and key its transmitter through " + place + "\n";
+           "and key its transmitter through " +
+           place + "\n";
   return "";
 }
 
@@ -227,7 +232,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     }
     if (!o.error.empty()) return o;
   }
-  if ((!o.adifOutput.empty() || o.adx) && !o.exportAdif) o.error = "options '--output' and '--adx' go with '--export-adif'";
+  if ((!o.adifOutput.empty() || o.adx) && !o.exportAdif)
+    o.error = "options '--output' and '--adx' go with '--export-adif'";
   return o;
 }
 
@@ -284,9 +290,7 @@ std::string helpText() {
          "See veltrano(1) for the keys.\n";
 }
 
-std::string versionText() {
-  return std::string("veltrano ") + programVersion + "\n" + copyrightLines;
-}
+std::string versionText() { return std::string("veltrano ") + programVersion + "\n" + copyrightLines; }
 
 std::string commandLineErrorText(const std::string& error) {
   return "veltrano: " + error + "\nTry 'veltrano --help' for more information.\n";

@@ -48,8 +48,8 @@ std::vector<std::string_view> optionNames();  // every long option parseOptions 
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);
 bool loopbackAddress(const std::string& address);  // 127.0.0.0/8, ::1 or "localhost"
-std::string helpText();     // --help
-std::string versionText();  // --version
+std::string helpText();                            // --help
+std::string versionText();                         // --version
 // After a wrong command line: the error and where to read more.
 std::string commandLineErrorText(const std::string& error);
 

@@ -6,8 +6,8 @@ namespace veltrano {
 
 std::string permissionHint(const std::string& device, const std::string& group) {
   const std::string name = group.empty() || group == "root" ? "dialout" : group;
-  return "veltrano: " + device + ": permission denied; add yourself to the " + name +
-         " group (sudo usermod -aG " + name + " $USER) and log in again\n";
+  return "veltrano: " + device + ": permission denied; add yourself to the " + name + " group (sudo usermod -aG " +
+         name + " $USER) and log in again\n";
 }
 
 std::string permissionHints(const std::vector<std::string>& refusedDevices) {

@@ -29,7 +29,9 @@ namespace {
 constexpr int answerMs = 1000;
 constexpr int triesPerRead = 2;
 
-std::string twoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string twoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // Replies from the radio, one at a time; anything that is not the answer
 // asked for (automatic status reports) is passed over.
@@ -203,9 +205,9 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
         ChannelRecord meant = record;
         meant.notes.clear();
         if (!back || memoryFileLine(*back) != memoryFileLine(meant)) {
-          std::fprintf(io.err, "veltrano: channel %s: read back %s\n", record.channel.c_str(),
-                       back ? ("as " + memoryFileLine(*back).substr(0, memoryFileLine(*back).size() - 2)).c_str()
-                            : why.c_str());
+          std::fprintf(
+              io.err, "veltrano: channel %s: read back %s\n", record.channel.c_str(),
+              back ? ("as " + memoryFileLine(*back).substr(0, memoryFileLine(*back).size() - 2)).c_str() : why.c_str());
           ++differing;
         }
       }

@@ -33,9 +33,8 @@ std::string attribute(const fs::path& file) {
 std::string uartName(int type) {
   // The kernel's numbers for the UARTs of built-in serial ports.
   static const std::map<int, const char*> names{
-      {1, "8250"},    {2, "16450"},    {3, "16550"},   {4, "16550A"},  {5, "Cirrus"},
-      {6, "16650"},   {7, "16650V2"},  {8, "16750"},   {9, "Startech"}, {10, "16C950"},
-      {11, "16654"},  {12, "16850"},   {13, "RSA"}};
+      {1, "8250"},  {2, "16450"},    {3, "16550"},   {4, "16550A"}, {5, "Cirrus"}, {6, "16650"}, {7, "16650V2"},
+      {8, "16750"}, {9, "Startech"}, {10, "16C950"}, {11, "16654"}, {12, "16850"}, {13, "RSA"}};
   auto found = names.find(type);
   return found != names.end() ? found->second : "type " + std::to_string(type);
 }
@@ -128,7 +127,8 @@ PortListing listSerialPorts(const std::string& devRoot, const std::string& sysRo
 
   std::vector<std::string> names;
   for (const auto& [name, path] : candidates) names.push_back(name);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return sortKey(a) < sortKey(b); });
   for (const std::string& name : names) {
     SerialPortEntry entry;
     entry.device = candidates[name];

@@ -8,10 +8,10 @@
 namespace veltrano {
 
 struct SerialPortEntry {
-  std::string device;   // "/dev/ttyUSB0"
-  std::string driver;   // "ftdi_sio", "cdc_acm", "serial"; empty if unknown
-  std::string uart;     // a built-in port's UART type ("16550A"), else empty
-  std::string usbId;    // "0403:6001" for a USB adapter, else empty
+  std::string device;  // "/dev/ttyUSB0"
+  std::string driver;  // "ftdi_sio", "cdc_acm", "serial"; empty if unknown
+  std::string uart;    // a built-in port's UART type ("16550A"), else empty
+  std::string usbId;   // "0403:6001" for a USB adapter, else empty
   std::string manufacturer;
   std::string product;
   bool noPermission = false;  // this user may not open it

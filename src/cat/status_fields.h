@@ -15,23 +15,23 @@ inline constexpr std::size_t statusReplyLength = 37;
 // The fields of one kept status reply, each as cut from it: empty where the
 // reply is too short to hold it. Received blanks stand as "*".
 struct StatusFields {
-  std::string letters;           // "IF": the split label's condition
-  std::string emptyChannel;      // "IF00000000" when the frequency is below 1 kHz
-  std::string belowKilohertz;    // "00000000" when the frequency is below 1 kHz: the tone display
-  std::string frequencyDigits;   // seven digits, 10 MHz down to 10 Hz
-  std::string offset;            // RIT/XIT offset: sign and the 1 kHz, 100 Hz and 10 Hz digits
-  std::string rit;               // "1" on, "0" off
-  std::string xit;               // "1" on, "0" off
-  std::string memoryChannel;     // "00" to "99", as shown
-  std::string channelNumber;     // the same two places, where the channel notes are looked up
-  std::string transmit;          // "0" receive, "1" transmit
-  std::string mode;              // "1" LSB ... "9" FSK-R
-  std::string function;          // "0" VFO A, "1" VFO B, "2" memory channel
-  std::string split;             // "1" on, "0" off
-  std::string tone;              // "1" on, "0" off
-  std::string toneNumber;        // "01" to "38"
-  std::string frequencyHz;       // the whole frequency in hertz, 11 digits (the network port)
-  std::string offsetHz;          // the offset with its 1 Hz digit: sign and four digits (the network port)
+  std::string letters;          // "IF": the split label's condition
+  std::string emptyChannel;     // "IF00000000" when the frequency is below 1 kHz
+  std::string belowKilohertz;   // "00000000" when the frequency is below 1 kHz: the tone display
+  std::string frequencyDigits;  // seven digits, 10 MHz down to 10 Hz
+  std::string offset;           // RIT/XIT offset: sign and the 1 kHz, 100 Hz and 10 Hz digits
+  std::string rit;              // "1" on, "0" off
+  std::string xit;              // "1" on, "0" off
+  std::string memoryChannel;    // "00" to "99", as shown
+  std::string channelNumber;    // the same two places, where the channel notes are looked up
+  std::string transmit;         // "0" receive, "1" transmit
+  std::string mode;             // "1" LSB ... "9" FSK-R
+  std::string function;         // "0" VFO A, "1" VFO B, "2" memory channel
+  std::string split;            // "1" on, "0" off
+  std::string tone;             // "1" on, "0" off
+  std::string toneNumber;       // "01" to "38"
+  std::string frequencyHz;      // the whole frequency in hertz, 11 digits (the network port)
+  std::string offsetHz;         // the offset with its 1 Hz digit: sign and four digits (the network port)
 };
 
 // Where a field is cut: counted from the start of the kept reply, or from its
@@ -54,8 +54,7 @@ std::span<const StatusField> statusFieldTable();
 constexpr bool statusTableWellFormed(std::span<const StatusField> table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const StatusField& f = table[i];
-    if (f.name.empty() || f.position < 1 || f.length < 1 || f.position + f.length - 1 > statusReplyLength)
-      return false;
+    if (f.name.empty() || f.position < 1 || f.length < 1 || f.position + f.length - 1 > statusReplyLength) return false;
     for (std::size_t j = 0; j < i; ++j)
       if (table[j].name == f.name || table[j].value == f.value) return false;
   }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "display/help_screens.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
 #include "core/transfers.h"
+#include "display/help_screens.h"
+#include "display/screen_routines.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
 #include "memory_db/database_menu.h"

@@ -14,11 +14,11 @@ void dispatchKey(Context& cx);
 struct KeyRow {
   enum class Match { ordinary, ordinaryCaseExact, extended };
   Match match;
-  int key;                  // the character, or the scan code of an extended key
-  const char* setsFirst;    // put into pendingCommand before the handler; nullptr: unchanged
+  int key;                // the character, or the scan code of an extended key
+  const char* setsFirst;  // put into pendingCommand before the handler; nullptr: unchanged
   void (*handler)(Context&);
-  bool append;              // "IF;" appended afterwards
-  const char* name;         // for tests and for reading the table
+  bool append;       // "IF;" appended afterwards
+  const char* name;  // for tests and for reading the table
 };
 
 std::span<const KeyRow> keyTable();

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/frequency_questions.h"
-#include "display/screen_routines.h"
 #include "commands/dialogs.h"
 #include "core/context.h"
+#include "dialogs/frequency_questions.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "display/screen_routines.h"
-#include "commands/dialogs.h"
-#include "dialogs/frequency_questions.h"
-#include "common/key_waits.h"
 #include "cat/status_fields.h"
+#include "commands/dialogs.h"
+#include "common/key_waits.h"
 #include "core/context.h"
+#include "dialogs/frequency_questions.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

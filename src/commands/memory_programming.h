@@ -1,5 +1,5 @@
 #pragma once
 // C: writing a memory channel of the radio. The command layout and the
 // frequency-and-mode questions live in common/, shared with the memory files.
-#include "dialogs/frequency_questions.h"
 #include "cat/memory_write_command.h"
+#include "dialogs/frequency_questions.h"

@@ -3,8 +3,8 @@
 
 #include "commands/dialogs.h"
 #include "common/key_waits.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 
@@ -31,13 +31,11 @@ std::size_t askDigit(Context& cx, const char* question, std::string_view digits)
 }  // namespace
 
 void filterSelection(Context& cx) {
-  const std::size_t first =
-      askDigit(cx, "8.83 I.F. : (1) NONE   (2) 2.7K   (3) 500 HZ   (4) 270 HZ  ?", "1234");
+  const std::size_t first = askDigit(cx, "8.83 I.F. : (1) NONE   (2) 2.7K   (3) 500 HZ   (4) 270 HZ  ?", "1234");
   clearMessageRow(cx);
   const std::size_t second = askDigit(cx, "455 I.F. : (1) 12K   (2) 6K   (3) 2.7K   (4) 500 HZ  ?", "1234");
   clearMessageRow(cx);
-  cx.state.link.pendingCommand =
-      std::string("FL") + filterCodes883[first] + filterCodes455[second] + ";" + "fl;";
+  cx.state.link.pendingCommand = std::string("FL") + filterCodes883[first] + filterCodes455[second] + ";" + "fl;";
 }
 
 void cwPitchSelection(Context& cx) {

@@ -4,8 +4,8 @@
 
 #include "commands/dialogs.h"
 #include "common/key_waits.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dialogs.h"
 #include "cat/status_fields.h"
+#include "commands/dialogs.h"
 #include "core/context.h"
 
 namespace veltrano {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/dialogs.h"
 #include "cat/frequency_units.h"
+#include "commands/dialogs.h"
 #include "common/text.h"
 #include "core/context.h"
 

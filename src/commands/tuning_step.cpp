@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "commands/dialogs.h"
-#include "display/radio_frame.h"
 #include "core/context.h"
+#include "display/radio_frame.h"
 
 namespace veltrano {
 

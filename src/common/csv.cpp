@@ -6,7 +6,7 @@ Table parse(std::string_view text) {
   Table table;
   Row current;
   std::string value;
-  bool quoted = false;      // inside a quoted field
+  bool quoted = false;  // inside a quoted field
   bool fieldStarted = false;
   std::size_t line = 1;
   current.line = 1;

@@ -18,8 +18,7 @@ std::string dateText(const LocalDateTime& now) {
 
 std::string timeText(const LocalDateTime& now) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", twoDigits(now.hour), twoDigits(now.minute),
-                twoDigits(now.second));
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", twoDigits(now.hour), twoDigits(now.minute), twoDigits(now.second));
   return text;
 }
 

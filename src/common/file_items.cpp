@@ -103,8 +103,8 @@ void OpenedFile::close() { cx_.closeFile(std::exchange(handle_, Context::noFile)
 
 std::string itemText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
-  const bool readsBack = text.find_first_of(",\r\n") == std::string::npos &&
-                         (first == std::string::npos || text[first] != quote);
+  const bool readsBack =
+      text.find_first_of(",\r\n") == std::string::npos && (first == std::string::npos || text[first] != quote);
   if (readsBack) return text;
   std::string quoted = "\"";
   for (char c : text) {

@@ -30,8 +30,7 @@ bool saveFileReplacing(Context& cx, const std::string& path, const std::vector<s
 // The append itself: throws PlatformError after taking back what it wrote.
 // `cutFromEnd` bytes at the end of the file are cut off first (a mark that
 // must not stand in front of the new lines).
-void appendFlushed(FileSystem& files, const std::string& path, const std::string& bytes,
-                   std::uint64_t cutFromEnd = 0);
+void appendFlushed(FileSystem& files, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd = 0);
 
 // True when the bytes are on disk at the end of the file (created when
 // missing); false when the error handling carried on.

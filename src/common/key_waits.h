@@ -15,8 +15,7 @@ enum class TypedAhead {
 
 // The key text of the first offered key; offered lists single characters,
 // both cases where both are accepted.
-std::string waitForOfferedKey(Context& cx, std::string_view offered,
-                              TypedAhead typedAhead = TypedAhead::taken);
+std::string waitForOfferedKey(Context& cx, std::string_view offered, TypedAhead typedAhead = TypedAhead::taken);
 
 // The 0-based place of a key among the offered characters.
 std::size_t offeredIndex(std::string_view offered, const std::string& key);

@@ -170,8 +170,7 @@ void Context::waitUntilSent() {
   auto pending = [&] { return guarded([&] { return io.serial.outputPending(); }, std::size_t{0}); };
   std::size_t left = pending();
   // The line's own time for what is queued, and the handshake's second on top.
-  const std::int64_t giveUp =
-      io.clock.monotonicMs() + static_cast<std::int64_t>(left) * characterMicros / 1000 + 1000;
+  const std::int64_t giveUp = io.clock.monotonicMs() + static_cast<std::int64_t>(left) * characterMicros / 1000 + 1000;
   while (left > 0) {
     const std::int64_t now = io.clock.monotonicMs();
     if (now >= giveUp) return;

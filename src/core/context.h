@@ -104,7 +104,7 @@ class Context {
     }
   }
   template <class Step>
-    requires std::is_void_v<std::invoke_result_t<Step&>>
+  requires std::is_void_v<std::invoke_result_t<Step&>>
   void guarded(Step&& step) {
     try {
       step();

@@ -7,7 +7,7 @@ namespace veltrano {
 
 // Values decoded from the latest status reply, read by the command dialogs.
 struct DisplayState {
-  std::string blankLine;  // 80 blanks
+  std::string blankLine;     // 80 blanks
   std::string functionChar;  // "0" VFO A, "1" VFO B, "2" memory channel
   std::string memoryChannel;
   std::string modeChar;

@@ -6,20 +6,19 @@
 #include <array>
 #include <string>
 
+#include "core/channel_table.h"
 #include "core/command_state.h"
 #include "core/display_state.h"
 #include "core/log_entry.h"
-#include "core/channel_table.h"
 
 namespace veltrano {
 
 // Which error handling is in force.
 enum class ErrorHandling { portErrorPrompt, general };
 
-
 struct LinkState {
-  std::string comPortChoice;   // "1" to "4"
-  std::string pendingCommand;  // what the next cycle sends before the poll
+  std::string comPortChoice;          // "1" to "4"
+  std::string pendingCommand;         // what the next cycle sends before the poll
   std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
@@ -28,7 +27,7 @@ struct LinkState {
 
 // The latest reply of each kind, without its ";".
 struct ReplyState {
-  std::string replyBuffer;  // the reply being assembled; received blanks stored as "*"
+  std::string replyBuffer;      // the reply being assembled; received blanks stored as "*"
   std::string statusReply;      // IF
   std::string filterReply;      // FL
   std::string sMeterReply;      // SM

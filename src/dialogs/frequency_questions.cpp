@@ -5,8 +5,8 @@
 
 #include "cat/frequency_units.h"
 #include "common/key_waits.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "display/bars.h"
 #include "core/context.h"
+#include "display/bars.h"
 
 namespace veltrano {
 
@@ -19,9 +19,9 @@ struct FilterName {
   const char* at883;  // nullptr: the code itself is shown
   const char* at455;
 };
-constexpr FilterName filterNames[] = {
-    {"000", "     ", "     "}, {"002", "     ", " 12k "}, {"003", nullptr, "  6K "}, {"005", " 6K  ", " 6K  "},
-    {"007", " 2.7K", " 2.7K"}, {"009", " 500 ", " 500 "}, {"010", " 270 ", nullptr}};
+constexpr FilterName filterNames[] = {{"000", "     ", "     "}, {"002", "     ", " 12k "}, {"003", nullptr, "  6K "},
+                                      {"005", " 6K  ", " 6K  "}, {"007", " 2.7K", " 2.7K"}, {"009", " 500 ", " 500 "},
+                                      {"010", " 270 ", nullptr}};
 
 // Each half of the slope graph holds 11 blocks beside the red centre; a
 // high-cut setting of 22 stands for the centre itself.

@@ -1,7 +1,7 @@
 #include "display/help_screens.h"
 
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 
 namespace veltrano {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "display/bars.h"
 #include "core/context.h"
+#include "display/bars.h"
 
 namespace veltrano {
 

@@ -10,8 +10,8 @@ struct Model {
   const char* code;
   const char* name;
 };
-constexpr Model models[] = {{"009", "TS-850S "}, {"004", "TS-440S"}, {"001", "TS-940S "},
-                            {"002", "TS-811S"},  {"003", "TS-711S"}};
+constexpr Model models[] = {
+    {"009", "TS-850S "}, {"004", "TS-440S"}, {"001", "TS-940S "}, {"002", "TS-811S"}, {"003", "TS-711S"}};
 }  // namespace
 
 void showModelName(Context& cx) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/context.h"
 #include "display/help_screens.h"
 #include "display/screen_routines.h"
-#include "core/context.h"
 
 namespace veltrano {
 

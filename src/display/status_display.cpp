@@ -1,13 +1,13 @@
 #include "display/status_display.h"
 
+#include "cat/radio_facts.h"
+#include "cat/status_fields.h"
 #include "common/text.h"
+#include "core/context.h"
 #include "display/filter_display.h"
 #include "display/meters.h"
 #include "display/model_name.h"
 #include "display/screen_routines.h"
-#include "cat/radio_facts.h"
-#include "cat/status_fields.h"
-#include "core/context.h"
 #include "platform/platform_error.h"
 #include "platform/text_screen.h"
 
@@ -75,8 +75,8 @@ void takeDisplayItems(ProgramState& s, const StatusFields& f, ToneShown tone) {
   DisplayState& d = s.display;
   d.functionChar = f.function;
   d.frequencyDigits = f.frequencyDigits;
-  d.frequencyValue = static_cast<float>(
-      fieldNumber(f.frequencyDigits, lowestFrequencyDigits, highestFrequencyDigits).value_or(0));
+  d.frequencyValue =
+      static_cast<float>(fieldNumber(f.frequencyDigits, lowestFrequencyDigits, highestFrequencyDigits).value_or(0));
   d.frequencyText = frequencyDisplayText(d.frequencyValue);
   d.memoryChannel = f.memoryChannel;
   d.modeChar = f.mode;
@@ -204,10 +204,14 @@ void showReceiveTransmit(Context& cx, const StatusFields& f) {
 std::string frequencyDisplayText(float frequencyValue) {
   const std::string t = numberText(frequencyValue);
   switch (t.size()) {
-    case 8: return t.substr(0, 3) + "." + t.substr(3, 3) + "." + t.substr(6, 2);
-    case 7: return " " + t.substr(0, 2) + "." + t.substr(2, 3) + "." + t.substr(5, 2);
-    case 6: return "   ." + t.substr(1, 3) + "." + t.substr(4, 2);
-    default: return t;
+    case 8:
+      return t.substr(0, 3) + "." + t.substr(3, 3) + "." + t.substr(6, 2);
+    case 7:
+      return " " + t.substr(0, 2) + "." + t.substr(2, 3) + "." + t.substr(5, 2);
+    case 6:
+      return "   ." + t.substr(1, 3) + "." + t.substr(4, 2);
+    default:
+      return t;
   }
 }
 

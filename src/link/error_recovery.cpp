@@ -1,9 +1,9 @@
 #include "link/error_recovery.h"
 
-#include "display/screen_routines.h"
-#include "link/file_error_messages.h"
 #include "core/context.h"
 #include "core/transfers.h"
+#include "display/screen_routines.h"
+#include "link/file_error_messages.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {

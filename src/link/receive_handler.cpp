@@ -4,8 +4,8 @@
 
 #include "cat/status_fields.h"
 #include "common/text.h"
-#include "display/status_display.h"
 #include "core/context.h"
+#include "display/status_display.h"
 #include "link/error_recovery.h"
 #include "platform/platform_error.h"
 #include "platform/serial_port.h"

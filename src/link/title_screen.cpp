@@ -24,9 +24,15 @@ void drawTitleScreen(Context& cx) {
     int foreground;
     const char* text;
   };
-  constexpr Piece firstLine[] = {{14, " Which Comport is your"}, {31, " IF-232C "}, {14, "connected to ?  "},
-                                 {14, "Comport ("},               {31, "1"},         {14, ")  "},
-                                 {14, " Comport ("},              {28, "2"},         {14, ") "}};
+  constexpr Piece firstLine[] = {{14, " Which Comport is your"},
+                                 {31, " IF-232C "},
+                                 {14, "connected to ?  "},
+                                 {14, "Comport ("},
+                                 {31, "1"},
+                                 {14, ")  "},
+                                 {14, " Comport ("},
+                                 {28, "2"},
+                                 {14, ") "}};
   constexpr Piece secondLine[] = {{14, "Comport ("}, {31, "3"}, {14, ")   Comport ("}, {28, "4"}, {14, ")"}};
   cx.locate(22, 3);
   for (const Piece& p : firstLine) {

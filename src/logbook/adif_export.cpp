@@ -17,12 +17,11 @@ struct Band {
   long long lowHz, highHz;
 };
 constexpr Band bands[] = {
-    {"2190m", 135700, 137800},      {"630m", 472000, 479000},       {"560m", 501000, 504000},
-    {"160m", 1800000, 2000000},     {"80m", 3500000, 4000000},      {"60m", 5060000, 5450000},
-    {"40m", 7000000, 7300000},      {"30m", 10100000, 10150000},    {"20m", 14000000, 14350000},
-    {"17m", 18068000, 18168000},    {"15m", 21000000, 21450000},    {"12m", 24890000, 24990000},
-    {"10m", 28000000, 29700000},    {"8m", 40000000, 45000000},     {"6m", 50000000, 54000000},
-    {"5m", 54000001, 69900000},     {"4m", 70000000, 71000000},
+    {"2190m", 135700, 137800},   {"630m", 472000, 479000},    {"560m", 501000, 504000},    {"160m", 1800000, 2000000},
+    {"80m", 3500000, 4000000},   {"60m", 5060000, 5450000},   {"40m", 7000000, 7300000},   {"30m", 10100000, 10150000},
+    {"20m", 14000000, 14350000}, {"17m", 18068000, 18168000}, {"15m", 21000000, 21450000}, {"12m", 24890000, 24990000},
+    {"10m", 28000000, 29700000}, {"8m", 40000000, 45000000},  {"6m", 50000000, 54000000},  {"5m", 54000001, 69900000},
+    {"4m", 70000000, 71000000},
 };
 
 // The modes the logbook records (the radio's mode names) as ADIF has them.
@@ -115,8 +114,9 @@ std::time_t localToUtc(const std::tm& local, std::string& note) {
       readings[isDst] = when;
   }
   if (readings[0] && readings[1] && *readings[0] != *readings[1]) {
-    note = "the local time falls in the hour the clock repeats when summer time ends; taken as summer time "
-           "(the first pass)";
+    note =
+        "the local time falls in the hour the clock repeats when summer time ends; taken as summer time "
+        "(the first pass)";
     return std::min(*readings[0], *readings[1]);
   }
   if (readings[1]) return *readings[1];
@@ -135,9 +135,8 @@ struct When {
 std::optional<When> utcDateTime(const LogEntry& e, const Options& o, std::string& problem) {
   const std::string& d = e.date;
   const std::string& t = e.time;
-  if (d.size() != 10 || d[2] != '-' || d[5] != '-' || !digitsAt(d, 0, 2) || !digitsAt(d, 3, 2) ||
-      !digitsAt(d, 6, 4) || t.size() != 8 || t[2] != ':' || t[5] != ':' || !digitsAt(t, 0, 2) ||
-      !digitsAt(t, 3, 2) || !digitsAt(t, 6, 2)) {
+  if (d.size() != 10 || d[2] != '-' || d[5] != '-' || !digitsAt(d, 0, 2) || !digitsAt(d, 3, 2) || !digitsAt(d, 6, 4) ||
+      t.size() != 8 || t[2] != ':' || t[5] != ':' || !digitsAt(t, 0, 2) || !digitsAt(t, 3, 2) || !digitsAt(t, 6, 2)) {
     problem = "has no date MM-DD-YYYY and time HH:MM:SS";
     return std::nullopt;
   }
@@ -252,8 +251,8 @@ std::string header(const Options& o) {
     for (const auto& [name, value] : fields) h += field(name, value);
     return h + "<EOH>\n";
   }
-  std::string h = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n    <!-- " + headerComment(o) +
-                  " -->\n";
+  std::string h =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n    <!-- " + headerComment(o) + " -->\n";
   for (const auto& [name, value] : fields) h += "    <" + name + ">" + xmlEscaped(value) + "</" + name + ">\n";
   return h + "  </HEADER>\n  <RECORDS>\n";
 }
@@ -327,8 +326,8 @@ std::optional<int> parseUtcOffset(std::string_view text) {
   const auto colon = text.find(':');
   const std::string_view hours = text.substr(0, colon);
   const std::string_view minutes = colon == std::string_view::npos ? "0" : text.substr(colon + 1);
-  if (hours.empty() || hours.size() > 2 || !digitsAt(hours, 0, hours.size()) || minutes.empty() ||
-      minutes.size() > 2 || !digitsAt(minutes, 0, minutes.size()))
+  if (hours.empty() || hours.size() > 2 || !digitsAt(hours, 0, hours.size()) || minutes.empty() || minutes.size() > 2 ||
+      !digitsAt(minutes, 0, minutes.size()))
     return std::nullopt;
   const int h = number(hours, 0, hours.size()), m = number(minutes, 0, minutes.size());
   if (h > 14 || m > 59) return std::nullopt;

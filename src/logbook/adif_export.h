@@ -18,7 +18,7 @@ struct Options {
   // the time zone the computer is set to (TZ).
   std::optional<int> utcOffsetMinutes;
   std::string programVersion;
-  std::string createdTimestamp;  // "YYYYMMDD HHMMSS", UTC
+  std::string createdTimestamp;             // "YYYYMMDD HHMMSS", UTC
   std::string logbookName = "logbook.lgb";  // named in the header's comment
   Form form = Form::adi;
 };

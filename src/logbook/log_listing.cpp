@@ -4,9 +4,9 @@
 
 #include "common/key_waits.h"
 #include "common/text.h"
+#include "core/context.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
-#include "core/context.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {
@@ -31,8 +31,8 @@ struct EntryColumn {
   std::string LogEntry::*field;
 };
 constexpr EntryColumn entryColumns[] = {
-    {10, 14, 10, &LogEntry::date},     {24, 13, 14, &LogEntry::time},   {37, 14, 11, &LogEntry::frequency},
-    {51, 9, 10, &LogEntry::mode},      {60, 10, 12, &LogEntry::report}, {70, 11, 13, &LogEntry::callsign},
+    {10, 14, 10, &LogEntry::date}, {24, 13, 14, &LogEntry::time},   {37, 14, 11, &LogEntry::frequency},
+    {51, 9, 10, &LogEntry::mode},  {60, 10, 12, &LogEntry::report}, {70, 11, 13, &LogEntry::callsign},
 };
 
 constexpr const char* damagedLineLabel = "DAMAGED LINE - NOT READ AS A CONTACT";

@@ -3,11 +3,11 @@
 // computer's date and time. Alt-V: the session list on the listing screen.
 #include <string>
 
-#include "common/date_time_text.h"
 #include "cat/radio_facts.h"
+#include "common/date_time_text.h"
 #include "common/line_editor.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_file.h"
@@ -32,7 +32,8 @@ std::string_view modeText(const std::string& modeChar) {
 }
 
 constexpr const char* sessionFullMessage = " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY ";
-constexpr const char* newSessionMessage = " ALL 201 CONTACTS ARE IN logbook.lgb - A NEW SESSION LOG BEGINS - PRESS ANY KEY ";
+constexpr const char* newSessionMessage =
+    " ALL 201 CONTACTS ARE IN logbook.lgb - A NEW SESSION LOG BEGINS - PRESS ANY KEY ";
 
 // One question: the message row cleared, two beeps, the prompt in 15 on 3 at
 // column 1, and one typed line echoed after it.

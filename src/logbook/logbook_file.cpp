@@ -31,9 +31,7 @@ constexpr const char* unreadableMessage = " logbook.lgb CANNOT BE READ - PRESS E
 
 // The items of one line by the reading rule; with its line end, so that
 // empty notes at the end of the line are an item too.
-std::vector<std::string> itemsOfLine(std::string_view line) {
-  return itemsOfText(std::string(line) + "\r");
-}
+std::vector<std::string> itemsOfLine(std::string_view line) { return itemsOfText(std::string(line) + "\r"); }
 
 // A DOS end-of-file mark is no part of a record: one left at the end of the
 // file, or at the start of a line an old append glued after it.

@@ -56,8 +56,8 @@ void drawChannelLabels(Context& cx) {
   for (int n = 0; n < 100; ++n) {
     const ChannelColumn& c = columns[n / channelsPerColumn];
     const int row = firstRow + n % channelsPerColumn;
-    const std::string label = n < channelsPerColumn ? (n < 10 ? "0" : "") + std::to_string(n)
-                                                    : numberText(static_cast<float>(n)) + " ";
+    const std::string label =
+        n < channelsPerColumn ? (n < 10 ? "0" : "") + std::to_string(n) : numberText(static_cast<float>(n)) + " ";
     cx.put(row, c.labelColumn, 14, 0, label);
   }
 }

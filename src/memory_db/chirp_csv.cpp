@@ -42,9 +42,7 @@ std::size_t column(const char* name) {
   return columnCount;
 }
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 std::string twoDigits(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -187,7 +185,8 @@ std::string notesOf(const RowReading& in, std::vector<std::string>& changes) {
   const auto first = notes.find_first_not_of(' ');
   notes = first == std::string::npos ? std::string() : notes.substr(first, notes.find_last_not_of(' ') - first + 1);
   if (notes.size() > longestNotes) {
-    changes.push_back(std::string(from) + ": cut to the " + std::to_string(longestNotes) + " characters a channel's notes hold");
+    changes.push_back(std::string(from) + ": cut to the " + std::to_string(longestNotes) +
+                      " characters a channel's notes hold");
     notes.resize(longestNotes);
     notes.erase(notes.find_last_not_of(' ') + 1);
   }
@@ -219,8 +218,9 @@ std::string readChannel(const RowReading& in, RowChannel& out) {
                             " is held as a split channel transmitting on " + megahertz(tx));
     }
   } else if (duplex == "off") {
-    out.changes.push_back("Duplex \"off\" (transmit inhibited) has no place in the radio's memories; "
-                          "held as a simplex channel");
+    out.changes.push_back(
+        "Duplex \"off\" (transmit inhibited) has no place in the radio's memories; "
+        "held as a simplex channel");
   } else if (!duplex.empty()) {
     return "duplex \"" + duplex + "\" is not one the radio has";
   }
@@ -242,8 +242,14 @@ std::string readChannel(const RowReading& in, RowChannel& out) {
   const std::string skip = in.get("Skip");
   if (skip == "P") out.changes.push_back("Skip \"P\" (a priority channel) has no place in the radio; not locked out");
   const std::string notes = notesOf(in, out.changes);
-  out.receive = ChannelRecord{"0", twoDigits(out.location), hzDigits(hz), mode, skip == "S" ? "1" : "0",
-                              tone == "Tone" ? "1" : "0", toneNumber, notes};
+  out.receive = ChannelRecord{"0",
+                              twoDigits(out.location),
+                              hzDigits(hz),
+                              mode,
+                              skip == "S" ? "1" : "0",
+                              tone == "Tone" ? "1" : "0",
+                              toneNumber,
+                              notes};
   if (split) {
     // The tone goes out with the transmission: the transmit half has it.
     out.transmit = out.receive;

@@ -1,10 +1,10 @@
 #include "memory_db/database_menu.h"
 
 #include "common/key_waits.h"
-#include "display/help_screens.h"
-#include "display/radio_frame.h"
 #include "core/context.h"
 #include "core/transfers.h"
+#include "display/help_screens.h"
+#include "display/radio_frame.h"
 #include "memory_db/database_dialogs.h"
 
 namespace veltrano {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/line_editor.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "display/screen_routines.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 

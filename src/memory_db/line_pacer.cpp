@@ -48,8 +48,7 @@ void LinePacer::send(const std::vector<std::string>& commands) {
   for (const std::string& command : commands) {
     cx_.writeToRadio(command);
     const std::int64_t nowUs = cx_.io.clock.monotonicMs() * 1000;
-    lineBusyUntilUs_ =
-        std::max(lineBusyUntilUs_, nowUs) + static_cast<std::int64_t>(command.size()) * characterMicros;
+    lineBusyUntilUs_ = std::max(lineBusyUntilUs_, nowUs) + static_cast<std::int64_t>(command.size()) * characterMicros;
     written_ += command.size();
   }
   ends_.push_back(written_);

@@ -50,8 +50,8 @@ std::string fieldLabel(std::string_view field) {
 }
 
 std::string loadSummaryText(const LoadReport& report) {
-  std::string text = " " + std::to_string(report.sent) + (report.sent == 1 ? " CHANNEL" : " CHANNELS") +
-                     " SENT TO THE RADIO";
+  std::string text =
+      " " + std::to_string(report.sent) + (report.sent == 1 ? " CHANNEL" : " CHANNELS") + " SENT TO THE RADIO";
   if (const int n = report.leftOutCount(); n > 0) text += ", " + std::to_string(n) + " LEFT OUT:";
   return text + " ";
 }
@@ -68,8 +68,8 @@ std::vector<std::string> leftOutLines(const LoadReport& report) {
   if (report.firstBeyond != 0) {
     lines.push_back(report.firstBeyond == report.lastBeyond
                         ? "RECORD " + std::to_string(report.firstBeyond) + ": PAST CHANNEL 99"
-                        : "RECORDS " + std::to_string(report.firstBeyond) + " TO " +
-                              std::to_string(report.lastBeyond) + ": PAST CHANNEL 99");
+                        : "RECORDS " + std::to_string(report.firstBeyond) + " TO " + std::to_string(report.lastBeyond) +
+                              ": PAST CHANNEL 99");
   }
   return lines;
 }

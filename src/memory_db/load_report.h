@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cat/radio_facts.h"
-
 #include "core/channel_table.h"
 
 namespace veltrano {

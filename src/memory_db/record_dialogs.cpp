@@ -2,15 +2,15 @@
 // then saved with "S" or left with Esc.
 #include <string>
 
-#include "dialogs/frequency_questions.h"
-#include "platform/platform_error.h"
 #include "common/key_waits.h"
 #include "common/line_editor.h"
-#include "display/screen_routines.h"
 #include "core/context.h"
+#include "dialogs/frequency_questions.h"
+#include "display/screen_routines.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 

@@ -7,8 +7,8 @@
 namespace veltrano {
 
 struct LocalDateTime {
-  int year = 0, month = 0, day = 0;       // 1-12, 1-31
-  int hour = 0, minute = 0, second = 0;   // 24-hour clock
+  int year = 0, month = 0, day = 0;      // 1-12, 1-31
+  int hour = 0, minute = 0, second = 0;  // 24-hour clock
 };
 
 class Clock {

@@ -107,10 +107,14 @@ Found parseFront(std::string_view in, bool timedOut) {
   if (c == static_cast<unsigned char>(esc)) return parseEscape(in, timedOut);
   if (c >= 0x80) return parseUtf8(in, timedOut);
   switch (c) {
-    case '\n': return keyOf("\r", 1);  // Enter
-    case 0x7f: return keyOf("\b", 1);  // Backspace
-    case 0: return extended(scanCode::ctrl2, 1);
-    default: return keyOf(std::string(1, static_cast<char>(c)), 1);
+    case '\n':
+      return keyOf("\r", 1);  // Enter
+    case 0x7f:
+      return keyOf("\b", 1);  // Backspace
+    case 0:
+      return extended(scanCode::ctrl2, 1);
+    default:
+      return keyOf(std::string(1, static_cast<char>(c)), 1);
   }
 }
 
@@ -133,9 +137,7 @@ int KeyParser::msUntilDue(std::int64_t nowMs) const {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-std::optional<std::string> KeyParser::next(std::int64_t nowMs) {
-  return take(nowMs - lastByteMs_ >= escTimeoutMs);
-}
+std::optional<std::string> KeyParser::next(std::int64_t nowMs) { return take(nowMs - lastByteMs_ >= escTimeoutMs); }
 
 void KeyParser::dropRestOfLongSequence() {
   while (start_ < buffer_.size()) {

@@ -36,11 +36,20 @@ constexpr KeyCodes noKey{};
 int withModifiers(const KeyCodes& k, int modifiers) {
   int code = 0;
   switch (modifiers) {
-    case 0: code = k.plain; break;
-    case keyModifier::shift: code = k.shifted; break;
-    case keyModifier::ctrl: code = k.ctrl; break;
-    case keyModifier::alt: code = k.alt; break;
-    default: break;
+    case 0:
+      code = k.plain;
+      break;
+    case keyModifier::shift:
+      code = k.shifted;
+      break;
+    case keyModifier::ctrl:
+      code = k.ctrl;
+      break;
+    case keyModifier::alt:
+      code = k.alt;
+      break;
+    default:
+      break;
   }
   return code == 0 ? unnamed : code;
 }
@@ -48,45 +57,82 @@ int withModifiers(const KeyCodes& k, int modifiers) {
 // "ESC [ n ~" keys, by n (xterm, VT220, Linux console, rxvt).
 KeyCodes tildeKey(int n) {
   switch (n) {
-    case 1: case 7: return homeKey;
-    case 2: return insertKey;
-    case 3: return deleteKey;
-    case 4: case 8: return endKey;
-    case 5: return pageUpKey;
-    case 6: return pageDownKey;
-    case 11: case 12: case 13: case 14: case 15: return functionKey(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(n - 11);
-    case 23: return f11Key;
-    case 24: return f12Key;
-    default: return noKey;
+    case 1:
+    case 7:
+      return homeKey;
+    case 2:
+      return insertKey;
+    case 3:
+      return deleteKey;
+    case 4:
+    case 8:
+      return endKey;
+    case 5:
+      return pageUpKey;
+    case 6:
+      return pageDownKey;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return functionKey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return functionKey(n - 11);
+    case 23:
+      return f11Key;
+    case 24:
+      return f12Key;
+    default:
+      return noKey;
   }
 }
 
 // The final letter of "ESC [ ... X" or "ESC O ... X".
 KeyCodes letterKey(char c) {
   switch (c) {
-    case 'A': return upKey;
-    case 'B': return downKey;
-    case 'C': return rightKey;
-    case 'D': return leftKey;
-    case 'H': return homeKey;
-    case 'F': return endKey;
-    case 'P': return functionKey(1);
-    case 'Q': return functionKey(2);
-    case 'R': return functionKey(3);
-    case 'S': return functionKey(4);
-    default: return noKey;
+    case 'A':
+      return upKey;
+    case 'B':
+      return downKey;
+    case 'C':
+      return rightKey;
+    case 'D':
+      return leftKey;
+    case 'H':
+      return homeKey;
+    case 'F':
+      return endKey;
+    case 'P':
+      return functionKey(1);
+    case 'Q':
+      return functionKey(2);
+    case 'R':
+      return functionKey(3);
+    case 'S':
+      return functionKey(4);
+    default:
+      return noKey;
   }
 }
 
 // rxvt's Shift (after "ESC [") and Ctrl (after "ESC O") arrows: "a" .. "d".
 KeyCodes rxvtArrow(char c) {
   switch (c) {
-    case 'a': return upKey;
-    case 'b': return downKey;
-    case 'c': return rightKey;
-    case 'd': return leftKey;
-    default: return noKey;
+    case 'a':
+      return upKey;
+    case 'b':
+      return downKey;
+    case 'c':
+      return rightKey;
+    case 'd':
+      return leftKey;
+    default:
+      return noKey;
   }
 }
 
@@ -117,9 +163,9 @@ int letterKeyCode(const KeyCodes& key, int first, int second, int extra) {
   return withModifiers(key, modifiers | extra);
 }
 
-constexpr std::array<int, 26> altLetterCodes = {
-    altA, altB, altC, altD, altE, altF, altG, altH, altI, altJ, altK, altL, altM,
-    altN, altO, altP, altQ, altR, altS, altT, altU, altV, altW, altX, altY, altZ};
+constexpr std::array<int, 26> altLetterCodes = {altA, altB, altC, altD, altE, altF, altG, altH, altI,
+                                                altJ, altK, altL, altM, altN, altO, altP, altQ, altR,
+                                                altS, altT, altU, altV, altW, altX, altY, altZ};
 
 }  // namespace
 
@@ -127,7 +173,10 @@ int csiKeyCode(std::string_view params, char final, int extra) {
   int first = 0, second = 0;
   if (!readParameters(params, first, second)) return unnamed;
   switch (final) {
-    case '~': case '^': case '$': case '@': {
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
       KeyCodes key = tildeKey(first);
       if (key.plain == 0) return unnamed;
       int modifiers = modifiersOf(second) | extra;
@@ -140,7 +189,10 @@ int csiKeyCode(std::string_view params, char final, int extra) {
       int modifiers = (second >= 0 ? modifiersOf(second) : modifiersOf(first)) | extra;
       return modifiers == 0 || modifiers == keyModifier::shift ? shiftTab : unnamed;
     }
-    case 'a': case 'b': case 'c': case 'd':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
       if (!params.empty()) return unnamed;
       return withModifiers(rxvtArrow(final), keyModifier::shift | extra);
     default:

@@ -20,19 +20,25 @@ namespace posix {
 
 int fileErrorClass(int e) {
   switch (e) {
-    case ENOENT: return errorClass::fileNotFound;
-    case EIO: return errorClass::deviceIoError;
+    case ENOENT:
+      return errorClass::fileNotFound;
+    case EIO:
+      return errorClass::deviceIoError;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return errorClass::diskFull;
+    case EFBIG:
+      return errorClass::diskFull;
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
-    case EAGAIN: return errorClass::diskNotReady;
+    case EAGAIN:
+      return errorClass::diskNotReady;
     case EACCES:
     case EPERM:
-    case EROFS: return errorClass::permissionDenied;
-    default: return errorClass::badFileName;
+    case EROFS:
+      return errorClass::permissionDenied;
+    default:
+      return errorClass::badFileName;
   }
 }
 
@@ -173,9 +179,8 @@ FileSystem::Handle PosixFileSystem::openForAppending(const std::string& path) {
   const WriteTarget target = writeTarget(path);
   if (target.exists) return openRegular(target.path, O_WRONLY | O_APPEND | O_NOFOLLOW, &target.st).release();
   // O_EXCL: a link put in its place meanwhile is not followed.
-  UniqueFd fd(retryOnEintr([&] {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  }));
+  UniqueFd fd(retryOnEintr(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
   if (!fd.valid()) fail(path);
   // A new file's name survives a power cut only once its directory is on disk.
   syncDirectory(directoryOf(path));
@@ -199,9 +204,9 @@ FileSystem::Handle PosixFileSystem::createBeside(const std::string& beside, std:
   // someone else or lock its owner out.
   if (target.exists) {
     struct stat made {};
-    const bool keptOwner = ::fstat(fd.get(), &made) == 0 &&
-                           ((made.st_uid == target.st.st_uid && made.st_gid == target.st.st_gid) ||
-                            ::fchown(fd.get(), target.st.st_uid, target.st.st_gid) == 0);
+    const bool keptOwner =
+        ::fstat(fd.get(), &made) == 0 && ((made.st_uid == target.st.st_uid && made.st_gid == target.st.st_gid) ||
+                                          ::fchown(fd.get(), target.st.st_uid, target.st.st_gid) == 0);
     if (!keptOwner) {
       ::unlink(tempPath.c_str());
       refuse(beside, "its owner and group cannot be kept");

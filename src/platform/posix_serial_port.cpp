@@ -21,9 +21,17 @@ namespace {
 
 int openErrorClass(int err) {
   switch (err) {
-    case ENOENT: case ENXIO: case ENODEV: return errorClass::deviceUnavailable;
-    case EACCES: case EPERM: case EBUSY: case EWOULDBLOCK: return errorClass::permissionDenied;
-    default: return errorClass::deviceIoError;
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+      return errorClass::deviceUnavailable;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case EWOULDBLOCK:
+      return errorClass::permissionDenied;
+    default:
+      return errorClass::deviceIoError;
   }
 }
 

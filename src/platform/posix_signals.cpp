@@ -19,11 +19,20 @@ volatile std::sig_atomic_t continued = 0;
 void onSignal(int sig) {
   int saved = errno;
   switch (sig) {
-    case SIGWINCH: resized = 1; break;
-    case SIGTSTP: stopRequested = 1; break;
-    case SIGCONT: continued = 1; break;
-    case SIGCHLD: break;  // the wake alone
-    default: termination = sig; break;
+    case SIGWINCH:
+      resized = 1;
+      break;
+    case SIGTSTP:
+      stopRequested = 1;
+      break;
+    case SIGCONT:
+      continued = 1;
+      break;
+    case SIGCHLD:
+      break;  // the wake alone
+    default:
+      termination = sig;
+      break;
   }
   if (wakePipe[1] >= 0) {
     char b = 1;
@@ -37,7 +46,6 @@ bool take(volatile std::sig_atomic_t& flag) {
   flag = 0;
   return true;
 }
-
 
 void makeWakePipe() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -76,7 +84,8 @@ bool takeContinued() { return take(continued); }
 bool jobControlPending() { return stopRequested || continued; }
 
 void stopUntilContinued() {
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {
+  }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &ours);

@@ -7,13 +7,13 @@ namespace veltrano::posix {
 
 // Before the terminal is taken: ncurses then leaves these signals to us.
 void installSignalHandlers();
-int signalWakeFd();              // readable after any recorded signal
+int signalWakeFd();  // readable after any recorded signal
 void drainSignalWake();
-int terminationSignal();         // SIGINT, SIGQUIT, SIGTERM or SIGHUP received, or 0
-bool takeResize();               // a SIGWINCH since the last call
-bool takeStopRequest();          // a SIGTSTP (Ctrl-Z) since the last call
-bool takeContinued();            // a SIGCONT since the last call
-bool jobControlPending();        // a stop request or a continuation not yet taken
+int terminationSignal();   // SIGINT, SIGQUIT, SIGTERM or SIGHUP received, or 0
+bool takeResize();         // a SIGWINCH since the last call
+bool takeStopRequest();    // a SIGTSTP (Ctrl-Z) since the last call
+bool takeContinued();      // a SIGCONT since the last call
+bool jobControlPending();  // a stop request or a continuation not yet taken
 // Stops the process with the default action of SIGTSTP and returns once it
 // is continued (at once when nobody could continue it: an orphaned process
 // group discards the stop).

@@ -19,7 +19,7 @@ class PosixTcpListener : public TcpListener {
   PosixTcpListener(const PosixTcpListener&) = delete;
   PosixTcpListener& operator=(const PosixTcpListener&) = delete;
 
-  int port() const;  // the port listened on
+  int port() const;                              // the port listened on
   int refusedCount() const { return refused_; }  // connections closed at once, not the owner's
 
   std::span<const int> fds() const override { return fds_; }

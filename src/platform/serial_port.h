@@ -27,7 +27,7 @@ class SerialPort {
   virtual std::size_t waiting() = 0;  // characters received and not yet taken
   // Every waiting character, in arrival order, taken in one read; "" if none.
   virtual std::string takeAll() = 0;
-  virtual int fd() const = 0;         // to wait on, -1 when closed
+  virtual int fd() const = 0;  // to wait on, -1 when closed
 };
 
 }  // namespace veltrano

@@ -24,7 +24,7 @@ bool cursesSuspended = false;  // the terminal is given back for a while
 
 // PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey)
 // in the terminal's ANSI order.
-constexpr short ansiOf[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short ansiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 void onTerminate() {

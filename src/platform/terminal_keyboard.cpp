@@ -31,8 +31,6 @@ std::string TerminalKeyboard::readKey() {
 
 int TerminalKeyboard::fd() const { return STDIN_FILENO; }
 
-int TerminalKeyboard::msUntilKeyDue() const {
-  return parser_.msUntilDue(clock_.monotonicMs());
-}
+int TerminalKeyboard::msUntilKeyDue() const { return parser_.msUntilDue(clock_.monotonicMs()); }
 
 }  // namespace veltrano

@@ -19,15 +19,14 @@ void TextScreen::moveTo(int row, int column) {
 
 void TextScreen::scrollUp() {
   std::copy(cells_.begin() + screenColumns, cells_.end(), cells_.begin());
-  Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_),
-             false};
+  Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_), false};
   std::fill(cells_.end() - screenColumns, cells_.end(), blank);
   ++generation_;
 }
 
 void TextScreen::write(std::string_view text) {
-  const Cell shape{' ', static_cast<std::uint8_t>(foreground_ & 15),
-                   static_cast<std::uint8_t>(background_), foreground_ >= 16};
+  const Cell shape{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_),
+                   foreground_ >= 16};
   for (unsigned char c : text) {
     if (wrapPending_) {
       scrollUp();
@@ -61,8 +60,7 @@ void TextScreen::lineEnd() {
 }
 
 void TextScreen::clear() {
-  Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_),
-             false};
+  Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_), false};
   cells_.fill(blank);
   wrapPending_ = false;
   row_ = 1;

@@ -40,7 +40,7 @@ class TextScreen {
   int foreground() const { return foreground_; }  // as set, 0-31
   int background() const { return background_; }
 
-  const Cell& at(int row, int column) const;  // 1-based
+  const Cell& at(int row, int column) const;                       // 1-based
   std::span<const Cell, screenColumns> cellsOfRow(int row) const;  // 1-based, clamped
   // The characters of one row from a column, as code page 437 bytes.
   std::string text(int row, int column = 1, int length = screenColumns) const;

@@ -13,8 +13,7 @@ auto recordingFailure(CatTrace& trace, const char* step, Step&& run) {
   try {
     return run();
   } catch (const PlatformError& e) {
-    trace.record(TraceMark::failure,
-                 std::string(step) + ": error " + std::to_string(e.errorClass()) + ": " + e.what());
+    trace.record(TraceMark::failure, std::string(step) + ": error " + std::to_string(e.errorClass()) + ": " + e.what());
     throw;
   }
 }

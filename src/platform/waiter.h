@@ -9,9 +9,9 @@
 namespace veltrano {
 
 struct WaitRequest {
-  int keyboardFd = -1;  // -1 while no key may be taken
-  int serialFd = -1;    // -1 while the receive handler must not run
-  int timeoutMs = -1;   // -1 waits without limit
+  int keyboardFd = -1;                // -1 while no key may be taken
+  int serialFd = -1;                  // -1 while the receive handler must not run
+  int timeoutMs = -1;                 // -1 waits without limit
   std::span<const int> networkFds{};  // the rig server's port and clients
 };
 

@@ -1,16 +1,16 @@
 #include "program/program.h"
 
-#include "commands/dispatcher.h"
 #include "cat/tones.h"
+#include "commands/dispatcher.h"
+#include "core/context.h"
+#include "core/transfers.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
-#include "core/context.h"
 #include "link/cycle_exchange.h"
 #include "link/error_recovery.h"
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
 #include "logbook/logbook_journal.h"
-#include "core/transfers.h"
 
 namespace veltrano {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -116,7 +116,9 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
 
 // 0 to 99 as a command's two digits.
-std::string twoDigits(long n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string twoDigits(long n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // --- plans ---------------------------------------------------------------
 
@@ -331,8 +333,8 @@ RigPlan setFunctionPlan(const RigStatus&, Args a) {
 RigPlan vfoOperationPlan(const RigStatus&, Args a) {
   if (a[0] == "UP") return {0, "UP;"};
   if (a[0] == "DOWN") return {0, "DN;"};
-  for (std::string_view op : {"CPY", "XCHG", "FROM_VFO", "TO_VFO", "MCL", "BAND_UP", "BAND_DOWN", "LEFT", "RIGHT",
-                              "TUNE", "TOGGLE"})
+  for (std::string_view op :
+       {"CPY", "XCHG", "FROM_VFO", "TO_VFO", "MCL", "BAND_UP", "BAND_DOWN", "LEFT", "RIGHT", "TUNE", "TOGGLE"})
     if (a[0] == op) return {rigError::notAvailable, {}};
   return {rigError::invalid, {}};
 }
@@ -625,7 +627,8 @@ RigAnswer memoryChannel(const RigStatus& s, Args, RigMemory&) {
 }
 
 RigAnswer tone(const RigStatus& s, Args, RigMemory&) {
-  if (s.toneNumber < 1 || s.toneNumber > static_cast<int>(toneFrequencies.size())) return refusedWith(rigError::protocol);
+  if (s.toneNumber < 1 || s.toneNumber > static_cast<int>(toneFrequencies.size()))
+    return refusedWith(rigError::protocol);
   return singleValue("CTCSS Tone", std::to_string(std::lround(toneFrequencies[s.toneNumber - 1] * 10)));
 }
 
@@ -686,8 +689,9 @@ std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo) {
   if (!hz || (inUse && (modeNameOf(s.mode).empty() || !width))) return std::nullopt;
   const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
   return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) +
-         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") + " Width=" + (inUse ? std::to_string(*width) : "0") +
-         " RX=" + (inUse ? "1" : "0") + " TX=" + (transmits ? "1" : "0");
+         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") +
+         " Width=" + (inUse ? std::to_string(*width) : "0") + " RX=" + (inUse ? "1" : "0") +
+         " TX=" + (transmits ? "1" : "0");
 }
 
 RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
@@ -750,7 +754,8 @@ struct ChannelHalf {
   int tone = 0;
 };
 std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, const std::string& channel) {
-  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel))) return std::nullopt;
+  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel)))
+    return std::nullopt;
   const std::optional<long> hz = replyDigits(reply.substr(0, 17), 17, 6);
   const std::optional<long> tone = replyDigits(reply.substr(0, 22), 22, 20);
   if (!hz || !tone) return std::nullopt;
@@ -771,10 +776,12 @@ RigAnswer channel(const RigStatus& s, Args a, RigMemory&) {
   if (rx->toneOn && rx->tone >= 1 && rx->tone <= static_cast<int>(toneFrequencies.size()))
     std::snprintf(tone, sizeof tone, "%.1f", static_cast<double>(toneFrequencies[rx->tone - 1]));
   const std::string text =
-      "Channel: " + std::to_string(*wholeNumber(a[0])) + ", Name: ''\nVFO: VFO, Antenna: 0, Split: " +
-      (split ? "ON" : "OFF") + "\nFreq:   " + hamlibFrequencyText(static_cast<double>(rx->hz)) +
-      "\tMode:   " + std::string(modeNameOf(rx->mode)) + "\tWidth:   0.0 Hz\ntxFreq: " +
-      hamlibFrequencyText(static_cast<double>(tx->hz)) + "\ttxMode: " + (split ? std::string(modeNameOf(tx->mode)) : "") +
+      "Channel: " + std::to_string(*wholeNumber(a[0])) +
+      ", Name: ''\nVFO: VFO, Antenna: 0, Split: " + (split ? "ON" : "OFF") +
+      "\nFreq:   " + hamlibFrequencyText(static_cast<double>(rx->hz)) +
+      "\tMode:   " + std::string(modeNameOf(rx->mode)) +
+      "\tWidth:   0.0 Hz\ntxFreq: " + hamlibFrequencyText(static_cast<double>(tx->hz)) +
+      "\ttxMode: " + (split ? std::string(modeNameOf(tx->mode)) : "") +
       "\ttxWidth: 0.0 Hz\nShift: None, Offset: 0.0 Hz, Step: 0.0 Hz, RIT: 0.0 Hz, XIT: 0.0 Hz\nCTCSS: " + tone +
       "Hz, CTCSSsql: 0.0Hz, DCS: 0.0, DCSsql: 0.0\nFunctions: \nLevels: CWPITCH: 0,\t COMP: 0%,\t SLOPE_LOW: 0,\t "
       "SLOPE_HIGH: 0";

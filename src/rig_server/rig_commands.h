@@ -15,13 +15,13 @@ namespace veltrano {
 
 // Hamlib's error numbers, as answered on "RPRT" lines (negated).
 namespace rigError {
-inline constexpr int invalid = -1;      // a value the radio cannot take, or an unknown command
-inline constexpr int timedOut = -5;     // the radio did not answer in time, or never has
-inline constexpr int protocol = -8;     // the radio's reply does not read
+inline constexpr int invalid = -1;         // a value the radio cannot take, or an unknown command
+inline constexpr int timedOut = -5;        // the radio did not answer in time, or never has
+inline constexpr int protocol = -8;        // the radio's reply does not read
 inline constexpr int notImplemented = -4;  // Hamlib has no way to do it for this radio
 inline constexpr int notAvailable = -11;   // the radio has no such thing
 inline constexpr int deprecated = -18;     // a command Hamlib no longer carries out
-inline constexpr int busy = -14;        // the operator has a dialog or another screen in front
+inline constexpr int busy = -14;           // the operator has a dialog or another screen in front
 }  // namespace rigError
 
 // What the server remembers between answers.
@@ -61,9 +61,9 @@ inline constexpr int restOfLineAsTyped = -2;
 struct RigCommandRow {
   char letter;  // 0: only the long name
   std::string_view name;
-  int arguments;  // how many words follow, or one of the rest-of-line kinds
-  bool sets;             // changes the radio: refused while the operator is busy
-  bool needsStatus;      // answered from a status reply no older than the last command
+  int arguments;     // how many words follow, or one of the rest-of-line kinds
+  bool sets;         // changes the radio: refused while the operator is busy
+  bool needsStatus;  // answered from a status reply no older than the last command
   RigPlan (*plan)(const RigStatus&, RigArguments);
   RigAnswer (*answer)(const RigStatus&, RigArguments, RigMemory&);
   // For a set: whether a status reply shows the radio where the set's

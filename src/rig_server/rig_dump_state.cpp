@@ -18,10 +18,10 @@ struct ModeBit {
 };
 // Hamlib's numbering of the modes, as far as its clients name them.
 constexpr ModeBit modeBits[] = {
-    {"AM", 0x1},      {"CW", 0x2},       {"USB", 0x4},      {"LSB", 0x8},     {"RTTY", 0x10},   {"FM", 0x20},
-    {"WFM", 0x40},    {"CWR", 0x80},     {"RTTYR", 0x100},  {"AMS", 0x200},   {"PKTLSB", 0x400}, {"PKTUSB", 0x800},
-    {"PKTFM", 0x1000}, {"ECSSUSB", 0x2000}, {"ECSSLSB", 0x4000}, {"FAX", 0x8000}, {"SAM", 0x10000}, {"SAL", 0x20000},
-    {"SAH", 0x40000}, {"DSB", 0x80000},
+    {"AM", 0x1},       {"CW", 0x2},       {"USB", 0x4},      {"LSB", 0x8},        {"RTTY", 0x10},
+    {"FM", 0x20},      {"WFM", 0x40},     {"CWR", 0x80},     {"RTTYR", 0x100},    {"AMS", 0x200},
+    {"PKTLSB", 0x400}, {"PKTUSB", 0x800}, {"PKTFM", 0x1000}, {"ECSSUSB", 0x2000}, {"ECSSLSB", 0x4000},
+    {"FAX", 0x8000},   {"SAM", 0x10000},  {"SAL", 0x20000},  {"SAH", 0x40000},    {"DSB", 0x80000},
 };
 
 constexpr unsigned am = 0x1;
@@ -33,14 +33,26 @@ constexpr unsigned allModes = am | notAm;
 // have them: region 1's, and region 2's wider 160, 80 and 40 m.
 using BandEdges = std::array<std::array<long, 2>, 9>;
 constexpr BandEdges regionOneBands{{
-    {1'810'000, 1'850'000},   {3'500'000, 3'800'000},   {7'000'000, 7'100'000},
-    {10'100'000, 10'150'000}, {14'000'000, 14'350'000}, {18'068'000, 18'168'000},
-    {21'000'000, 21'450'000}, {24'890'000, 24'990'000}, {28'000'000, 29'700'000},
+    {1'810'000, 1'850'000},
+    {3'500'000, 3'800'000},
+    {7'000'000, 7'100'000},
+    {10'100'000, 10'150'000},
+    {14'000'000, 14'350'000},
+    {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000},
+    {24'890'000, 24'990'000},
+    {28'000'000, 29'700'000},
 }};
 constexpr BandEdges regionTwoBands{{
-    {1'800'000, 1'999'999},   {3'500'000, 3'999'999},   {7'000'000, 7'300'000},
-    {10'100'000, 10'150'000}, {14'000'000, 14'350'000}, {18'068'000, 18'168'000},
-    {21'000'000, 21'450'000}, {24'890'000, 24'990'000}, {28'000'000, 29'700'000},
+    {1'800'000, 1'999'999},
+    {3'500'000, 3'999'999},
+    {7'000'000, 7'300'000},
+    {10'100'000, 10'150'000},
+    {14'000'000, 14'350'000},
+    {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000},
+    {24'890'000, 24'990'000},
+    {28'000'000, 29'700'000},
 }};
 
 constexpr std::array<RigTransmitRange, 18> transmitRangesOf(const BandEdges& bands) {
@@ -161,7 +173,8 @@ std::string buildDumpCaps() {
       "Serial speed: 4800..4800 bauds, 8N2 CTS/RTS\nWrite delay: 0mS, timeout 500mS, 10 retry\n"
       "Post Write delay: 100mS\nHas targetable VFO: Y\nHas async data support: N\nAnnounce: 0x0\n"
       "Max RIT: -1.270kHz/+1.270kHz\nMax XIT: -1.270kHz/+1.270kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n"
-      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:" + toneList();
+      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:" +
+      toneList();
   text += " Hz, " + std::to_string(toneFrequencies.size()) + " tones\n";
   text +=
       "DCS: None\nGet functions: AIP LOCK \nSet functions: AIP LOCK \nExtra functions:\n"
@@ -172,10 +185,11 @@ std::string buildDumpCaps() {
   struct Extra {
     std::string_view name, type, label, tooltip;
   };
-  for (const Extra& e : {Extra{"fine", "CHECKBUTTON", "Fine", "Fine step mode"}, Extra{"voice", "BUTTON", "Voice", "Voice recall"},
-                         Extra{"xit", "CHECKBUTTON", "XIT", "XIT"}, Extra{"rit", "CHECKBUTTON", "RIT", "RIT"}})
-    text += "\t" + std::string(e.name) + "\n\t\tType: " + std::string(e.type) + "\n\t\tDefault: \n\t\tLabel: " +
-            std::string(e.label) + "\n\t\tTooltip: " + std::string(e.tooltip) + "\n";
+  for (const Extra& e :
+       {Extra{"fine", "CHECKBUTTON", "Fine", "Fine step mode"}, Extra{"voice", "BUTTON", "Voice", "Voice recall"},
+        Extra{"xit", "CHECKBUTTON", "XIT", "XIT"}, Extra{"rit", "CHECKBUTTON", "RIT", "RIT"}})
+    text += "\t" + std::string(e.name) + "\n\t\tType: " + std::string(e.type) +
+            "\n\t\tDefault: \n\t\tLabel: " + std::string(e.label) + "\n\t\tTooltip: " + std::string(e.tooltip) + "\n";
   text += "Mode list: " + modeList(allModes) + "\nVFO list: VFOA VFOB \nVFO Ops: UP DOWN \nScan Ops: \n";
   text +=
       "Number of banks:\t0\nMemory name desc size:\t3\nMemories:\n"
@@ -203,22 +217,69 @@ std::string buildDumpCaps() {
     char answer;
   };
   constexpr Can cans[] = {
-      {"set Conf", 'N'},         {"get Conf", 'N'},           {"set Frequency", 'Y'},       {"get Frequency", 'Y'},
-      {"set Mode", 'Y'},         {"get Mode", 'Y'},           {"set VFO", 'Y'},             {"get VFO", 'Y'},
-      {"set PTT", 'Y'},          {"get PTT", 'Y'},            {"get DCD", 'N'},             {"set Repeater Duplex", 'N'},
-      {"get Repeater Duplex", 'N'}, {"set Repeater Offset", 'N'}, {"get Repeater Offset", 'N'}, {"set Split Freq", 'E'},
-      {"get Split Freq", 'E'},   {"set Split Mode", 'E'},     {"get Split Mode", 'E'},      {"set Split VFO", 'Y'},
-      {"get Split VFO", 'N'},    {"set Tuning Step", 'N'},    {"get Tuning Step", 'N'},     {"set RIT", 'Y'},
-      {"get RIT", 'Y'},          {"set XIT", 'Y'},            {"get XIT", 'Y'},             {"set CTCSS", 'Y'},
-      {"get CTCSS", 'Y'},        {"set DCS", 'N'},            {"get DCS", 'N'},             {"set CTCSS Squelch", 'N'},
-      {"get CTCSS Squelch", 'N'}, {"set DCS Squelch", 'N'},   {"get DCS Squelch", 'N'},     {"set Power Stat", 'N'},
-      {"get Power Stat", 'N'},   {"Reset", 'N'},              {"get Ant", 'N'},             {"set Ant", 'N'},
-      {"set Transceive", 'Y'},   {"get Transceive", 'N'},     {"set Func", 'Y'},            {"get Func", 'Y'},
-      {"set Level", 'Y'},        {"get Level", 'Y'},          {"set Param", 'N'},           {"get Param", 'N'},
-      {"send DTMF", 'N'},        {"recv DTMF", 'N'},          {"send Morse", 'N'},          {"send Voice", 'N'},
-      {"decode Events", 'N'},    {"set Bank", 'N'},           {"set Mem", 'Y'},             {"get Mem", 'Y'},
-      {"set Channel", 'Y'},      {"get Channel", 'Y'},        {"ctl Mem/VFO", 'Y'},         {"Scan", 'N'},
-      {"get Info", 'N'},         {"get power2mW", 'N'},       {"get mW2power", 'N'},
+      {"set Conf", 'N'},
+      {"get Conf", 'N'},
+      {"set Frequency", 'Y'},
+      {"get Frequency", 'Y'},
+      {"set Mode", 'Y'},
+      {"get Mode", 'Y'},
+      {"set VFO", 'Y'},
+      {"get VFO", 'Y'},
+      {"set PTT", 'Y'},
+      {"get PTT", 'Y'},
+      {"get DCD", 'N'},
+      {"set Repeater Duplex", 'N'},
+      {"get Repeater Duplex", 'N'},
+      {"set Repeater Offset", 'N'},
+      {"get Repeater Offset", 'N'},
+      {"set Split Freq", 'E'},
+      {"get Split Freq", 'E'},
+      {"set Split Mode", 'E'},
+      {"get Split Mode", 'E'},
+      {"set Split VFO", 'Y'},
+      {"get Split VFO", 'N'},
+      {"set Tuning Step", 'N'},
+      {"get Tuning Step", 'N'},
+      {"set RIT", 'Y'},
+      {"get RIT", 'Y'},
+      {"set XIT", 'Y'},
+      {"get XIT", 'Y'},
+      {"set CTCSS", 'Y'},
+      {"get CTCSS", 'Y'},
+      {"set DCS", 'N'},
+      {"get DCS", 'N'},
+      {"set CTCSS Squelch", 'N'},
+      {"get CTCSS Squelch", 'N'},
+      {"set DCS Squelch", 'N'},
+      {"get DCS Squelch", 'N'},
+      {"set Power Stat", 'N'},
+      {"get Power Stat", 'N'},
+      {"Reset", 'N'},
+      {"get Ant", 'N'},
+      {"set Ant", 'N'},
+      {"set Transceive", 'Y'},
+      {"get Transceive", 'N'},
+      {"set Func", 'Y'},
+      {"get Func", 'Y'},
+      {"set Level", 'Y'},
+      {"get Level", 'Y'},
+      {"set Param", 'N'},
+      {"get Param", 'N'},
+      {"send DTMF", 'N'},
+      {"recv DTMF", 'N'},
+      {"send Morse", 'N'},
+      {"send Voice", 'N'},
+      {"decode Events", 'N'},
+      {"set Bank", 'N'},
+      {"set Mem", 'Y'},
+      {"get Mem", 'Y'},
+      {"set Channel", 'Y'},
+      {"get Channel", 'Y'},
+      {"ctl Mem/VFO", 'Y'},
+      {"Scan", 'N'},
+      {"get Info", 'N'},
+      {"get power2mW", 'N'},
+      {"get mW2power", 'N'},
   };
   for (const Can& c : cans) text += "Can " + std::string(c.what) + ":\t" + c.answer + "\n";
   return text + "\nOverall backend warnings: 0   \n";
@@ -235,9 +296,12 @@ std::vector<std::string_view> hamlibModeNames(unsigned bits) {
 
 std::string hamlibFrequencyText(double hz) {
   char text[32];
-  if (hz >= 1e6) std::snprintf(text, sizeof text, "%.7f MHz", hz / 1e6);
-  else if (hz >= 1e3) std::snprintf(text, sizeof text, "%.4f kHz", hz / 1e3);
-  else std::snprintf(text, sizeof text, "%.1f Hz", hz);
+  if (hz >= 1e6)
+    std::snprintf(text, sizeof text, "%.7f MHz", hz / 1e6);
+  else if (hz >= 1e3)
+    std::snprintf(text, sizeof text, "%.4f kHz", hz / 1e3);
+  else
+    std::snprintf(text, sizeof text, "%.1f Hz", hz);
   return text;
 }
 

@@ -128,8 +128,10 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
     const bool glued = v.text.empty() && (row->name == "send_cmd" || row->name == "send_cmd_rx");
     // The rig information and the capabilities end in a line end whatever
     // the separator.
-    if (row->name == "get_rig_info" || row->name == "dump_caps") text += '\n';
-    else if (!glued) text += sep;
+    if (row->name == "get_rig_info" || row->name == "dump_caps")
+      text += '\n';
+    else if (!glued)
+      text += sep;
   }
   return text + report + "\n";
 }

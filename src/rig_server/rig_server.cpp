@@ -191,8 +191,7 @@ bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& sta
   return true;
 }
 
-bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, const RigStatus& status,
-                               bool waitable) {
+bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, const RigStatus& status, bool waitable) {
   const RigCommandRow* row = r.call.row;
   const bool waitsForFresh = row->needsStatus && !row->sets && waitable && !radioBusyForLong();
   if (waitsForFresh && !pollFresh(cx)) {
@@ -290,8 +289,10 @@ void RigServer::radioExchangeBegins(Context& cx) {
   // poll alone), the radio is taking it until its poll is answered: a
   // client's command sent sooner would be answered by that poll.
   const std::int64_t deadline = clock_.monotonicMs() + radioTimeMs({});
-  if (atRadio_) atRadio_->deadline = std::max(atRadio_->deadline, deadline);
-  else atRadio_ = RadioTurn{deadline, 0};
+  if (atRadio_)
+    atRadio_->deadline = std::max(atRadio_->deadline, deadline);
+  else
+    atRadio_ = RadioTurn{deadline, 0};
 }
 
 void RigServer::radioExchangeEnds() {

@@ -36,11 +36,11 @@ class Clock;
 class Context;
 
 struct RigServerLimits {
-  int clients = 8;                  // more at once are refused
-  std::size_t lineBytes = 1024;     // a longer line drops its client
-  std::size_t queued = 16;          // requests one client may have unanswered
-  std::int64_t idleMs = 600'000;    // a client this long without a complete command is dropped
-  std::int64_t answerMs = 3'000;    // the longest a get waits for a fresh status
+  int clients = 8;                // more at once are refused
+  std::size_t lineBytes = 1024;   // a longer line drops its client
+  std::size_t queued = 16;        // requests one client may have unanswered
+  std::int64_t idleMs = 600'000;  // a client this long without a complete command is dropped
+  std::int64_t answerMs = 3'000;  // the longest a get waits for a fresh status
 };
 
 class RigServer final : public KeyWaitClients {
@@ -85,9 +85,9 @@ class RigServer final : public KeyWaitClients {
   struct Client {
     ClientId id;
     RigSession session;
-    std::string partial;          // a line not yet ended
-    std::int64_t lastCommand;     // when its last complete line came in
-    std::deque<Request> requests; // the first is the one being served
+    std::string partial;           // a line not yet ended
+    std::int64_t lastCommand;      // when its last complete line came in
+    std::deque<Request> requests;  // the first is the one being served
   };
 
   void handle(const NetworkEvent& event, std::int64_t now);
@@ -119,10 +119,10 @@ class RigServer final : public KeyWaitClients {
   std::vector<Client> clients_;
   RigMemory memory_;
   Front front_ = Front::elsewhere;
-  unsigned writeMark_ = 0;         // polls answered before the last cycle's write
-  unsigned exchanges_ = 0;         // the main cycle's exchanges begun
+  unsigned writeMark_ = 0;                   // polls answered before the last cycle's write
+  unsigned exchanges_ = 0;                   // the main cycle's exchanges begun
   std::optional<unsigned> shownInExchange_;  // the last exchange whose set a status reply showed done
-  std::optional<ClientId> lastTurn_;  // whose command went to the radio last
+  std::optional<ClientId> lastTurn_;         // whose command went to the radio last
   struct RadioTurn {
     std::int64_t deadline;  // when the polls not yet answered are given up
     long steps;             // the commands of a client's command in it

@@ -16,22 +16,22 @@ struct RigStatus {
   bool rit = false;
   bool xit = false;
   bool transmitting = false;
-  int offsetHz = 0;         // the one RIT/XIT offset
-  int memoryChannel = 0;    // 0 to 99
-  int toneNumber = 0;       // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
-  std::string filterReply;  // "FL" and the two filter codes
-  std::string sMeterReply;  // "SM" and four digits
-  std::string pitchReply;   // "PT" and the two digits of the CW pitch
-  std::string slopeLowReply;   // "SL" and two digits, as every poll brings them
-  std::string slopeHighReply;  // "SH" and two digits
-  std::string meterReply;      // "RM", the meter's kind and four digits, as last asked for
-  std::string meterCommand;    // the operator's last meter choice ("rm1;" ...), empty for none
+  int offsetHz = 0;              // the one RIT/XIT offset
+  int memoryChannel = 0;         // 0 to 99
+  int toneNumber = 0;            // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
+  std::string filterReply;       // "FL" and the two filter codes
+  std::string sMeterReply;       // "SM" and four digits
+  std::string pitchReply;        // "PT" and the two digits of the CW pitch
+  std::string slopeLowReply;     // "SL" and two digits, as every poll brings them
+  std::string slopeHighReply;    // "SH" and two digits
+  std::string meterReply;        // "RM", the meter's kind and four digits, as last asked for
+  std::string meterCommand;      // the operator's last meter choice ("rm1;" ...), empty for none
   std::string memoryReply;       // "MR0": a channel's receive half, blanks as received, as last read
   std::string memorySplitReply;  // "MR1": its transmit half
-  std::string askedReply;      // the reply to a client's own command, blanks as received
-  std::string aipReply;     // "MX" and 0 or 1, as last asked for
-  std::string lockReply;    // "LK" and 0 or 1, as last asked for
-  std::string vfoAReply;    // "FA" and eleven digits, as last asked for
+  std::string askedReply;        // the reply to a client's own command, blanks as received
+  std::string aipReply;          // "MX" and 0 or 1, as last asked for
+  std::string lockReply;         // "LK" and 0 or 1, as last asked for
+  std::string vfoAReply;         // "FA" and eleven digits, as last asked for
   std::string vfoBReply;
 };
 

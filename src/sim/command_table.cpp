@@ -13,7 +13,15 @@ using namespace handlers;
 
 constexpr std::string_view hertzField = "###########";
 // Split flag, blank, channel, Hz, mode, lockout, tone on, tone number, blank.
-constexpr std::string_view memoryWrite = "#_" "##" "###########" "#" "#" "#" "##" "_";
+constexpr std::string_view memoryWrite =
+    "#_"
+    "##"
+    "###########"
+    "#"
+    "#"
+    "#"
+    "##"
+    "_";
 
 // Set commands answer nothing; read commands answer with the command's own
 // letters and the value. Rows are kept in alphabetical order.

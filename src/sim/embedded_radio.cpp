@@ -67,8 +67,7 @@ void EmbeddedRadio::start() {
   // own threads (a handler that expects its poll to be interrupted, for one).
   const AllSignalsBlocked blocked;
   impl.thread = std::thread([&impl] {
-    runSerialLine(impl.terminal, impl.stopSignal.readEnd(), impl.radio, impl.options.line,
-                  impl.options.trace);
+    runSerialLine(impl.terminal, impl.stopSignal.readEnd(), impl.radio, impl.options.line, impl.options.trace);
   });
 }
 

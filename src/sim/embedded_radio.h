@@ -29,7 +29,7 @@ class EmbeddedRadio {
 
   // The slave device, for example "/dev/pts/7"; valid from construction on.
   std::string devicePath() const;
-  void start();  // does nothing if already running
+  void start();          // does nothing if already running
   void stop() noexcept;  // waits for the radio's thread; does nothing if not running
   bool running() const;
 

@@ -40,7 +40,10 @@ UniqueFd openRawSlave(const std::string& path) {
 }  // namespace
 
 PseudoTerminal::PseudoTerminal(UniqueFd master, UniqueFd slave, UniqueFd watch, std::string slavePath)
-    : master_(std::move(master)), slave_(std::move(slave)), watch_(std::move(watch)), slavePath_(std::move(slavePath)) {}
+    : master_(std::move(master)),
+      slave_(std::move(slave)),
+      watch_(std::move(watch)),
+      slavePath_(std::move(slavePath)) {}
 
 PseudoTerminal PseudoTerminal::open() {
   UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));

@@ -43,9 +43,7 @@ long displayedHz(const RadioState& radio) {
   return operatingTuning(radio).hz + (shifted ? radio.offsetHz : 0);
 }
 
-bool toneOnNow(const RadioState& radio) {
-  return inMemoryMode(radio) ? radio.memoryWorking.toneOn : radio.toneOn;
-}
+bool toneOnNow(const RadioState& radio) { return inMemoryMode(radio) ? radio.memoryWorking.toneOn : radio.toneOn; }
 
 int toneNumberNow(const RadioState& radio) {
   return inMemoryMode(radio) ? radio.memoryWorking.toneNumber : radio.toneNumber;

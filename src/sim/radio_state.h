@@ -7,7 +7,15 @@ namespace veltrano::sim {
 
 // Mode digits as the radio numbers them in MD, IF and MW.
 enum class Mode : std::uint8_t {
-  lsb = 1, usb = 2, cw = 3, fm = 4, am = 5, fsk = 6, cwReverse = 7, tune = 8, fskReverse = 9
+  lsb = 1,
+  usb = 2,
+  cw = 3,
+  fm = 4,
+  am = 5,
+  fsk = 6,
+  cwReverse = 7,
+  tune = 8,
+  fskReverse = 9
 };
 
 // What the receiver (or transmitter) takes its frequency from: FR/FT 0, 1, 2.

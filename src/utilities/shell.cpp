@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "core/context.h"
+#include "core/program_hooks.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
-#include "platform/text_screen.h"
-#include "core/context.h"
-#include "core/program_hooks.h"
 #include "platform/platform_error.h"
+#include "platform/text_screen.h"
 #include "utilities/utilities.h"
 
 namespace veltrano {

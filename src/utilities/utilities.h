@@ -2,5 +2,5 @@
 namespace veltrano {
 class Context;
 void showDateTime(Context& cx);  // Alt-T
-void runUserShell(Context& cx);    // Alt-S
+void runUserShell(Context& cx);  // Alt-S
 }  // namespace veltrano

@@ -121,7 +121,8 @@ TEST(Options, BadCommandLinesAreErrors) {
       {{"--frobnicate=1"}, "unrecognized option '--frobnicate=1'"},
       {{"-x"}, "unrecognized option '-x'"},
       {{"radio"}, "unexpected argument 'radio'"},
-      {{"--export-adif", "--utc-offset", "noon"}, "option '--utc-offset' needs an offset such as +02:00 or -5, not 'noon'"},
+      {{"--export-adif", "--utc-offset", "noon"},
+       "option '--utc-offset' needs an offset such as +02:00 or -5, not 'noon'"},
       {{"--adx"}, "options '--output' and '--adx' go with '--export-adif'"},
       {{"--output", "x.adx", "--export-csv", "a.str"}, "options '--output' and '--adx' go with '--export-adif'"},
   };
@@ -148,7 +149,8 @@ TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
   for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
     EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
   }
-  EXPECT_TRUE(std::regex_search(versionText(), std::regex("^veltrano [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) [0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
+  EXPECT_TRUE(std::regex_search(versionText(), std::regex("^veltrano [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) "
+                                                          "[0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
       << versionText();
 }
 

@@ -47,8 +47,8 @@ class SerialPortList : public ::testing::Test {
 };
 
 TEST_F(SerialPortList, ListsRealPortsWithWhatTheKernelKnows) {
-  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM0",
-                           "ttyXR0", "tty0", "ttyprintk", "console", "null"}) {
+  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM0", "ttyXR0",
+                           "tty0", "ttyprintk", "console", "null"}) {
     file(std::string("dev/") + name);
   }
   link("dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0", "../../ttyUSB0");
@@ -112,17 +112,15 @@ TEST_F(SerialPortList, ListsRealPortsWithWhatTheKernelKnows) {
 
   const std::string pad(d.size() - 5, ' ');
   EXPECT_EQ(portListText(listing),
-            d + "/ttyS0    driver serial, UART 16550A\n" +
-            d + "/ttyS3    driver dw-apb-uart\n" +
-            d + "/ttyUSB0  driver ftdi_sio, USB 0403:6001 \"FTDI\" \"FT232R USB UART\"\n" +
-            d + "/ttyUSB1\n" +
-            d + "/ttyACM0  driver cdc_acm, USB 2341:0043 \"Arduino (www.arduino.cc)\"\n" +
-            d + "/ttyXR0\n"
-            "\n"
-            "stable names, the same each time the adapter is plugged in:\n" +
-            d + "/serial/by-id/pci-Exar_XR17V352-if00 -> " + d + "/ttyXR0\n" +
-            d + "/serial/by-id/usb-Arduino__www.arduino.cc__0043_75-if00 -> " + d + "/ttyACM0\n" +
-            d + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0 -> " + d + "/ttyUSB0\n");
+            d + "/ttyS0    driver serial, UART 16550A\n" + d + "/ttyS3    driver dw-apb-uart\n" + d +
+                "/ttyUSB0  driver ftdi_sio, USB 0403:6001 \"FTDI\" \"FT232R USB UART\"\n" + d + "/ttyUSB1\n" + d +
+                "/ttyACM0  driver cdc_acm, USB 2341:0043 \"Arduino (www.arduino.cc)\"\n" + d +
+                "/ttyXR0\n"
+                "\n"
+                "stable names, the same each time the adapter is plugged in:\n" +
+                d + "/serial/by-id/pci-Exar_XR17V352-if00 -> " + d + "/ttyXR0\n" + d +
+                "/serial/by-id/usb-Arduino__www.arduino.cc__0043_75-if00 -> " + d + "/ttyACM0\n" + d +
+                "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0 -> " + d + "/ttyUSB0\n");
 }
 
 TEST_F(SerialPortList, NoPortsAndNoDeviceDirectory) {

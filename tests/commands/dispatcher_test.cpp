@@ -6,8 +6,8 @@
 #include "command_rig.h"
 #include "display/help_screens.h"
 #include "link/cycle_exchange.h"
-#include "program/program.h"
 #include "platform/key_parser.h"
+#include "program/program.h"
 
 namespace veltrano::testing {
 namespace {
@@ -27,8 +27,7 @@ Keys keysNamedBy(std::string_view text) {
   };
   for (const Named& n : extendedNames)
     if (text.starts_with(n.start)) return {extendedKey(n.code)};
-  if (text[0] == 'F' && text[1] >= '1' && text[1] <= '9')
-    return {fKey(std::stoi(std::string(text.substr(1, 2))))};
+  if (text[0] == 'F' && text[1] >= '1' && text[1] <= '9') return {fKey(std::stoi(std::string(text.substr(1, 2))))};
   const char k = text[0];
   if (k >= 'A' && k <= 'Z') return {std::string(1, k), std::string(1, static_cast<char>(k - 'A' + 'a'))};
   return {std::string(1, k)};
@@ -219,8 +218,7 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   typeKeys(rig, Keys{"1"});
   typeKeys(rig, keys);
   rig.runProgram();
-  const std::string cycles =
-      std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + "IF;" + pollString;
+  const std::string cycles = std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + "IF;" + pollString;
   EXPECT_EQ(rig.serial.wire, startUp + cycles + startUp + cycles);
   expectCells(rig, {{6, 27, "100  HZ", 7}});  // one step up from 10 Hz again
 }

@@ -1,8 +1,7 @@
-#include "dialogs/frequency_questions.h"
-
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
+#include "dialogs/frequency_questions.h"
 
 namespace veltrano::testing {
 namespace {
@@ -45,9 +44,8 @@ TEST(FrequencyEntry, PromptAndEchoOnTheMessageRow) {
     CommandTestRig r;
     typeKeys(r.rig, {c.key, "1Q4", escapeKey, "./"});
     r.rig.then([&] {
-      expectCells(
-          r.rig,
-          {{13, 2, c.prompt, 15, 3}, {13, 46, " ", -1, 3}, {13, 47, "14./", 15, 3}, {13, 51, " ", -1, 3}});
+      expectCells(r.rig,
+                  {{13, 2, c.prompt, 15, 3}, {13, 46, " ", -1, 3}, {13, 47, "14./", 15, 3}, {13, 51, " ", -1, 3}});
     });
     ASSERT_TRUE(r.dispatch({"\r"}));
   }

@@ -26,9 +26,9 @@ const std::string altA = extendedKey(scanCode::altA);
 const std::string altD = extendedKey(scanCode::altD);
 
 struct KeyCase {
-  const char* row;  // the key table row the first key of keys finds
-  Keys keys;        // the key and the answers of its dialog
-  Keys before{};    // keys pressed first, to bring the radio into the state the case needs
+  const char* row;           // the key table row the first key of keys finds
+  Keys keys;                 // the key and the answers of its dialog
+  Keys before{};             // keys pressed first, to bring the radio into the state the case needs
   std::string memoryFile{};  // "c.str" in the current directory, when not empty
 };
 
@@ -36,9 +36,12 @@ struct KeyCase {
 std::string twoChannelFile() {
   std::string text;
   for (int i = 0; i < 100; ++i) {
-    if (i == 5) text += "0, ,05,00014195000,2,0,0,01, ,DX window\r\n";
-    else if (i == 45) text += "0, ,45,00000500000,1,1,0,01, ,\r\n";
-    else text += ", ,,,,,,, ,\r\n";
+    if (i == 5)
+      text += "0, ,05,00014195000,2,0,0,01, ,DX window\r\n";
+    else if (i == 45)
+      text += "0, ,45,00000500000,1,1,0,01, ,\r\n";
+    else
+      text += ", ,,,,,,, ,\r\n";
   }
   return text;
 }

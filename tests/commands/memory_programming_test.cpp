@@ -33,14 +33,8 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
        vfoOn14195('2', '0', "05", "08"),
        {"C", "D", "N"},
        "MW0 050000000000020008 ;MW0 050001419500020008 ;IF;"},
-      {"dump, split on, tone stored",
-       vfoOn14195('4', '1', "12", "08"),
-       {"c", "d", "y"},
-       "MW1 120001419500040108 ;IF;"},
-      {"dump, split on, no tone",
-       vfoOn14195('3', '1', "99", "38"),
-       {"C", "D", "n"},
-       "MW1 990001419500030038 ;IF;"},
+      {"dump, split on, tone stored", vfoOn14195('4', '1', "12", "08"), {"c", "d", "y"}, "MW1 120001419500040108 ;IF;"},
+      {"dump, split on, no tone", vfoOn14195('3', '1', "99", "38"), {"C", "D", "n"}, "MW1 990001419500030038 ;IF;"},
       {"keyed in",
        vfoOn14195('4', '0', "07", "12"),
        {"C", "K", "7.025\r", "3"},
@@ -79,9 +73,13 @@ TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
        vfoOn14195('2', '0', "05", "12"),
        {"C", "D", "N"},
        "MW0 050000000000020012 ;MW0 050001419500020012 ;IF;"},
-      {"keyed in, in CW", vfoOn14195('3', '1', "07", "30"), {"C", "K", "7.025\r", "3"},
+      {"keyed in, in CW",
+       vfoOn14195('3', '1', "07", "30"),
+       {"C", "K", "7.025\r", "3"},
        "MW0 070000000000030030 ;MW0 070000702500030030 ;IF;"},
-      {"no status reply yet: tone 01", std::nullopt, {"C", "K", "7.025\r", "3"},
+      {"no status reply yet: tone 01",
+       std::nullopt,
+       {"C", "K", "7.025\r", "3"},
        "MW0 0000000000030001 ;MW0 0000702500030001 ;IF;"},
   };
   for (const Case& c : cases) {
@@ -133,9 +131,7 @@ TEST(MemoryChannelProgramming, QuestionsOnTheMessageRow) {
   typeKeys(r.rig, {"C"});
   r.rig.then([&r] { expectCells(r.rig, {{13, 2, firstQuestion, 15, 3}, {13, 51, "nn", 15, 3}}); });
   typeKeys(r.rig, {"D"});
-  r.rig.then([&r] {
-    expectCells(r.rig, {{13, 1, " " + toneQuestion, 15, 3}, {13, 42, std::string(39, ' '), 15, 3}});
-  });
+  r.rig.then([&r] { expectCells(r.rig, {{13, 1, " " + toneQuestion, 15, 3}, {13, 42, std::string(39, ' '), 15, 3}}); });
   typeKeys(r.rig, {"K"});  // not an answer to the tone question
   r.rig.then([&r] { expectCells(r.rig, {{13, 2, toneQuestion, 15, 3}}); });
   ASSERT_TRUE(r.dispatch({"n"}));
@@ -184,10 +180,20 @@ TEST(EnterChannelFrequencyAndMode, SevenDigitsWithLeadingZeros) {
     const char* typed;
     const char* digits;
   };
-  const Case cases[] = {
-      {"7\r", "0700000"}, {"0.5\r", "0050000"}, {"0.1\r", "0010000"}, {"30\r", "3000000"},
-      // what the radio does not tune is asked again, with three beeps
-      {"99.99999" "0.1\r", "0010000"}, {"30.00001\r" "0.1\r", "0010000"}, {"0.09999\r" "0.1\r", "0010000"}};
+  const Case cases[] = {{"7\r", "0700000"},
+                        {"0.5\r", "0050000"},
+                        {"0.1\r", "0010000"},
+                        {"30\r", "3000000"},
+                        // what the radio does not tune is asked again, with three beeps
+                        {"99.99999"
+                         "0.1\r",
+                         "0010000"},
+                        {"30.00001\r"
+                         "0.1\r",
+                         "0010000"},
+                        {"0.09999\r"
+                         "0.1\r",
+                         "0010000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     CommandTestRig r;

@@ -20,18 +20,23 @@ IfReply memoryChannel5() {
 TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
   struct Case {
     const char* name;
-    Keys opening;  // the key, and what is typed before the radio reports again
+    Keys opening;              // the key, and what is typed before the radio reports again
     std::vector<Cells> shown;  // on row 13 while the dialog waits
   };
   const Case cases[] = {
       {"F1 receive source", {fKey(1)}, {{13, 1, " FUNCTION:  (1) VFO-A      (2) VFO-B      (3) MEMORY     ?", 15, 3}}},
       {"F3 memory channel, one digit typed", {fKey(3), "4"}, {{13, 2, "MEMORY CHANNEL (Enter 2 Digits) ? :4", 15, 3}}},
-      {"F4 mode", {fKey(4)},
+      {"F4 mode",
+       {fKey(4)},
        {{13, 1, " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?", 15, 3}}},
-      {"A frequency, partly typed", {"A", "14.1"}, {{13, 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :", 15, 3}, {13, 47, "14.1", 15, 3}}},
+      {"A frequency, partly typed",
+       {"A", "14.1"},
+       {{13, 2, "ENTER VFO:A FREQUENCY (use one decimal pt) :", 15, 3}, {13, 47, "14.1", 15, 3}}},
       {"C memory programming", {"C"}, {{13, 2, "(D)UMP ACTIVE VFO OR (K)EYED IN FREQ. TO MEMORY ?", 15, 3}}},
       {"F filters", {"F"}, {{13, 2, "8.83 I.F. : (1) NONE   (2) 2.7K   (3) 500 HZ   (4) 270 HZ  ?", 15, 3}}},
-      {"P CW pitch", {"P"}, {{13, 2, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?", 15, 3}}},
+      {"P CW pitch",
+       {"P"},
+       {{13, 2, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?", 15, 3}}},
       {"W passband", {"W"}, {{13, 2, " (D)isplay  or  (S)et  Passband ?", 15, 3}}},
       {"Alt-E call sign, partly typed", {altE, "W1A"}, {{13, 1, " ENTER CALLSIGN : W1A", 15, 3}}},
       {"Alt-E notes", {altE, "W1AW\r", "599\r", "good"}, {{13, 1, " NOTES (60 chars max): good", 15, 3}}},

@@ -20,10 +20,8 @@ TEST(ModeSelection, QuestionOnTheWholeMessageRow) {
   CommandTestRig r;
   r.rig.cx.put(13, 2, 15, 3, std::string(79, 'n'));  // cleared before the question
   EXPECT_FALSE(r.dispatch({fKey(4), "7"}));
-  expectCells(
-      r.rig,
-      {{13, 1, " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?", 15, 3},
-       {13, 79, "  ", -1, 3}});
+  expectCells(r.rig, {{13, 1, " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?", 15, 3},
+                      {13, 79, "  ", -1, 3}});
 }
 
 TEST(ModeSelection, KeysTypedWithF4AreDiscarded) {

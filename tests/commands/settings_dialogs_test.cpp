@@ -36,16 +36,13 @@ TEST(SettingsDialogs, QuestionsOnTheMessageRow) {
       {"455 filter", {"F", "1"}, "455 I.F. : (1) 12K   (2) 6K   (3) 2.7K   (4) 500 HZ  ?"},
       {"pitch", {"P"}, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?"},
       {"passband", {"W"}, " (D)isplay  or  (S)et  Passband ?"},
-      {"passband presets",
-       {"W", "S"},
-       "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"},
+      {"passband presets", {"W", "S"}, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandTestRig r;
     EXPECT_FALSE(r.dispatch(c.keys));
-    expectCells(r.rig,
-                {{13, 2, c.question, 15, 3}, {13, 2 + static_cast<int>(c.question.size()), " ", -1, 3}});
+    expectCells(r.rig, {{13, 2, c.question, 15, 3}, {13, 2 + static_cast<int>(c.question.size()), " ", -1, 3}});
   }
 }
 

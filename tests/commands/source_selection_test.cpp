@@ -84,9 +84,8 @@ TEST(MemoryChannelSelection, TwoDigitsEchoedOthersIgnored) {
   CommandTestRig r;
   typeKeys(r.rig, {fKey(3), "x", escapeKey, extendedKey(scanCode::up), "0", "K"});
   r.rig.then([&r] {
-    expectCells(
-        r.rig,
-        {{13, 2, "MEMORY CHANNEL (Enter 2 Digits) ? :", 15, 3}, {13, 37, "0", 15, 3}, {13, 38, " ", -1, 3}});
+    expectCells(r.rig,
+                {{13, 2, "MEMORY CHANNEL (Enter 2 Digits) ? :", 15, 3}, {13, 37, "0", 15, 3}, {13, 38, " ", -1, 3}});
   });
   ASSERT_TRUE(r.dispatch({"5"}));
   EXPECT_EQ(r.pending(), "mc 05;fr2;;IF;");

@@ -31,10 +31,8 @@ TEST(Toggles, OneOnOffDigitSharedByAllFiveKeys) {
   const Case cases[] = {
       {"F5 twice", {{{fKey(5)}, "rt1;IF;", {}}, {{fKey(5)}, "rt0;IF;", {}}}},
       {"I then L",
-       {{{"I"}, "mx1;IF;", {{8, 13, "AIP", 12}}},
-        {{"l"}, "lk0;IF;", {{3, 52, "      ", 0}, {8, 13, "AIP", 12}}}}},
-      {"F9 twice",
-       {{{fKey(9)}, "sc1;IF;", {{3, 72, "SCAN", 29}}}, {{fKey(9)}, "sc0;IF;", {{3, 72, "    ", 0}}}}},
+       {{{"I"}, "mx1;IF;", {{8, 13, "AIP", 12}}}, {{"l"}, "lk0;IF;", {{3, 52, "      ", 0}, {8, 13, "AIP", 12}}}}},
+      {"F9 twice", {{{fKey(9)}, "sc1;IF;", {{3, 72, "SCAN", 29}}}, {{fKey(9)}, "sc0;IF;", {{3, 72, "    ", 0}}}}},
       {"L then L", {{{"L"}, "lk1;IF;", {{3, 52, "F.LOCK", 12}}}, {{"L"}, "lk0;IF;", {{3, 52, "      ", 0}}}}},
       {"X, then i", {{{"X"}, "xt1;IF;", {}}, {{"i"}, "mx0;IF;", {{8, 13, "   ", 0}}}}},
   };

@@ -47,10 +47,9 @@ TEST(TuneUpDown, ActiveVfoMovesByTheStep) {
   runTuneCases({
       {"up on VFO A", onLine('0', "00014195000"), 1, upKey, "fa00014195010;IF;", 0},
       {"down on VFO B by 1 kHz", onLine('1', "00007050000"), 100, downKey, "fb00007049000;IF;", 0},
-      {"RIT +120 Hz taken off", withRit(onLine('0', "00014195120"), '1', '0', "+0120"), 1, upKey,
-       "fa00014195010;IF;", 0},
-      {"RIT -350 Hz added", withRit(onLine('0', "00014195000"), '1', '0', "-0350"), 1, upKey,
-       "fa00014195360;IF;", 0},
+      {"RIT +120 Hz taken off", withRit(onLine('0', "00014195120"), '1', '0', "+0120"), 1, upKey, "fa00014195010;IF;",
+       0},
+      {"RIT -350 Hz added", withRit(onLine('0', "00014195000"), '1', '0', "-0350"), 1, upKey, "fa00014195360;IF;", 0},
       {"XIT alone leaves the base", withRit(onLine('0', "00014195120"), '0', '1', "+0120"), 1, upKey,
        "fa00014195130;IF;", 0},
       {"offset sign unknown counts as 0", withRit(onLine('0', "00014195120"), '1', '0', " 0120"), 1, upKey,
@@ -76,8 +75,7 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
       {"memory channel: refused", onLine('2', "00014195000"), 1, "=", "IF;", 3},
       {"no status reply yet: refused", std::nullopt, 1, "=", "IF;", 3},
       {"base above 30 MHz: refused", withRit(onLine('0', "00030000000"), '1', '0', "-0010"), 1, "=", "IF;", 3},
-      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "IF;",
-       3},
+      {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "IF;", 3},
   });
 }
 

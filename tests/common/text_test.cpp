@@ -14,12 +14,23 @@ TEST(FieldNumber, WholeNumbersInTheirRangeOnly) {
     std::optional<int> number;
   };
   const Case cases[] = {
-      {"05", 0, 99, 5},          {"99", 0, 99, 99},         {"00", 0, 99, 0},
-      {"-9", 0, 99, std::nullopt}, {"-1", 0, 99, std::nullopt}, {"ab", 0, 99, std::nullopt},
-      {"", 0, 99, std::nullopt},   {"**", 0, 99, std::nullopt}, {".5", 0, 99, std::nullopt},
-      {"1.", 0, 99, 1},          {"+7", 0, 99, 7},          {"9a", 0, 99, 9},
-      {"39", 1, 38, std::nullopt}, {"-9", -9, 99, -9},      {"0030", 0, 9999, 30},
-      {"1e9", 0, 99, 1},         {"99999999999999999999", 0, 9999, std::nullopt},
+      {"05", 0, 99, 5},
+      {"99", 0, 99, 99},
+      {"00", 0, 99, 0},
+      {"-9", 0, 99, std::nullopt},
+      {"-1", 0, 99, std::nullopt},
+      {"ab", 0, 99, std::nullopt},
+      {"", 0, 99, std::nullopt},
+      {"**", 0, 99, std::nullopt},
+      {".5", 0, 99, std::nullopt},
+      {"1.", 0, 99, 1},
+      {"+7", 0, 99, 7},
+      {"9a", 0, 99, 9},
+      {"39", 1, 38, std::nullopt},
+      {"-9", -9, 99, -9},
+      {"0030", 0, 9999, 30},
+      {"1e9", 0, 99, 1},
+      {"99999999999999999999", 0, 9999, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "display/meters.h"
 #include "core/transfers.h"
+#include "display/meters.h"
 #include "platform/keyboard.h"
 #include "support/fake_platform.h"
 

@@ -51,9 +51,9 @@ struct Field {
   std::size_t first, last;
 };
 constexpr Field numericFields[] = {
-    {"frequency", 3, 13}, {"offset", 19, 23},  {"RIT", 24, 24},   {"XIT", 25, 25},   {"channel", 27, 28},
-    {"transmit", 29, 29}, {"mode", 30, 30},    {"function", 31, 31}, {"scan", 32, 32}, {"split", 33, 33},
-    {"tone", 34, 34},     {"tone number", 35, 36},
+    {"frequency", 3, 13}, {"offset", 19, 23},   {"RIT", 24, 24},  {"XIT", 25, 25},
+    {"channel", 27, 28},  {"transmit", 29, 29}, {"mode", 30, 30}, {"function", 31, 31},
+    {"scan", 32, 32},     {"split", 33, 33},    {"tone", 34, 34}, {"tone number", 35, 36},
 };
 
 std::vector<Hostile> hostileReplies() {

@@ -1,10 +1,10 @@
-#include "program/program.h"
 #include "display/meters.h"
 
 #include <utility>
 #include <vector>
 
 #include "display/display_fixture.h"
+#include "program/program.h"
 
 namespace veltrano::testing {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(Meters, SMeterBarHasOneBlockForTwoSteps) {
   rig.arrive("SM0015;");
   EXPECT_EQ(rig.fg(4, 13), 15);  // block 7 white
   EXPECT_EQ(rig.fg(4, 14), 12);  // block 8 light red
-  rig.arrive("FL002009;");           // the next reply of any kind erases the bar
+  rig.arrive("FL002009;");       // the next reply of any kind erases the bar
   EXPECT_EQ(at(4, 7, 15), std::string(15, ' '));
 }
 
@@ -86,7 +86,7 @@ TEST(MeterReading, DashesAreOnTheScreenDuringThePause) {
   rig.serial.input = IfReply{}.text() + ";RM10003;SM0015;";
   cx.betweenSteps();
   ASSERT_EQ(clock.seen.size(), 2u);
-  EXPECT_EQ(clock.seen[0].text(6, 10, 3), "-- ");  // value 3: two dashes
+  EXPECT_EQ(clock.seen[0].text(6, 10, 3), "-- ");     // value 3: two dashes
   EXPECT_EQ(clock.seen[1].text(4, 7, 8), blocks(8));  // value 15: eight blocks
 
   EXPECT_EQ(clock.seen[1].at(4, 15).ch, ' ');
@@ -107,9 +107,9 @@ TEST_F(Meters, ReadingBarStaysInsideTheAreaErasedAfterItsPause) {
     int row, column, most;  // the bar's first cell and the dashes it can take
   };
   const Case cases[] = {
-      {"RM19999;", 6, 10, 14}, {"RM10030;", 6, 10, 14}, {"RM29999;", 6, 11, 15},
-      {"RM39999;", 7, 6, 14},  {"RM30027;", 7, 6, 14},  {"RM10027;", 6, 10, 14},
-      {"RM99999;", 8, 34, 15},  // no known kind: from where the slope graph left the cursor
+      {"RM19999;", 6, 10, 14}, {"RM10030;", 6, 10, 14}, {"RM29999;", 6, 11, 15}, {"RM39999;", 7, 6, 14},
+      {"RM30027;", 7, 6, 14},  {"RM10027;", 6, 10, 14}, {"RM99999;", 8, 34, 15},  // no known kind: from where the slope
+                                                                                  // graph left the cursor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

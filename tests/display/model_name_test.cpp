@@ -24,7 +24,7 @@ TEST_F(ModelName, UnlistedCodes) {
   rig.arrive("ID088;");  // the name recognised before
   EXPECT_EQ(at(10, 49, 7), "TS-711S");
   rig.cx.put(10, 49, 0, 7, "xxxxxxx");
-  rig.arrive("ID123;");  // not beginning with 0: nothing
+  rig.arrive("ID123;");     // not beginning with 0: nothing
   rig.arrive("FL002009;");  // other replies never write a name
   EXPECT_EQ(at(10, 49, 7), "xxxxxxx");
 }

@@ -1,9 +1,9 @@
 #include "display/radio_frame.h"
 
+#include <gtest/gtest.h>
+
 #include "display/screen_routines.h"
 #include "support/fake_platform.h"
-
-#include <gtest/gtest.h>
 
 namespace veltrano::testing {
 namespace {

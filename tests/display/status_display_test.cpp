@@ -1,3 +1,5 @@
+#include "display/status_display.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 
 #include "cat/radio_facts.h"
 #include "display/radio_frame.h"
-#include "display/status_display.h"
 #include "support/fake_platform.h"
 #include "support/screen_cells.h"
 
@@ -37,16 +38,27 @@ TEST_F(StatusDisplay, FrequencyLinesModesAndMarker) {
   const std::vector<Case> cases = {
       {"VFO A on 14.250.00 USB",
        vfoA("00014250000", '2'),
-       {{4, 37, "\x10", 11}, {4, 39, "VFO ", 15}, {4, 43, "A  - ", 11}, {4, 48, " 14.250.00", 15},
-        {4, 72, "USB  ", 10}, {5, 37, "  ", -1}, {6, 37, "  ", -1}}},
+       {{4, 37, "\x10", 11},
+        {4, 39, "VFO ", 15},
+        {4, 43, "A  - ", 11},
+        {4, 48, " 14.250.00", 15},
+        {4, 72, "USB  ", 10},
+        {5, 37, "  ", -1},
+        {6, 37, "  ", -1}}},
       {"VFO B below 10 MHz",
        vfoB,
-       {{5, 37, "\x10", 11}, {5, 39, "VFO B  - ", -1}, {5, 48, "  3.750.00", 15}, {5, 72, "LSB  ", 14},
+       {{5, 37, "\x10", 11},
+        {5, 39, "VFO B  - ", -1},
+        {5, 48, "  3.750.00", 15},
+        {5, 72, "LSB  ", 14},
         {4, 37, "  ", -1}}},
       {"below 1 MHz", vfoA("00000500000", '5'), {{4, 48, "   .500.00", 15}, {4, 72, "AM   ", 12}}},
       {"memory channel",
        memory,
-       {{6, 37, "\x10", 11}, {6, 39, "M.CH ", 15}, {6, 44, "12 -", 11}, {6, 48, "  7.050.00", 15},
+       {{6, 37, "\x10", 11},
+        {6, 39, "M.CH ", 15},
+        {6, 44, "12 -", 11},
+        {6, 48, "  7.050.00", 15},
         {6, 72, "CW   ", 13}}},
   };
   for (const Case& c : cases) {
@@ -87,9 +99,12 @@ TEST_F(StatusDisplay, EmptyMemoryChannel) {
   r.channel = "05";
   r.tone = '1';
   show(r);
-  expectCells({{6, 39, "M.CH ", 15}, {6, 44, "05 -", 11}, {6, 48, "   .   .   ", 7},
+  expectCells({{6, 39, "M.CH ", 15},
+               {6, 44, "05 -", 11},
+               {6, 48, "   .   .   ", 7},
                {6, 59, " ", 0},  // the transmit marker column, blanked while split is off
-               {6, 60, "            ", 7}, {8, 61, "              ", 0}});
+               {6, 60, "            ", 7},
+               {8, 61, "              ", 0}});
   EXPECT_EQ(rig.cx.state.display.frequencyText, " 0");
 }
 
@@ -161,7 +176,8 @@ TEST_F(StatusDisplay, MemoryChannelWithToneShowsTheLastKnownTone) {
   memory.toneNumber = "12";  // not read in memory mode
   show(memory);
   expectCells({{8, 61, " TONE ", 12}, {8, 69, "PL 88.5", 11}});
-  rig.arrive(std::string("MR0 05") + "00029600000" + "4" + "0" + "1" + "30" + " ;");  // a memory read reply carries its own tone number
+  rig.arrive(std::string("MR0 05") + "00029600000" + "4" + "0" + "1" + "30" +
+             " ;");  // a memory read reply carries its own tone number
   expectCells({{8, 69, "PL 186.2", 11}});
   EXPECT_EQ(rig.cx.state.display.currentToneNumber, "30");
 }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.createdTimestamp = "20260101 000000";
   const adif::Result r = adif::exportLogbook(std::string_view(reinterpret_cast<const char*>(data), size), options);
   std::size_t records = 0;
-  for (std::size_t at = r.adif.find("<EOR>"); at != std::string_view::npos; at = r.adif.find("<EOR>", at + 1)) ++records;
+  for (std::size_t at = r.adif.find("<EOR>"); at != std::string_view::npos; at = r.adif.find("<EOR>", at + 1))
+    ++records;
   FUZZ_CHECK(static_cast<int>(records) >= r.records);  // a call sign or note may hold "<EOR>" itself
   // Every field's length is right: walk the fields after the header.
   std::size_t i = r.adif.find("<EOH>");

@@ -16,8 +16,8 @@ namespace {
 
 using veltrano::KeyParser;
 
-constexpr std::int64_t pauses[8] = {0, 1, 10, KeyParser::escTimeoutMs - 1, KeyParser::escTimeoutMs,
-                                    KeyParser::escTimeoutMs + 1, 200, 5000};
+constexpr std::int64_t pauses[8] = {
+    0, 1, 10, KeyParser::escTimeoutMs - 1, KeyParser::escTimeoutMs, KeyParser::escTimeoutMs + 1, 200, 5000};
 
 void checkKey(const std::string& key) {
   // One byte, or character 0 and a scan code; never empty, never a bare NUL.

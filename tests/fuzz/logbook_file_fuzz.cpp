@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.startedOnPort1();
   drawRadioFrame(rig.cx);
   rig.files.files["logbook.lgb"] = std::string(reinterpret_cast<const char*>(data), size);
-  rig.files.readChunk = 1 + size % 97;  // chunk edges anywhere
+  rig.files.readChunk = 1 + size % 97;                 // chunk edges anywhere
   for (int page = 0; page < 23; ++page) rig.key("C");  // 201 records make 22 pages
   rig.key("x");
   const bool returned = rig.run([](Context& cx) { displayLogbook(cx); });

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/transfers.h"
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "fuzz_check.h"
 #include "link/receive_handler.h"
-#include "core/transfers.h"
 #include "support/fake_platform.h"
 
 namespace {

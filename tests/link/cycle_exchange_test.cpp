@@ -1,11 +1,12 @@
 // One main cycle's radio exchange: the key wait begins only once the
 // pending command and the poll have left the port and the radio has answered.
+#include "link/cycle_exchange.h"
+
 #include <gtest/gtest.h>
 
 #include "commands/dispatcher.h"
-#include "link/cycle_exchange.h"
-#include "program/program.h"
 #include "link/receive_handler.h"
+#include "program/program.h"
 #include "rig_server/rig_server.h"
 #include "support/fake_platform.h"
 
@@ -38,8 +39,8 @@ struct ExchangeCase {
   const char* name;
   bool statusKept;
   bool radioAnswers;
-  std::int64_t keyWaitAtMs;           // when the key wait begins
-  std::string frequencyDigits;        // what the display has decoded by then
+  std::int64_t keyWaitAtMs;     // when the key wait begins
+  std::string frequencyDigits;  // what the display has decoded by then
 };
 
 TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
@@ -98,7 +99,7 @@ TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
 TEST(CycleExchange, KeysTypedWhileAClientsSetRunsAreTaken) {
   struct Row {
     const char* name;
-    int typed;  // "z" keys typed as the answers to the client's cycle arrive
+    int typed;              // "z" keys typed as the answers to the client's cycle arrive
     const char* keyCycles;  // what follows the client's cycle
   } rows[] = {
       {"one key", 1, "id;IF;FL;PT;SL; SH;IF;"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "link/error_recovery.h"
+
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -66,7 +66,8 @@ TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
     rig.serial.failWaiting = errorClass::deviceFault;  // the adapter is unplugged
   });
   rig.runProgram();
-  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);  // not the file write-error message
+  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())),
+            portErrorLine);  // not the file write-error message
   EXPECT_FALSE(rig.serial.isOpen());
 }
 

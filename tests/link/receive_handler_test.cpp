@@ -1,6 +1,7 @@
+#include "link/receive_handler.h"
+
 #include <gtest/gtest.h>
 
-#include "link/receive_handler.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {

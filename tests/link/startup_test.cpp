@@ -128,7 +128,7 @@ TEST(MainCycle, EachKeySendsItsCommandWithThePoll) {
   EXPECT_EQ(rig.serial.wire,
             "AI1;FL;PT;SL; SH;IF;"
             "sm;FL;PT;SL; SH;IF;"
-            "IF;FL;PT;SL; SH;IF;"    // an unassigned key asks only for the status
+            "IF;FL;PT;SL; SH;IF;"  // an unassigned key asks only for the status
             "IF;FL;PT;SL; SH;IF;");
 }
 

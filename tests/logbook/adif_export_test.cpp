@@ -107,9 +107,9 @@ TEST(AdifExport, RecordsReadBackFieldForField) {
   EXPECT_EQ(p.header.at("CREATED_TIMESTAMP"), "20261220 231900");
   ASSERT_EQ(p.records.size(), 4u);
   const std::map<std::string, std::string> first = {
-      {"CALL", "DL1ABC"},    {"QSO_DATE", "20261220"}, {"TIME_ON", "210509"}, {"FREQ", "14.250000"},
-      {"BAND", "20m"},       {"MODE", "SSB"},          {"SUBMODE", "USB"},    {"RST_SENT", "59"},
-      {"COMMENT", "worked on the dipole"}};
+      {"CALL", "DL1ABC"},    {"QSO_DATE", "20261220"}, {"TIME_ON", "210509"},
+      {"FREQ", "14.250000"}, {"BAND", "20m"},          {"MODE", "SSB"},
+      {"SUBMODE", "USB"},    {"RST_SENT", "59"},       {"COMMENT", "worked on the dipole"}};
   EXPECT_EQ(p.records[0], first);
   EXPECT_EQ(p.records[1].at("FREQ"), "7.025500");
   EXPECT_FALSE(p.records[1].contains("COMMENT"));
@@ -142,8 +142,8 @@ TEST(AdifExport, LinesNoLoggerWouldTakeAreNamedAndLeftOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const Result r = exportLogbook(std::string("K1XYZ,7.025.50,CW,12-21-2026,00:10:00,599,\r\n") + c.line + "\r\n",
-                                   utc());
+    const Result r =
+        exportLogbook(std::string("K1XYZ,7.025.50,CW,12-21-2026,00:10:00,599,\r\n") + c.line + "\r\n", utc());
     EXPECT_EQ(r.records, 1);
     ASSERT_EQ(linesOf(r.problems), std::vector<std::size_t>{2});
     EXPECT_NE(r.problems[0].reason.find(c.reason), std::string::npos) << r.problems[0].reason;
@@ -171,8 +171,8 @@ TEST(AdifExport, TheRepeatedHourGivesTheSameUtcWhateverLineComesBefore) {
   Options local = utc();
   local.utcOffsetMinutes.reset();
   const std::string repeated = "W9XYZ,14.000.00,CW,11-01-2026,01:30:00,599,\r\n";
-  for (const char* before : {"K1XYZ,7.025.50,CW,07-01-2026,12:00:00,599,\r\n",
-                             "K1XYZ,7.025.50,CW,12-01-2026,12:00:00,599,\r\n", ""}) {
+  for (const char* before :
+       {"K1XYZ,7.025.50,CW,07-01-2026,12:00:00,599,\r\n", "K1XYZ,7.025.50,CW,12-01-2026,12:00:00,599,\r\n", ""}) {
     SCOPED_TRACE(before);
     const Result r = exportLogbook(std::string(before) + repeated, local);
     const Parsed p = parseAdif(r.adif);
@@ -190,9 +190,13 @@ TEST(AdifExport, AdiIsAsciiAndAdxKeepsTheLetters) {
   // "Grüße" in code page 437, then the same typed in UTF-8 by another editor,
   // then control bytes.
   const std::string logbook =
-      "DL1ABC,14.250.00,USB,12-20-2026,21:05:09,59,Gr\x81\xE1" "e\r\n"
-      "DL2ABC,14.250.00,USB,12-20-2026,21:05:09,59,Gr\xC3\xBC\xC3\x9F" "e\r\n"
-      "DL3ABC,14.250.00,USB,12-20-2026,21:05:09,59,a\x01" "b\x7F" "c\r\n";
+      "DL1ABC,14.250.00,USB,12-20-2026,21:05:09,59,Gr\x81\xE1"
+      "e\r\n"
+      "DL2ABC,14.250.00,USB,12-20-2026,21:05:09,59,Gr\xC3\xBC\xC3\x9F"
+      "e\r\n"
+      "DL3ABC,14.250.00,USB,12-20-2026,21:05:09,59,a\x01"
+      "b\x7F"
+      "c\r\n";
   const Result adi = exportLogbook(logbook, utc());
   for (unsigned char c : adi.adif) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int{c};
   const Parsed p = parseAdif(adi.adif);
@@ -206,7 +210,8 @@ TEST(AdifExport, AdiIsAsciiAndAdxKeepsTheLetters) {
   x.form = Form::adx;
   const std::string adx = exportLogbook(logbook, x).adif;
   EXPECT_TRUE(adx.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n"));
-  EXPECT_NE(adx.find("<COMMENT>Gruesse</COMMENT>\n      <COMMENT_INTL>Gr\xC3\xBC\xC3\x9F" "e</COMMENT_INTL>"),
+  EXPECT_NE(adx.find("<COMMENT>Gruesse</COMMENT>\n      <COMMENT_INTL>Gr\xC3\xBC\xC3\x9F"
+                     "e</COMMENT_INTL>"),
             std::string::npos)
       << adx;
   EXPECT_EQ(formOfName("log.ADX"), Form::adx);
@@ -217,7 +222,8 @@ TEST(AdifExport, TheFileItselfIsReadAsWritten) {
   Options o = utc();
   o.logbookName = "old/station.lgb";
   const std::string line = "DL1ABC,14.250.00,USB,12-20-2026,21:05:09,59,\r\n";
-  const Result r = exportLogbook("\xEF\xBB\xBF" + line + line + "K1XYZ,7.025.50,CW,12-21-2026,00:10:00,599,\r\n" + line, o);
+  const Result r =
+      exportLogbook("\xEF\xBB\xBF" + line + line + "K1XYZ,7.025.50,CW,12-21-2026,00:10:00,599,\r\n" + line, o);
   const Parsed p = parseAdif(r.adif);
   ASSERT_EQ(p.records.size(), 2u);
   EXPECT_EQ(p.records[0].at("CALL"), "DL1ABC");  // the byte-order mark is not part of it
@@ -244,14 +250,13 @@ TEST(AdifExport, BandsAtEveryEdgeTheRadioCovers) {
     long long hz;
     const char* band;
   } cases[] = {
-      {1799990, ""},       {1800000, "160m"}, {2000000, "160m"}, {2000010, ""},     {3499990, ""},
-      {3500000, "80m"},    {4000000, "80m"},  {4000010, ""},     {5059990, ""},     {5060000, "60m"},
-      {5450000, "60m"},    {5450010, ""},     {6999990, ""},     {7000000, "40m"},  {7300000, "40m"},
-      {7300010, ""},       {10099990, ""},    {10100000, "30m"}, {10150000, "30m"}, {10150010, ""},
-      {13999990, ""},      {14000000, "20m"}, {14350000, "20m"}, {14350010, ""},    {18067990, ""},
-      {18068000, "17m"},   {18168000, "17m"}, {18168010, ""},    {20999990, ""},    {21000000, "15m"},
-      {21450000, "15m"},   {21450010, ""},    {24889990, ""},    {24890000, "12m"}, {24990000, "12m"},
-      {24990010, ""},      {27999990, ""},    {28000000, "10m"}, {29700000, "10m"}, {29700010, ""},
+      {1799990, ""},     {1800000, "160m"}, {2000000, "160m"}, {2000010, ""},     {3499990, ""},     {3500000, "80m"},
+      {4000000, "80m"},  {4000010, ""},     {5059990, ""},     {5060000, "60m"},  {5450000, "60m"},  {5450010, ""},
+      {6999990, ""},     {7000000, "40m"},  {7300000, "40m"},  {7300010, ""},     {10099990, ""},    {10100000, "30m"},
+      {10150000, "30m"}, {10150010, ""},    {13999990, ""},    {14000000, "20m"}, {14350000, "20m"}, {14350010, ""},
+      {18067990, ""},    {18068000, "17m"}, {18168000, "17m"}, {18168010, ""},    {20999990, ""},    {21000000, "15m"},
+      {21450000, "15m"}, {21450010, ""},    {24889990, ""},    {24890000, "12m"}, {24990000, "12m"}, {24990010, ""},
+      {27999990, ""},    {28000000, "10m"}, {29700000, "10m"}, {29700010, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hz);

@@ -88,7 +88,7 @@ TEST(LogListing, NineEntriesAPageThenContinueOrAbort) {
   struct Case {
     const char* name;
     int entries;
-    Keys answers;        // at the page questions, before the end
+    Keys answers;          // at the page questions, before the end
     std::string lastRow4;  // row 4 when the listing has ended: the first entry of the last page
   };
   const Case cases[] = {
@@ -155,8 +155,13 @@ TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
     EXPECT_EQ(r.rig.cx.state.replies.filterReply, "FL002009");
     EXPECT_EQ(r.rig.cx.state.display.frequencyText, "  7.050.00");  // decoded all the same
     EXPECT_EQ(r.rig.cx.state.display.modeChar, "3");
-    expectCells(r.rig, {{4, 1, " 0 ", 11}, {4, 37, " 14.195.00", 11}, {4, 51, "USB", 10}, {4, 54, "      ", -1}, {4, 70, "K0", 13},
-                        {6, 1, blankRow, -1, 0}, {13, 1, blankRow, -1, 0}});
+    expectCells(r.rig, {{4, 1, " 0 ", 11},
+                        {4, 37, " 14.195.00", 11},
+                        {4, 51, "USB", 10},
+                        {4, 54, "      ", -1},
+                        {4, 70, "K0", 13},
+                        {6, 1, blankRow, -1, 0},
+                        {13, 1, blankRow, -1, 0}});
     EXPECT_TRUE(r.rig.clock.sleeps.empty());  // no S-meter pause over the listing
     EXPECT_TRUE(waitingAtTheEnd(r.rig, " END OF SESSION "));
   });

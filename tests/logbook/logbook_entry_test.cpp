@@ -30,12 +30,19 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
        "'big' gun", 6},
       {"an empty report is asked again", {altE, "W1AW\r", "\r", "57\r", "\r"}, "W1AW", "57", "", 11},
       {"a comma within the report's ten", {altE, "W1AW\r", "59,9\r", "599\r", "\r"}, "W1AW", "599", "", 11},
-      {"the report is cut at ten, a comma after that never counts",
-       logContact("W1AW", "5995995995,9"), "W1AW", "5995995995", "", 6},
+      {"the report is cut at ten, a comma after that never counts", logContact("W1AW", "5995995995,9"), "W1AW",
+       "5995995995", "", 6},
       {"notes cut at sixty with commas as blanks", logContact("W1AW", "599", note75), "W1AW", "599",
        "a b c" + std::string(55, 'x'), 6},
-      {"Backspace takes back, control keys are not taken", {altE, "W1AX\bW\r", "5\x01" "99\r", "\r"},
-       "W1AW", "599", "", 6},
+      {"Backspace takes back, control keys are not taken",
+       {altE, "W1AX\bW\r",
+        "5\x01"
+        "99\r",
+        "\r"},
+       "W1AW",
+       "599",
+       "",
+       6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

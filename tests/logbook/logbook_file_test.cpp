@@ -70,17 +70,24 @@ TEST(LogbookFile, ReadLineByLineADamagedLineSpoilsNoOther) {
       {"an empty file", "", {}},
       {"no line end after the last record", w1awLine + k1.substr(0, k1.size() - 2), {w1awRead, k1Read}},
       {"line feeds alone end the lines", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\n" + k1, {w1awRead, k1Read}},
-      {"carriage returns alone end the lines", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\r" + k1, {w1awRead, k1Read}},
+      {"carriage returns alone end the lines",
+       "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\r" + k1,
+       {w1awRead, k1Read}},
       {"a blank line is no record", w1awLine + "\r\n   \r\n" + k1, {w1awRead, k1Read}},
-      {"six fields", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599\r\n" + k1,
+      {"six fields",
+       "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599\r\n" + k1,
        {"damaged: LINE 1: W1AW, 14.195.00,USB,12-20-2026,21:05:09,599", k1Read}},
-      {"eight fields", "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,,K9X\r\n" + k1,
+      {"eight fields",
+       "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,,K9X\r\n" + k1,
        {"damaged: LINE 1: W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,,K9X", k1Read}},
-      {"an unterminated quote stays on its line", w1awLine + "K2\"X, 1.0,CW,\"a,b\r\n" + k1,
+      {"an unterminated quote stays on its line",
+       w1awLine + "K2\"X, 1.0,CW,\"a,b\r\n" + k1,
        {w1awRead, "damaged: LINE 2: K2\"X, 1.0,CW,\"a,b", k1Read}},
-      {"a quote that opens a field and never closes", "\"K2X, 14.195.00,USB,12-20-2026,21:05:09,599,\r\n" + k1,
+      {"a quote that opens a field and never closes",
+       "\"K2X, 14.195.00,USB,12-20-2026,21:05:09,599,\r\n" + k1,
        {"damaged: LINE 1: \"K2X, 14.195.00,USB,12-20-2026,21:05:09,599,", k1Read}},
-      {"a call sign of blanks", w1awLine + "   " + w1awLine.substr(4) + k1,
+      {"a call sign of blanks",
+       w1awLine + "   " + w1awLine.substr(4) + k1,
        {w1awRead, "damaged: LINE 2:    , 14.195.00,USB,12-20-2026,21:05:09,599,", k1Read}},
       {"a DOS end-of-file mark at the end", w1awLine + "\x1a", {w1awRead}},
       {"a mark right after the last field", w1awLine + k1.substr(0, k1.size() - 2) + "\x1a", {w1awRead, k1Read}},
@@ -133,7 +140,8 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
   ASSERT_TRUE(r.dispatch({altA}));
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), both + logbookLine(session[2]));
   expectCells(r.rig, {{13, 1, " 1 CONTACT WRITTEN TO logbook.lgb ", 15, 3}});
-  EXPECT_EQ(r.rig.files.flushed, (std::vector<std::string>{"logbook.lgb", "logbook.lgb", "logbook.jnl", "logbook.lgb"}));
+  EXPECT_EQ(r.rig.files.flushed,
+            (std::vector<std::string>{"logbook.lgb", "logbook.lgb", "logbook.jnl", "logbook.lgb"}));
   EXPECT_EQ(r.rig.files.openFiles(), 0u);
   // The whole session list is still there to be viewed.
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
@@ -188,9 +196,7 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
     ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
     const std::string journal = r.rig.files.files.at("logbook.jnl");
     fault(r.rig.files);
-    r.rig.key(altA).key("x").then([&] {
-      expectCells(r.rig, {{2, 1, writeError, 15, 4}});
-    });
+    r.rig.key(altA).key("x").then([&] { expectCells(r.rig, {{2, 1, writeError, 15, 4}}); });
     r.rig.key(esc);
     ASSERT_TRUE(r.rig.run([](Context& cx) { dispatchKey(cx); }));  // back at the radio screen
     EXPECT_EQ(r.rig.files.files,

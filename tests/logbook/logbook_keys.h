@@ -20,7 +20,8 @@ inline Keys logContact(const std::string& callsign, const std::string& report, c
 
 // A contact as the entry dialog stores it, numbered n in its call sign.
 inline LogEntry contact(int n) {
-  return LogEntry{"K" + std::to_string(n), " 14.195.00", "USB", "12-20-2026", "21:05:09", "59", "note " + std::to_string(n)};
+  return LogEntry{"K" + std::to_string(n),    " 14.195.00", "USB", "12-20-2026", "21:05:09", "59",
+                  "note " + std::to_string(n)};
 }
 
 }  // namespace veltrano::testing

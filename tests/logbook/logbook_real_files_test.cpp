@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "display/radio_frame.h"
-#include "program/program.h"
 #include "logbook/logbook_keys.h"
-#include "support/real_files_rig.h"
+#include "program/program.h"
 #include "support/file_size_limit.h"
+#include "support/real_files_rig.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
@@ -86,9 +86,7 @@ TEST_F(LogbookOnDisk, AFileSizeLimitKeepsEveryEarlierRecordAndShowsTheWriteError
   {
     const FileSizeLimit limit(first.size() + 40);  // room for part of the next record only
     ASSERT_TRUE(limit.inForce());
-    r.rig.key(altA).then([&] {
-      expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
-    });
+    r.rig.key(altA).then([&] { expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}}); });
     returned = r.dispatch({esc});
   }
 
@@ -122,9 +120,7 @@ TEST_F(LogbookOnDisk, AnAppendFollowsOnlyTheUsersOwnLinkToAFileOfTheirs) {
   fs::create_symlink("elsewhere.lgb", "logbook.lgb");
   RadioScreenOnRealFiles r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  r.rig.key(altA).then([&] {
-    expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
-  });
+  r.rig.key(altA).then([&] { expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}}); });
   ASSERT_TRUE(r.dispatch({esc}));
   EXPECT_FALSE(fs::exists("elsewhere.lgb"));
   EXPECT_TRUE(fs::is_symlink("logbook.lgb"));

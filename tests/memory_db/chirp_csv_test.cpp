@@ -20,7 +20,15 @@ Table sample() {
   t[7] = {"0", "07", "00007050000", "1", "1", "0", "01", "\"quoted\" and  blanks"};
   t[12] = {"0", "12", "00029620000", "4", "0", "0", "08", "repeater"};
   t[13] = {"1", "12", "00029520000", "4", "0", "1", "08", "repeater"};
-  t[14] = {"0", "13", "00003650000", "1", "0", "0", "01", "Gr\x81\xE1" "e"};  // "Grüße" in code page 437
+  t[14] = {"0",
+           "13",
+           "00003650000",
+           "1",
+           "0",
+           "0",
+           "01",
+           "Gr\x81\xE1"
+           "e"};  // "Grüße" in code page 437
   t[99] = {"0", "99", "00021080000", "6", "0", "0", "38", ""};
   return t;
 }
@@ -49,7 +57,9 @@ TEST(ChirpCsv, ExportFillsEveryColumnChirpsWriterFills) {
   EXPECT_EQ(split[5], "Tone");
   EXPECT_EQ(split[6], "88.5");
   EXPECT_EQ(t.rows[3].fields[14], "S");  // lockout as Skip
-  EXPECT_EQ(t.rows[5].fields[16], "Gr\xC3\xBC\xC3\x9F" "e");  // UTF-8
+  EXPECT_EQ(t.rows[5].fields[16],
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");  // UTF-8
 }
 
 TEST(ChirpCsv, AMemoryFileWithASplitChannelRoundTripsToTheSameBytes) {
@@ -77,19 +87,19 @@ TEST(ChirpCsv, RecordsTheRadioCannotHoldAreNamedAndNotWritten) {
 TEST(ChirpCsv, RowsThatCannotBeAChannelAreNamedAndLeftOut) {
   const std::string text =
       "Comment,Mode,Frequency,Location,Tone,rToneFreq,Duplex,Offset\n"
-      "ok,USB,14.195,5,,69.3,,0.000000\n"                 // 2: a tone carried but not used
-      "wfm,WFM,98.1,6,,88.5,,0\n"                         // 3
-      "two metres,FM,146.52,7,,88.5,,0\n"                 // 4
-      "six metres,USB,50.125,8,,88.5,,0\n"                // 5
-      "too far,USB,14.2,100,,88.5,,0\n"                   // 6
-      "again,LSB,7.05,5,,88.5,,0\n"                       // 7
-      "odd tone,FM,29.6,8,Tone,88.6,,0\n"                 // 8
-      "tsql,FM,29.6,9,TSQL,88.5,,0\n"                     // 9
-      "fine 1 Hz,CW,7.0000001,11,,88.5,,0\n"              // 10
-      "narrow,NFM,29.6,12,,88.5,,0\n"                     // 11
-      "split to 6 m,USB,28.5,13,,88.5,split,50.5\n"       // 12
-      "repeater,FM,29.62,14,Tone,88.5,-,0.100000\n"       // 13: held as split
-      "commas,CW,7.01,3,,88.5,,0\n";                      // 14
+      "ok,USB,14.195,5,,69.3,,0.000000\n"            // 2: a tone carried but not used
+      "wfm,WFM,98.1,6,,88.5,,0\n"                    // 3
+      "two metres,FM,146.52,7,,88.5,,0\n"            // 4
+      "six metres,USB,50.125,8,,88.5,,0\n"           // 5
+      "too far,USB,14.2,100,,88.5,,0\n"              // 6
+      "again,LSB,7.05,5,,88.5,,0\n"                  // 7
+      "odd tone,FM,29.6,8,Tone,88.6,,0\n"            // 8
+      "tsql,FM,29.6,9,TSQL,88.5,,0\n"                // 9
+      "fine 1 Hz,CW,7.0000001,11,,88.5,,0\n"         // 10
+      "narrow,NFM,29.6,12,,88.5,,0\n"                // 11
+      "split to 6 m,USB,28.5,13,,88.5,split,50.5\n"  // 12
+      "repeater,FM,29.62,14,Tone,88.5,-,0.100000\n"  // 13: held as split
+      "commas,CW,7.01,3,,88.5,,0\n";                 // 14
   const Imported r = importChannels(text);
   EXPECT_EQ(r.channels, 3);
   EXPECT_EQ(r.table[5].frequency, "00014195000");
@@ -109,12 +119,15 @@ TEST(ChirpCsv, WhatTheRadioHoldsOtherwiseIsSaidWithItsRow) {
   const std::string text =
       "\xEF\xBB\xBFLocation,Name,Frequency,Duplex,Mode,Skip,Comment\n"
       "1,,7.0,off,CW,,inhibited\n"
-      "2,,7.0,,CW,," + longText + "\n"
+      "2,,7.0,,CW,," +
+      longText +
+      "\n"
       "3,,7.0,,CW,,\"a, b\"\n"
       "4,NAME,7.0,,CW,,comment\n"
       "5,only name,7.0,,CW,,\n"
       "6,,7.0,,CW,P,priority\n"
-      "7,,7.0,,CW,,Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5\n"
+      "7,,7.0,,CW,,Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC 5\n"
       "8,,7.0,,CW,,plain\n";
   const Imported r = importChannels(text);
   EXPECT_TRUE(r.problems.empty()) << r.problems.front().reason;
@@ -126,7 +139,9 @@ TEST(ChirpCsv, WhatTheRadioHoldsOtherwiseIsSaidWithItsRow) {
   EXPECT_EQ(r.table[4].notes, "comment");
   EXPECT_EQ(r.table[5].notes, "only name");
   EXPECT_EQ(r.table[6].lockout, "0");
-  EXPECT_EQ(r.table[7].notes, "Gr\x81\xE1" "e EUR 5");
+  EXPECT_EQ(r.table[7].notes,
+            "Gr\x81\xE1"
+            "e EUR 5");
   EXPECT_NE(r.changes[5].reason.find("\"\xE2\x82\xAC\" (U+20AC) became \"EUR\""), std::string::npos)
       << r.changes[5].reason;
 }

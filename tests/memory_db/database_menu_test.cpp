@@ -95,13 +95,17 @@ TEST(FileNameEntry, DrawsTheTitleTheQuestionsAndTheChannelLabels) {
   CommandTestRig r;
   typeKeys(r.rig, {"contest" + enter});
   r.rig.run([](Context& cx) { enterMemoryFileName(cx); });  // waits at the accept question
-  expectCells(r.rig, {{1, 1, " DATABASE FILE: contest.str    ", 15, 1},
-                      {2, 1, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ", 15, 3}});
+  expectCells(r.rig,
+              {{1, 1, " DATABASE FILE: contest.str    ", 15, 1},
+               {2, 1, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ", 15, 3}});
   EXPECT_EQ(r.rig.console.bells, 4);
   CommandTestRig accepted;
   typeKeys(accepted.rig, {"contest" + enter, "Y"});
   ASSERT_TRUE(accepted.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
-  expectCells(accepted.rig, {{4, 1, "00", 14}, {23, 1, "19", 14}, {4, 16, " 20 ", 14}, {23, 62, " 99 ", 14},
+  expectCells(accepted.rig, {{4, 1, "00", 14},
+                             {23, 1, "19", 14},
+                             {4, 16, " 20 ", 14},
+                             {23, 62, " 99 ", 14},
                              {2, 1, std::string(80, ' '), -1, 3}});
 }
 
@@ -207,18 +211,19 @@ TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile)
 TEST(CreateMemoryFile, ChannelsEnteredThenSavedAsAHundredLines) {
   CommandTestRig r;
   const std::size_t before = r.rig.serial.writes.size();
-  ASSERT_TRUE(r.dispatch({"U", "2", "new" + enter, "Y",
-                          "x", "0", "5", "14.195" + enter, "2", "0", "DX, window" + enter,
-                          "4", "5", ".5" + enter, "1", "1", enter,
-                          "0", "5", "14.2" + enter, "2", "0", "again" + enter,
-                          "S"}));
+  ASSERT_TRUE(r.dispatch(
+      {"U", "2",          "new" + enter, "Y", "x",   "0", "5", "14.195" + enter, "2", "0", "DX, window" + enter, "4",
+       "5", ".5" + enter, "1",           "1", enter, "0", "5", "14.2" + enter,   "2", "0", "again" + enter,      "S"}));
   EXPECT_TRUE(writesSince(r.rig, before).empty());  // the record dialogs send nothing
   const std::string file = r.rig.files.files.at("new.str");
   std::string expected;
   for (int i = 0; i < 100; ++i) {
-    if (i == 5) expected += "0, ,05,00014200000,2,0,0,01, ,again\r\n";
-    else if (i == 45) expected += "0, ,45,00000500000,1,1,0,01, ,\r\n";
-    else expected += ", ,,,,,,, ,\r\n";
+    if (i == 5)
+      expected += "0, ,05,00014200000,2,0,0,01, ,again\r\n";
+    else if (i == 45)
+      expected += "0, ,45,00000500000,1,1,0,01, ,\r\n";
+    else
+      expected += ", ,,,,,,, ,\r\n";
   }
   EXPECT_EQ(file, expected);
 }
@@ -254,8 +259,8 @@ TEST(ModifyMemoryFile, LoadsThenChangesAChannelAndSavesToTheSameFile) {
   CommandTestRig r;
   std::string text = threeChannelFile();
   r.rig.files.files["three.str"] = text;
-  ASSERT_TRUE(r.dispatch({"U", "3", "three" + enter, "Y", "x", "0", "7", "7.1" + enter, "3", "0",
-                          "changed" + enter, "s"}));
+  ASSERT_TRUE(
+      r.dispatch({"U", "3", "three" + enter, "Y", "x", "0", "7", "7.1" + enter, "3", "0", "changed" + enter, "s"}));
   const std::string saved = r.rig.files.files.at("three.str");
   EXPECT_NE(saved.find("0, ,07,00007100000,3,0,0,01, ,changed\r\n"), std::string::npos);
   EXPECT_NE(saved.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
@@ -304,7 +309,8 @@ TEST(CreateMemoryFile, ANameThatIsTakenIsReplacedOnlyAfterYes) {
   asked.rig.files.files["old.str"] = threeChannelFile();
   typeKeys(asked.rig, {"U", "2", "old" + enter, "Y"});
   asked.rig.run([](Context& cx) { dispatchKey(cx); });
-  expectCells(asked.rig, {{2, 1, " old.str EXISTS - REPLACE IT   Y/N ?", 15, 3}, {2, 62, "PRESS ESC TO ABORT ", 15, 3}});
+  expectCells(asked.rig,
+              {{2, 1, " old.str EXISTS - REPLACE IT   Y/N ?", 15, 3}, {2, 62, "PRESS ESC TO ABORT ", 15, 3}});
 }
 
 TEST(ChannelScreen, FrequencyAndModeTexts) {

@@ -64,9 +64,10 @@ TEST(LoadChecks, AChannelLoadedOverASplitChannelKeepsNoTransmitFrequency) {
   radio.state().memories[9].split = {3'700'000, sim::Mode::lsb, false, false, 1};
   // Channel 09's two halves in the file: the transmit half after the receive
   // half stays.
-  r.rig.files.files["s.str"] = "0, ,05,00014195000,2,0,0,01, ,\r\n"
-                               "0, ,09,00003600000,1,0,0,01, ,\r\n"
-                               "1, ,09,00003650000,1,0,0,01, ,\r\n";
+  r.rig.files.files["s.str"] =
+      "0, ,05,00014195000,2,0,0,01, ,\r\n"
+      "0, ,09,00003600000,1,0,0,01, ,\r\n"
+      "1, ,09,00003650000,1,0,0,01, ,\r\n";
   ASSERT_TRUE(r.dispatch(loadKeys("s")));
   EXPECT_TRUE(radio.refused().empty());
   EXPECT_EQ(radio.state().memories[5].simplex.hz, 14'195'000);
@@ -114,8 +115,8 @@ TEST(LoadProgress, TheBarFollowsThePortAndTheEndComesWithTheLastCharacter) {
   r.rig.serial.paced = true;
   std::array<ChannelRecord, 100> table{};
   for (int i = 0; i < 100; ++i)
-    table[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0",
-                                          "0", "01", ""};
+    table[static_cast<std::size_t>(i)] = {
+        "0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01", ""};
   std::string text;
   for (const std::string& line : memoryFileLines(table)) text += line;
   r.rig.files.files["full.str"] = text;

@@ -9,19 +9,17 @@
 #include <set>
 #include <sstream>
 
-#include "platform/posix_file_system.h"
 #include "core/transfers.h"
+#include "platform/posix_file_system.h"
 #include "support/fake_platform.h"
-#include "support/real_files_rig.h"
 #include "support/file_size_limit.h"
+#include "support/real_files_rig.h"
 #include "support/temp_directory.h"
 
 namespace veltrano::testing {
 namespace {
 
-ChannelRecord channel05() {
-  return ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
-}
+ChannelRecord channel05() { return ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX window"}; }
 
 // Reads every record of a file's text the way Load does.
 std::vector<ChannelRecord> readAll(TestRig& rig, const std::string& text) {
@@ -79,13 +77,12 @@ TEST(MemoryFile, ReadingRule) {
       {"LF line ends, empty notes do not take the next line",
        "0, ,05,00014195000,2,0,0,01, ,\n0, ,05,00014195000,2,0,0,01, ,DX window\n",
        {noNotes, channel05()}},
-      {"LF and CR LF mixed", "0, ,05,00014195000,2,0,0,01, ,DX window\n0, ,05,00014195000,2,0,0,01, ,\r\n",
+      {"LF and CR LF mixed",
+       "0, ,05,00014195000,2,0,0,01, ,DX window\n0, ,05,00014195000,2,0,0,01, ,\r\n",
        {channel05(), noNotes}},
       {"a quoted item then LF", "0, ,05,00014195000,2,0,0,01, ,\"DX window\"\n, ,,,,,,, ,\n", {channel05(), empty}},
-      {"a DOS end-of-file byte after the last line", "0, ,05,00014195000,2,0,0,01, ,DX window\r\n\x1a",
-       {channel05()}},
-      {"a DOS end-of-file byte right after the notes", "0, ,05,00014195000,2,0,0,01, ,DX window\x1a",
-       {channel05()}},
+      {"a DOS end-of-file byte after the last line", "0, ,05,00014195000,2,0,0,01, ,DX window\r\n\x1a", {channel05()}},
+      {"a DOS end-of-file byte right after the notes", "0, ,05,00014195000,2,0,0,01, ,DX window\x1a", {channel05()}},
       {"the same byte inside the notes is a character",
        "0, ,05,00014195000,2,0,0,01, ,DX\x1awindow\r\n",
        {ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX\x1awindow"}}},

@@ -44,7 +44,8 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(PosixTraceFile, AppendsStampedLinesAfterWhatTheFileHeld) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("cat-trace-" + std::to_string(::getpid()))).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("cat-trace-" + std::to_string(::getpid()))).string();
   std::ofstream(path) << "earlier run\n";
   {
     PosixTraceFile trace(path);

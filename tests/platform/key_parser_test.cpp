@@ -52,9 +52,11 @@ TEST(KeyParser, TerminalSequencesBecomePcKeys) {
       {"arrows in application mode", esc + "OA", {key(72)}},
       {"page keys", esc + "[5~" + esc + "[6~", {key(73), key(81)}},
       {"home end ins del", esc + "[H" + esc + "[4~" + esc + "[2~" + esc + "[3~", {key(71), key(79), key(82), key(83)}},
-      {"alt letters", esc + "a" + esc + "S" + esc + "d" + esc + "e" + esc + "t" + esc + "v",
+      {"alt letters",
+       esc + "a" + esc + "S" + esc + "d" + esc + "e" + esc + "t" + esc + "v",
        {key(30), key(31), key(32), key(18), key(20), key(47)}},
-      {"alt digits, minus, equals", esc + "1" + esc + "9" + esc + "0" + esc + "-" + esc + "=",
+      {"alt digits, minus, equals",
+       esc + "1" + esc + "9" + esc + "0" + esc + "-" + esc + "=",
        {key(120), key(128), key(129), key(130), key(131)}},
       {"ctrl-2 sends a NUL", std::string(1, '\0'), {key(3)}},
       {"utf-8 typed character", "\xC3\xA9", {"\x82"}},
@@ -141,8 +143,8 @@ TEST(KeyParser, WholeKeysComeWithoutTheTimeOut) {
 }
 
 TEST(KeyParser, EverySplitOfTheBytesGivesTheSameKeys) {
-  const std::string bytes = "a" + esc + "[15;2~" + esc + "OP\xC3\xA9" + esc + esc + "[A" + esc + "[[B" + esc +
-                            "x" + esc + "[" + std::string(40, '1') + "~b";
+  const std::string bytes = "a" + esc + "[15;2~" + esc + "OP\xC3\xA9" + esc + esc + "[A" + esc + "[[B" + esc + "x" +
+                            esc + "[" + std::string(40, '1') + "~b";
   const Keys whole = keysOf(bytes);
   ASSERT_EQ(whole.size(), 9u);
   for (std::size_t split = 1; split < bytes.size(); ++split) {

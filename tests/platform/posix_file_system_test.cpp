@@ -1,8 +1,8 @@
 // The file adapter on real files in a directory of the test's own.
 #include "platform/posix_file_system.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/platform_error.h"
 #include "support/file_size_limit.h"
@@ -184,30 +184,40 @@ TEST(PosixFileSystem, AWriteFollowsOnlyTheUsersOwnLinkToTheUsersOwnFile) {
     bool followed;
     bool needsRoot;
   } cases[] = {
-      {"the user's link to the user's file",
-       [](const TempDir& d) { fs::create_symlink("target", d / "name"); }, true, false},
-      {"a dangling link", [](const TempDir& d) {
+      {"the user's link to the user's file", [](const TempDir& d) { fs::create_symlink("target", d / "name"); }, true,
+       false},
+      {"a dangling link",
+       [](const TempDir& d) {
          fs::remove(d / "target");
          fs::create_symlink("target", d / "name");
-       }, false, false},
-      {"a link to a directory", [](const TempDir& d) {
+       },
+       false, false},
+      {"a link to a directory",
+       [](const TempDir& d) {
          fs::remove(d / "target");
          fs::create_directory(d / "target");
          fs::create_symlink("target", d / "name");
-       }, false, false},
-      {"a link to a FIFO", [](const TempDir& d) {
+       },
+       false, false},
+      {"a link to a FIFO",
+       [](const TempDir& d) {
          fs::remove(d / "target");
          ::mkfifo((d / "target").c_str(), 0600);
          fs::create_symlink("target", d / "name");
-       }, false, false},
-      {"a link that another user made", [](const TempDir& d) {
+       },
+       false, false},
+      {"a link that another user made",
+       [](const TempDir& d) {
          fs::create_symlink("target", d / "name");
          ::lchown((d / "name").c_str(), nobody, nobody);
-       }, false, true},
-      {"the user's link to another user's file", [](const TempDir& d) {
+       },
+       false, true},
+      {"the user's link to another user's file",
+       [](const TempDir& d) {
          ::chown((d / "target").c_str(), nobody, nobody);
          fs::create_symlink("target", d / "name");
-       }, false, true},
+       },
+       false, true},
   };
   for (const Case& c : cases) {
     for (const bool save : {false, true}) {
@@ -221,7 +231,8 @@ TEST(PosixFileSystem, AWriteFollowsOnlyTheUsersOwnLinkToTheUsersOwnFile) {
       c.setUp(dir);
       const std::vector<std::string> before = namesIn(dir);
       PosixFileSystem files;
-      const int failure = save ? saveThrough(files, dir / "name", "b\r\n") : appendThrough(files, dir / "name", "b\r\n");
+      const int failure =
+          save ? saveThrough(files, dir / "name", "b\r\n") : appendThrough(files, dir / "name", "b\r\n");
       EXPECT_TRUE(fs::is_symlink(dir / "name"));  // the link itself is never replaced
       EXPECT_EQ(namesIn(dir), before);            // nothing created, nothing left beside
       if (c.followed) {
@@ -309,7 +320,8 @@ TEST(PosixFileSystem, OnlyRegularFilesAreOpened) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_directory(dir / "folder");
   PosixFileSystem files;
-  for (const std::string& path : {dir / "fifo", std::string("/dev/zero"), std::string("/dev/urandom"), dir / "folder"}) {
+  for (const std::string& path :
+       {dir / "fifo", std::string("/dev/zero"), std::string("/dev/urandom"), dir / "folder"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(classOf([&] { files.openForReading(path); }), errorClass::fileNotFound);
   }

@@ -1,9 +1,10 @@
 // The rig server's port on the loopback: who is let in, found the way an
 // ident daemon finds a connection's owner, and clients told apart by numbers
 // that a new connection never gets again.
-#include <gtest/gtest.h>
+#include "platform/posix_tcp_listener.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "platform/posix_peer_owner.h"
-#include "platform/posix_tcp_listener.h"
 
 namespace veltrano {
 namespace {

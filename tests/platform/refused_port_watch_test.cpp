@@ -14,8 +14,10 @@ TEST(RefusedPortWatch, NotesEachDeviceRefusedForPermissionOnce) {
     int failOpen;
   };
   const Case opens[] = {
-      {"/dev/ttyUSB0", errorClass::permissionDenied}, {"/dev/ttyS0", errorClass::deviceUnavailable},
-      {"/dev/ttyUSB0", errorClass::permissionDenied}, {"/dev/ttyACM0", errorClass::permissionDenied},
+      {"/dev/ttyUSB0", errorClass::permissionDenied},
+      {"/dev/ttyS0", errorClass::deviceUnavailable},
+      {"/dev/ttyUSB0", errorClass::permissionDenied},
+      {"/dev/ttyACM0", errorClass::permissionDenied},
       {"/dev/ttyS1", 0},
   };
   testing::FakeSerial serial;

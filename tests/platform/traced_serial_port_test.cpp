@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "program/program.h"
 #include "core/transfers.h"
 #include "platform/posix_trace_file.h"
+#include "program/program.h"
 #include "support/fake_platform.h"
 
 namespace veltrano {
@@ -16,8 +16,8 @@ namespace {
 
 using testing::FakeSerial;
 using testing::FakeTrace;
-using testing::TestRig;
 using testing::ScriptExhausted;
+using testing::TestRig;
 using testing::vfoA;
 
 TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
@@ -36,8 +36,8 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   }
   EXPECT_EQ(exitCode, 0);
   const std::vector<std::string> expected{
-      "= open /dev/ttyS0", "= close", "= open /dev/ttyS0", "> A", "> I", "> 1", "> ;",
-      "> FL;PT;SL; SH;IF;", "< " + reply, "= close"};
+      "= open /dev/ttyS0", "= close", "= open /dev/ttyS0", "> A", "> I", "> 1", "> ;", "> FL;PT;SL; SH;IF;",
+      "< " + reply,        "= close"};
   EXPECT_EQ(trace.lines, expected);
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
 }
@@ -51,14 +51,21 @@ TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"refused open", [](FakeSerial& s) { s.failOpen = errorClass::permissionDenied; },
-       [](SerialPort& p) { p.open("/dev/ttyUSB0"); }, errorClass::permissionDenied,
+      {"refused open",
+       [](FakeSerial& s) { s.failOpen = errorClass::permissionDenied; },
+       [](SerialPort& p) { p.open("/dev/ttyUSB0"); },
+       errorClass::permissionDenied,
        {"! open: error 70: /dev/ttyUSB0: cannot open"}},
-      {"write time-out", [](FakeSerial& s) { s.failWrite = errorClass::deviceTimeout; },
-       [](SerialPort& p) { p.write("IF;"); }, errorClass::deviceTimeout,
+      {"write time-out",
+       [](FakeSerial& s) { s.failWrite = errorClass::deviceTimeout; },
+       [](SerialPort& p) { p.write("IF;"); },
+       errorClass::deviceTimeout,
        {"> IF;", "! write: error 24: write failed"}},
-      {"device gone", [](FakeSerial& s) { s.failWaiting = errorClass::deviceFault; },
-       [](SerialPort& p) { p.waiting(); }, errorClass::deviceFault, {"! read: error 25: device gone"}},
+      {"device gone",
+       [](FakeSerial& s) { s.failWaiting = errorClass::deviceFault; },
+       [](SerialPort& p) { p.waiting(); },
+       errorClass::deviceFault,
+       {"! read: error 25: device gone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

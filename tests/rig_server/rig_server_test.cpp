@@ -2,6 +2,8 @@
 // TS-850 (the same lines, recorded from rigctld, are held against the running
 // program in tests/e2e/rigctl), sets that wait for the radio screen, and
 // clients that break the limits.
+#include "rig_server/rig_server.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,20 +12,19 @@
 
 #include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
+#include "platform/keyboard.h"
 #include "rig_server/rig_protocol.h"
-#include "rig_server/rig_server.h"
 #include "support/fake_platform.h"
 #include "support/simulated_radio.h"
-#include "platform/keyboard.h"
 
 namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
 using testing::IfReply;
-using testing::vfoA;
 using testing::SimulatedRadio;
 using testing::TestRig;
+using testing::vfoA;
 
 // The simulated radio as it starts: VFO A on 14.195 MHz in USB, 2.7 kHz filters.
 constexpr const char* startStatus = "IF00014195000     +000000 0002000008 ;";
@@ -197,8 +198,7 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
       {"\\get_powerstat", "1\n"},
       {"\\get_lock_mode", "0\nRPRT 0\n"},
       {"\\get_vfo_info VFOA", "14195000\nUSB\n2700\n0\n0\n"},
-      {",\\get_vfo_info VFOA",
-       "get_vfo_info: VFOA,Freq: 14195000,Mode: USB,Width: 2700,Split: 0,SatMode: 0,RPRT 0\n"},
+      {",\\get_vfo_info VFOA", "get_vfo_info: VFOA,Freq: 14195000,Mode: USB,Width: 2700,Split: 0,SatMode: 0,RPRT 0\n"},
       {"+\\set_freq 14195000", "set_freq: 14195000\nRPRT 0\n"},
       {"+x", "get_split_mode:\nTX Mode: USB\nTX Passband: 2700\nRPRT 0\n"},
       {"+k", "get_split_freq_mode:\nTX Frequency: 14195000\nTX Mode: USB\nTX Passband: 2700\nRPRT 0\n"},
@@ -233,8 +233,9 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
 TEST(RigServerOnTheRadio, TheModesAreListedWithHamlibsPassbands) {
   ProgramWithServer program("+\\get_modes");
   const std::string& answer = program.answer();
-  EXPECT_TRUE(answer.starts_with("get_modes:\nModes: AM CW USB LSB RTTY FM CWR RTTYR\nBandwidths:\n"
-                                 "\tAM\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\n"))
+  EXPECT_TRUE(
+      answer.starts_with("get_modes:\nModes: AM CW USB LSB RTTY FM CWR RTTYR\nBandwidths:\n"
+                         "\tAM\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\n"))
       << answer;
   EXPECT_TRUE(answer.ends_with("\tRTTYR\tNormal: 12.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\nRPRT 0\n")) << answer;
 }
@@ -288,8 +289,7 @@ TEST(RigProtocol, AnExtendedChkVfoMakesTheNextAnswerExtended) {
 // frequency and mode set, the transmitter keyed and released, split off again
 // on the VFO in use; the radio does each, and refuses nothing.
 TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
-  ProgramWithServer program(
-      "S 1 VFOB\nI 14076000\nX USB 2700\nx\nk\ns\nT 1\nT 0\nS 0 currVFO\ns");
+  ProgramWithServer program("S 1 VFOB\nI 14076000\nX USB 2700\nx\nk\ns\nT 1\nT 0\nS 0 currVFO\ns");
   EXPECT_EQ("RPRT 0\nRPRT 0\nRPRT 0\nUSB\n2700\n14076000\nUSB\n2700\n1\nVFOB\nRPRT 0\nRPRT 0\nRPRT 0\n0\ncurrVFO\n",
             program.answer());
   EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FB;", "TX;", "RX;",
@@ -550,9 +550,9 @@ TEST(RigCommands, MeterReadingsBecomeHamlibsLevels) {
     const char* level;
     const char* answer;  // empty: the reading does not read
   } rows[] = {
-      {"RM10000", "SWR", "1.000000"},  {"RM10015", "SWR", "3.000000"},   {"RM10029", "SWR", "59.000000"},
+      {"RM10000", "SWR", "1.000000"},   {"RM10015", "SWR", "3.000000"},  {"RM10029", "SWR", "59.000000"},
       {"RM10030", "SWR", "150.000000"}, {"RM20030", "COMP", "1.000000"}, {"RM30015", "ALC", "0.500000"},
-      {"RM20015", "SWR", ""},          {"RM1001", "SWR", ""},           {"RM1001x", "SWR", ""},
+      {"RM20015", "SWR", ""},           {"RM1001", "SWR", ""},           {"RM1001x", "SWR", ""},
   };
   const RigCommandRow* row = findRigCommand("l");
   for (const Row& r : rows) {

@@ -8,10 +8,30 @@ namespace veltrano::sim {
 namespace {
 
 TEST(CommandLine, TakesEveryOption) {
-  const auto parsed = parseCommandLine({"--link", "/tmp/ts850", "--trace", "--seed", "9", "--no-pacing",
-                                        "--latency", "1200", "--error-every", "5", "--busy-every", "6",
-                                        "--drop-every", "7", "--silent-every", "8", "--silent-ms", "300",
-                                        "--meter-ms", "250", "--scan-ms", "100", "--repeat-replies", "40"});
+  const auto parsed = parseCommandLine({"--link",
+                                        "/tmp/ts850",
+                                        "--trace",
+                                        "--seed",
+                                        "9",
+                                        "--no-pacing",
+                                        "--latency",
+                                        "1200",
+                                        "--error-every",
+                                        "5",
+                                        "--busy-every",
+                                        "6",
+                                        "--drop-every",
+                                        "7",
+                                        "--silent-every",
+                                        "8",
+                                        "--silent-ms",
+                                        "300",
+                                        "--meter-ms",
+                                        "250",
+                                        "--scan-ms",
+                                        "100",
+                                        "--repeat-replies",
+                                        "40"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const CommandLine& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.linkPath, "/tmp/ts850");
@@ -40,8 +60,9 @@ TEST(CommandLine, DefaultsArePacedWithNoFaults) {
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--seed"}, {"--seed", "x"}, {"--latency", "-5"}, {"--frobnicate", "3"},
-      {"--trace", "radio.log"}};  // the trace goes to standard output and takes no file
+      {"--bogus"},           {"--seed"},
+      {"--seed", "x"},       {"--latency", "-5"},
+      {"--frobnicate", "3"}, {"--trace", "radio.log"}};  // the trace goes to standard output and takes no file
   for (const auto& arguments : bad) {
     SCOPED_TRACE(arguments.front());
     const auto parsed = parseCommandLine(arguments);
@@ -59,7 +80,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.text.starts_with("Usage: ts850sim [OPTION]...\n")) << help.text;
   const Usage version = std::get<Usage>(parseCommandLine({"--version"}));
   EXPECT_FALSE(version.error);
-  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) [0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
+  EXPECT_TRUE(std::regex_search(version.text, std::regex("^ts850sim [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) "
+                                                         "[0-9]{4} .*\nLicense .*\n.*\nThere is NO WARRANTY.*\n$")))
       << version.text;
 }
 

@@ -1,9 +1,10 @@
+#include "sim/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "sim/command_table.h"
 #include "sim/transceiver.h"
 
 namespace veltrano::sim {

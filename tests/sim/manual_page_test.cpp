@@ -85,7 +85,8 @@ TEST(ManualPage, ShowsTheValueAnOptionTakes) {
   const std::string help = std::get<Usage>(parseCommandLine({"--help"})).text;
   const std::regex withValue("\\n +(--[a-z][a-z-]*) ([A-Z]+) ");
   int seen = 0;
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), withValue); it != std::sregex_iterator(); ++it, ++seen) {
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), withValue); it != std::sregex_iterator();
+       ++it, ++seen) {
     SCOPED_TRACE((*it)[1].str());
     EXPECT_NE(synopsis.find(roff((*it)[1]) + "\\ \\fI" + (*it)[2].str() + "\\fP"), std::string::npos);
   }

@@ -41,8 +41,8 @@ TEST(SMeter, TheRadioReadsTheWalkAtItsPace) {
   radio.advance(Millis(999));
   EXPECT_EQ(radio.state().sMeter, expected[3]);
   radio.advance(Millis(1000));
-  EXPECT_EQ(radio.receive("SM;", Millis(1000)), "SM00" + std::string(expected[4] < 10 ? "0" : "") +
-                                                     std::to_string(expected[4]) + ";");
+  EXPECT_EQ(radio.receive("SM;", Millis(1000)),
+            "SM00" + std::string(expected[4] < 10 ? "0" : "") + std::to_string(expected[4]) + ";");
 }
 
 }  // namespace

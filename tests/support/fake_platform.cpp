@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "program/program.h"
 #include "core/transfers.h"
+#include "program/program.h"
 
 namespace veltrano::testing {
 

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "program/program.h"
 #include "core/context.h"
 #include "platform/cat_trace.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 #include "platform/tcp_listener.h"
+#include "program/program.h"
 
 namespace veltrano::testing {
 
@@ -93,8 +93,8 @@ class FakeSerial : public SerialPort {
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
-  int failWrite = 0;       // every write fails
-  int failWaiting = 0;     // the device disappears
+  int failWrite = 0;    // every write fails
+  int failWaiting = 0;  // the device disappears
   // Answers the radio gives to what is written: at once, or, with
   // answersAtNextWait, while the program next waits (as a real radio's
   // answers take their time).
@@ -292,9 +292,9 @@ class TestRig {
   Context cx{platform, Settings{}, programHooks()};
 
   // Script steps.
-  TestRig& key(const std::string& k);  // one key, typed while the program waits
+  TestRig& key(const std::string& k);              // one key, typed while the program waits
   TestRig& keys(const std::string& ordinaryKeys);  // each character, a step of its own
-  TestRig& radio(const std::string& chars);  // the radio sends these while the program waits
+  TestRig& radio(const std::string& chars);        // the radio sends these while the program waits
   TestRig& step(Step s);
   TestRig& then(std::function<void()> action);  // happens while the program waits
 

@@ -10,9 +10,7 @@ namespace veltrano::testing {
 // Puts a locale in force for a scope, and the previous one back after it.
 class LocaleScope {
  public:
-  explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
-    std::setlocale(LC_ALL, name);
-  }
+  explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, name); }
   ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
   LocaleScope(const LocaleScope&) = delete;
   LocaleScope& operator=(const LocaleScope&) = delete;
@@ -24,9 +22,8 @@ class LocaleScope {
 // The name of an installed locale with one byte per character, or nullptr.
 inline const char* eightBitLocale() {
   static const char* const found = [] {
-    const char* const candidates[] = {"en_US.ISO-8859-1", "en_US.iso88591", "de_DE.ISO-8859-1",
-                                      "de_DE.iso88591",   "fr_FR.ISO-8859-1", "en_GB.ISO-8859-1",
-                                      "en_US.ISO-8859-15", "de_DE@euro"};
+    const char* const candidates[] = {"en_US.ISO-8859-1", "en_US.iso88591",   "de_DE.ISO-8859-1",  "de_DE.iso88591",
+                                      "fr_FR.ISO-8859-1", "en_GB.ISO-8859-1", "en_US.ISO-8859-15", "de_DE@euro"};
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const char* result = nullptr;
     for (const char* name : candidates) {

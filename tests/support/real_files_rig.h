@@ -2,8 +2,8 @@
 // The program on the fakes, except that its files are real ones: the POSIX
 // file adapter, in whatever directory the test is in. Right after start-up on
 // port 1, reception armed.
-#include "program/program.h"
 #include "platform/posix_file_system.h"
+#include "program/program.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {

@@ -34,9 +34,7 @@ inline void expectCells(const TestRig& rig, const std::vector<Cells>& cells) {
 }
 
 // The message row as a plain cyan bar.
-inline void expectPlainMessageRow(const TestRig& rig) {
-  expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}});
-}
+inline void expectPlainMessageRow(const TestRig& rig) { expectCells(rig, {{13, 1, std::string(80, ' '), -1, 3}}); }
 
 // Where two screens differ: (row, column) of every cell whose character or
 // colours changed, row by row.

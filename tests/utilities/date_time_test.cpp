@@ -22,7 +22,7 @@ TEST(DateTime, ShownOverTheTitleForAPauseThenTheTitleAgain) {
   const WaitRequest& pause = r.rig.waiter.requests.back();
   EXPECT_EQ(pause.timeoutMs, 1500);
   EXPECT_EQ(pause.keyboardFd, -1);  // keys typed meanwhile wait for the dispatcher
-  EXPECT_GE(pause.serialFd, 0);      // the radio's replies are handled meanwhile
+  EXPECT_GE(pause.serialFd, 0);     // the radio's replies are handled meanwhile
   expectCells(r.rig, {{10, 26, title, 1, 7}});
   EXPECT_EQ(r.pending(), "IF;");
 }

@@ -7,9 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "process.h"
-
 #include "database_texts.h"
+#include "process.h"
 #include "radio_fixture.h"
 
 namespace e2e {
@@ -42,7 +41,6 @@ std::string withoutNotes(std::string text) {
   for (std::string line; std::getline(lines, line);) out += line.substr(0, line.rfind(',') + 1) + "\r\n";
   return out;
 }
-
 
 TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   ASSERT_TRUE(startAtRadioScreen());
@@ -81,9 +79,8 @@ TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   screen().press("Enter");
   ASSERT_TRUE(screen().waitForScreen({{2, 1, kAcceptQuestion}}));
   screen().type("y");
-  ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "},
-                                      {2, 58, " evening.str : CLOSED "},
-                                      {9, 3, " 14.19500 USB"}}));
+  ASSERT_TRUE(screen().waitForScreen(
+      {{2, 1, " PRESS ANY KEY TO RESUME "}, {2, 58, " evening.str : CLOSED "}, {9, 3, " 14.19500 USB"}}));
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {4, 39, "VFO A  - "}}));
   EXPECT_NE(radioTrace().find("MW0 050001419500020001 ;"), std::string::npos) << radioTrace();
@@ -92,9 +89,8 @@ TEST_F(Database, ChannelEnteredSavedLoadedAndRecalled) {
   // The radio's channel 05 holds it, and the notes show while it is in use.
   ASSERT_TRUE(openDialog("F3", 2, "MEMORY CHANNEL (Enter 2 Digits) ? :"));
   screen().type("05");
-  ASSERT_TRUE(screen().waitForScreen({{6, 37, "\u25ba M.CH 05 - 14.195.00"},
-                                      {6, 72, "USB"},
-                                      {13, 2, "MCHL 05: DX  window"}}));
+  ASSERT_TRUE(
+      screen().waitForScreen({{6, 37, "\u25ba M.CH 05 - 14.195.00"}, {6, 72, "USB"}, {13, 2, "MCHL 05: DX  window"}}));
 }
 
 // A memory file with a radio command inside a field: the record is left
@@ -139,10 +135,9 @@ TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip)
            c.rowContains(3, " OF 100 CHANNELS");
   }));
   EXPECT_FALSE(screen().capture().rowContains(2, "PRESS ANY KEY"));
-  ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "},
-                                      {3, 1, " 100 CHANNELS SENT TO THE RADIO "},
-                                      {23, 65, " 14.09900 USB"}},
-                                     Millis(30000)));
+  ASSERT_TRUE(screen().waitForScreen(
+      {{2, 1, " PRESS ANY KEY TO RESUME "}, {3, 1, " 100 CHANNELS SENT TO THE RADIO "}, {23, 65, " 14.09900 USB"}},
+      Millis(30000)));
   EXPECT_NE(radioTrace().find("MW0 990001409900020001 ;"), std::string::npos);  // the last one reached the radio
   EXPECT_EQ(radioTrace().find("?;"), std::string::npos);
   screen().type("x");

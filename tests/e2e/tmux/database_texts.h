@@ -6,7 +6,6 @@ namespace e2e {
 
 inline const std::string kFileQuestion = " FILENAME  ( .str extension will be appended ) ? ";
 inline const std::string kAcceptQuestion = " ACCEPT FILENAME    Y/N ?";
-inline const std::string kChannelQuestion =
-    " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?";
+inline const std::string kChannelQuestion = " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?";
 
 }  // namespace e2e

@@ -29,8 +29,8 @@ TEST_F(Faults, ARadioSilentForAWhileIsShownOnceItAnswers) {
   ASSERT_TRUE(startRadio({"--silent-every", "2", "--silent-ms", "1500"}));
   ASSERT_TRUE(startProgram());
   screen().type("1");
-  ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}, {4, 39, "VFO A  - "}}, 8,
-                                 Millis(2500)));
+  ASSERT_TRUE(
+      screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}, {4, 39, "VFO A  - "}}, 8, Millis(2500)));
   ASSERT_TRUE(screen().sendUntil("PageUp", {{15, 2, "F1:  RCVE SOURCE"}}, 5, Millis(4000)));
   EXPECT_TRUE(quitsCleanly(screen()));
 }
@@ -41,15 +41,14 @@ TEST_F(Faults, ErrorAnswersAndLostCharactersThenGoodReplies) {
   ASSERT_TRUE(startProgram());
   screen().type("1");
   // Garbled replies come and go; the screen still comes to show the radio.
-  ASSERT_TRUE(screen().sendUntil("PageDown", {{4, 39, "VFO A  - "}, {12, 28, "KENWOOD VELTRANO"}}, 8,
-                                 Millis(2500)));
+  ASSERT_TRUE(screen().sendUntil("PageDown", {{4, 39, "VFO A  - "}, {12, 28, "KENWOOD VELTRANO"}}, 8, Millis(2500)));
   for (const char* key : {"Up", "Down", "PageDown", "PageUp"}) screen().press(key);
   // Through the garbled replies the program goes on taking keys, and the
   // radio screen stays.
   ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}, {12, 28, "KENWOOD VELTRANO"}}, 8,
                                  Millis(2500)));
-  ASSERT_TRUE(screen().sendUntil("PageUp", {{15, 2, "F1:  RCVE SOURCE"}, {12, 28, "KENWOOD VELTRANO"}}, 8,
-                                 Millis(2500)));
+  ASSERT_TRUE(
+      screen().sendUntil("PageUp", {{15, 2, "F1:  RCVE SOURCE"}, {12, 28, "KENWOOD VELTRANO"}}, 8, Millis(2500)));
   EXPECT_TRUE(quitsCleanly(screen()));
 }
 
@@ -58,9 +57,9 @@ TEST_F(Faults, ARadioThatGoesAwayBringsThePortErrorPrompt) {
   stopRadio();
   // The next cycle's write finds the port gone.
   screen().press("PageDown");
-  ASSERT_TRUE(screen().waitForScreen(
-      {{12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."},
-       {16, 23, " Press C to continue or Q to quit. "}}));
+  ASSERT_TRUE(
+      screen().waitForScreen({{12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."},
+                              {16, 23, " Press C to continue or Q to quit. "}}));
   EXPECT_TRUE(quitsCleanly(screen()));
 }
 

@@ -2,13 +2,12 @@
 // the session list, appended to logbook.lgb and listed from it; then the
 // date and time over the radio's title.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -89,8 +88,8 @@ TEST_F(Logbook, DateAndTimeOverTheTitleThenTheTitleAgain) {
   ASSERT_TRUE(startAtRadioScreen());
   ASSERT_TRUE(screen().waitForScreen({{10, 26, kTitle}}));
   const auto dateShown = [](const ScreenCapture& s) {
-    return s.text(10, 26, 6) == "      " && std::regex_match(s.text(10, 32, 10), kDate) &&
-           s.text(10, 42, 1) == " " && std::regex_match(s.text(10, 43, 8), kTime) && s.text(10, 51, 5) == "     ";
+    return s.text(10, 26, 6) == "      " && std::regex_match(s.text(10, 32, 10), kDate) && s.text(10, 42, 1) == " " &&
+           std::regex_match(s.text(10, 43, 8), kTime) && s.text(10, 51, 5) == "     ";
   };
   bool shown = false;
   for (int attempt = 0; attempt < 5 && !shown; ++attempt) {

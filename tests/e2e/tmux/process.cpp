@@ -52,8 +52,7 @@ int statusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitSt
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extraEnvironment) {
+CommandResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
   CommandResult result;
   std::vector<std::string> args = argv;
   std::vector<std::string> env = environmentWith(extraEnvironment);

@@ -16,8 +16,7 @@ struct CommandResult {
 
 // Runs argv[0] (looked up on PATH) and waits for it. extraEnvironment holds
 // "NAME=value" entries to set and "NAME" entries to remove.
-CommandResult runCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extraEnvironment = {});
+CommandResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 
 // True if argv[0] can be found and started.
 bool canRun(const std::string& program);

@@ -59,10 +59,14 @@ long frequencyFromField(const std::string& field) {
 std::string frequencyField(long tenHz) {
   const std::string s = " " + std::to_string(tenHz);
   switch (s.size()) {
-    case 8: return s.substr(0, 3) + "." + s.substr(3, 3) + "." + s.substr(6, 2);
-    case 7: return " " + s.substr(0, 2) + "." + s.substr(2, 3) + "." + s.substr(5, 2);
-    case 6: return "   ." + s.substr(1, 3) + "." + s.substr(4, 2);
-    default: return s;
+    case 8:
+      return s.substr(0, 3) + "." + s.substr(3, 3) + "." + s.substr(6, 2);
+    case 7:
+      return " " + s.substr(0, 2) + "." + s.substr(2, 3) + "." + s.substr(5, 2);
+    case 6:
+      return "   ." + s.substr(1, 3) + "." + s.substr(4, 2);
+    default:
+      return s;
   }
 }
 
@@ -101,8 +105,8 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
   // The S-meter needle is held still, so that a test that reads the meter
   // or the radio's traffic sees only what it caused. Options given later
   // override this.
-  std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0", "--meter-ms",
-                                "3600000", "--trace", "--link", radioLink()};
+  std::vector<std::string> argv{VELTRANO_E2E_RADIO, "--no-pacing", "--latency", "0",        "--meter-ms",
+                                "3600000",          "--trace",     "--link",    radioLink()};
   argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
   if (!radio_.start(argv, directory_ + "/radio.log")) {
     return ::testing::AssertionFailure() << "cannot start " << VELTRANO_E2E_RADIO;
@@ -119,15 +123,14 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
       return ::testing::AssertionFailure() << "ts850sim ended at once: " << radioTrace();
     }
     if (Clock::now() > deadline) {
-      return ::testing::AssertionFailure() << "ts850sim made no link at " << radioLink() << ": "
-                                           << radioTrace();
+      return ::testing::AssertionFailure() << "ts850sim made no link at " << radioLink() << ": " << radioTrace();
     }
     std::this_thread::sleep_for(Millis(5));
   }
 }
 
-::testing::AssertionResult VeltranoTest::startProgram(std::vector<std::string> arguments, int width,
-                                                      int height, const std::string& term) {
+::testing::AssertionResult VeltranoTest::startProgram(std::vector<std::string> arguments, int width, int height,
+                                                      const std::string& term) {
   if (arguments.empty()) arguments = {"--com1", radioLink()};
   std::vector<std::string> command{VELTRANO_E2E_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -161,9 +164,8 @@ std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/ra
 }
 
 ::testing::AssertionResult VeltranoTest::waitForWatchedEnd() {
-  return session_->waitUntil("the program to end", [&](const ScreenCapture&) {
-    return !terminalModes("after").empty();
-  });
+  return session_->waitUntil("the program to end",
+                             [&](const ScreenCapture&) { return !terminalModes("after").empty(); });
 }
 
 std::string VeltranoTest::terminalModes(const std::string& when) const {
@@ -186,17 +188,15 @@ int VeltranoTest::programPid() const {
   options.command = std::move(command);
   if (auto started = session_->start(options); !started) return started;
   // The port question is the last thing drawn on the title screen.
-  return session_->waitForScreen({{22, 3, " Which Comport is your IF-232C connected to ?  Comport (1)"},
-                                  {23, 50, "Comport (3)   Comport (4)"}});
+  return session_->waitForScreen(
+      {{22, 3, " Which Comport is your IF-232C connected to ?  Comport (1)"}, {23, 50, "Comport (3)   Comport (4)"}});
 }
 
 ::testing::AssertionResult VeltranoTest::chooseComPort1() {
   session_->type("1");
-  return session_->waitUntil("the radio screen with VFO A, its frequency and its mode",
-                             [](const ScreenCapture& s) {
-                               return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0 &&
-                                      s.text(4, 72, 2) != "  ";
-                             });
+  return session_->waitUntil("the radio screen with VFO A, its frequency and its mode", [](const ScreenCapture& s) {
+    return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0 && s.text(4, 72, 2) != "  ";
+  });
 }
 
 ::testing::AssertionResult VeltranoTest::startAtRadioScreen(const std::vector<std::string>& radioOptions) {
@@ -205,8 +205,7 @@ int VeltranoTest::programPid() const {
   return chooseComPort1();
 }
 
-::testing::AssertionResult VeltranoTest::openDialog(const std::string& key, int column,
-                                                    const std::string& question) {
+::testing::AssertionResult VeltranoTest::openDialog(const std::string& key, int column, const std::string& question) {
   return session_->sendUntil(key, {{13, column, question}});
 }
 

@@ -30,8 +30,8 @@ class VeltranoTest : public ::testing::Test {
   ::testing::AssertionResult startRadio(const std::vector<std::string>& extraOptions = {});
   // Starts veltrano in tmux with the given arguments (by default the radio's
   // link as COM1) and waits for the title screen's port question.
-  ::testing::AssertionResult startProgram(std::vector<std::string> arguments = {}, int width = 80,
-                                          int height = 25, const std::string& term = "tmux-256color");
+  ::testing::AssertionResult startProgram(std::vector<std::string> arguments = {}, int width = 80, int height = 25,
+                                          const std::string& term = "tmux-256color");
   // The same, with a small shell around the program that notes the
   // terminal's modes (stty -g) before and after it and the program's process
   // id, for the tests of how the program leaves the terminal. The shell ends,

@@ -75,8 +75,7 @@ TEST_F(RadioKeys, ArrowsTuneByTheStepShownInTheStepBox) {
 
 TEST_F(RadioKeys, ModeKeyF4ChoosesCw) {
   ASSERT_TRUE(startAtRadioScreen());
-  ASSERT_TRUE(openDialog("F4", 1,
-                         " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?"));
+  ASSERT_TRUE(openDialog("F4", 1, " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?"));
   // "7" is not offered: the question stays, and the dialog throws away what
   // was typed behind it, so the "3" may have to come again. (A second "3"
   // reaching the radio screen is a key without a meaning there.)
@@ -119,8 +118,7 @@ TEST_F(RadioKeys, PitchAndNarrowPassband) {
   ASSERT_TRUE(startAtRadioScreen());
   ASSERT_TRUE(screen().waitForScreen({{8, 20, "CWP-"}}));
 
-  ASSERT_TRUE(openDialog("P", 2,
-                         "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?"));
+  ASSERT_TRUE(openDialog("P", 2, "CW PITCH:  (1) 500 HZ   (2) 600 HZ   (3) 700 HZ   (4) 800 HZ   (5) 1000 HZ ?"));
   screen().type("5");
   ASSERT_TRUE(screen().waitForScreen({{8, 20, "CWP-1000"}, {13, 1, kBlankRow}}));
   ASSERT_TRUE(openDialog("p", 2, "CW PITCH:"));
@@ -129,8 +127,8 @@ TEST_F(RadioKeys, PitchAndNarrowPassband) {
 
   ASSERT_TRUE(openDialog("W", 2, " (D)isplay  or  (S)et  Passband ?"));
   screen().type("S");
-  ASSERT_TRUE(screen().waitForScreen(
-      {{13, 2, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"}}));
+  ASSERT_TRUE(
+      screen().waitForScreen({{13, 2, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?"}}));
   screen().type("3");
   // NARROW: six blocks of the left half go black, the right half keeps five
   // white blocks beside the red centre.
@@ -162,24 +160,24 @@ TEST_F(RadioKeys, ModelNameAndSecondHelpPage) {
   EXPECT_TRUE(screen().waitForScreen({{10, 26, "KENWOOD HF TRANSCEIVER TS-850S "}}));
 
   ASSERT_TRUE(screen().sendUntil("PageDown", {
-      {15, 1, "U KEY: DATABASE UTILITIES"},
-      {15, 55, "ALT-A KEY: APPEND LOGBOOK"},
-      {17, 1, "Z KEY: MODEL IDENTIFICATION"},
-      {18, 1, "! KEY: RESET PROGRAM"},
-      {21, 55, "  PAGE UP: FIRST SCREEN"},
-      {14, 1, kBlankRow},
-      {22, 1, kBlankRow},
-      {24, 1, kBlankRow},
-      notShown(0, "F1:  RCVE SOURCE"),
-  }));
+                                                 {15, 1, "U KEY: DATABASE UTILITIES"},
+                                                 {15, 55, "ALT-A KEY: APPEND LOGBOOK"},
+                                                 {17, 1, "Z KEY: MODEL IDENTIFICATION"},
+                                                 {18, 1, "! KEY: RESET PROGRAM"},
+                                                 {21, 55, "  PAGE UP: FIRST SCREEN"},
+                                                 {14, 1, kBlankRow},
+                                                 {22, 1, kBlankRow},
+                                                 {24, 1, kBlankRow},
+                                                 notShown(0, "F1:  RCVE SOURCE"),
+                                             }));
 
   ASSERT_TRUE(screen().sendUntil("PageUp", {
-      {15, 2, "F1:  RCVE SOURCE"},
-      {24, 60, "PAGE DN: NEXT SCREEN"},
-      {14, 1, kBlankRow},
-      notShown(0, "U KEY: DATABASE UTILITIES"),
-      notShown(0, "ALT-"),
-  }));
+                                               {15, 2, "F1:  RCVE SOURCE"},
+                                               {24, 60, "PAGE DN: NEXT SCREEN"},
+                                               {14, 1, kBlankRow},
+                                               notShown(0, "U KEY: DATABASE UTILITIES"),
+                                               notShown(0, "ALT-"),
+                                           }));
 }
 
 // The S-meter bar stands only from the SM reply to the next reply (a tenth of

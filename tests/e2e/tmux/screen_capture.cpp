@@ -130,8 +130,7 @@ ScreenCapture::ScreenCapture(const std::string& captured, int width, int height)
     if (c == 0x1b) {
       if (i + 1 < captured.size() && captured[i + 1] == '[') {
         std::size_t end = i + 2;
-        while (end < captured.size() &&
-               !(captured[end] >= 0x40 && captured[end] <= 0x7e)) {
+        while (end < captured.size() && !(captured[end] >= 0x40 && captured[end] <= 0x7e)) {
           ++end;
         }
         if (end < captured.size() && captured[end] == 'm') {
@@ -212,9 +211,7 @@ std::string ScreenCapture::dump() const {
 }
 
 std::string describe(const CellStyle& style) {
-  auto name = [](int colour) {
-    return colour == kDefaultColour ? std::string("default") : std::to_string(colour);
-  };
+  auto name = [](int colour) { return colour == kDefaultColour ? std::string("default") : std::to_string(colour); };
   std::string out = name(style.foreground) + " on " + name(style.background);
   if (style.bold) out += ", bold";
   if (style.blink) out += ", blinking";

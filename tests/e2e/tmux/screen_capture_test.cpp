@@ -1,9 +1,10 @@
 // The screen reader itself, on captures as tmux writes them: the other tests
 // lean on it to say which colour a cell has.
+#include "screen_capture.h"
+
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
-#include "screen_capture.h"
 
 namespace e2e {
 namespace {

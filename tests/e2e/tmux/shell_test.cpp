@@ -50,7 +50,8 @@ TEST_F(ShellKey, ShellOnTheSameTerminalThenBackToTheRadioScreen) {
   ASSERT_TRUE(answered);
   screen().type("exit");
   screen().press("Enter");
-  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {15, 2, "F1:  RCVE SOURCE"}, {4, 39, "VFO A  - "}}));
+  ASSERT_TRUE(
+      screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}, {15, 2, "F1:  RCVE SOURCE"}, {4, 39, "VFO A  - "}}));
   // The keys work as before.
   ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}}));
 }
@@ -134,9 +135,8 @@ int ShellKey::openShell() {
   std::remove((directory() + "/shell.pid").c_str());
   screen().press("M-s");
   int pid = -1;
-  if (!screen().waitUntil("the shell to run", [&](const ScreenCapture&) {
-        return (pid = pidIn(directory() + "/shell.pid")) > 0;
-      })) {
+  if (!screen().waitUntil("the shell to run",
+                          [&](const ScreenCapture&) { return (pid = pidIn(directory() + "/shell.pid")) > 0; })) {
     return -1;
   }
   return pid;

@@ -38,10 +38,12 @@ TEST_F(StartUp, TitleScreenAsksForThePortThenTheRadioScreenShowsTheRadio) {
   ASSERT_TRUE(screen().waitForScreen({
       notShown(0, "Which Comport"),
       {4, 37, "\u25ba"},  // the active-line marker on the VFO A line
-      {3, 5, "s\u2500\u252c\u2500\u252c\u2500\u252c\u2500\u2500\u252c\u2500\u2500\u252c\u2500\u2500\u252c"
-             "\u2500\u2500\u2510  8.83   455"},
-      {5, 6, "\u2514\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500"
-             "\u2534\u2500 w"},
+      {3, 5,
+       "s\u2500\u252c\u2500\u252c\u2500\u252c\u2500\u2500\u252c\u2500\u2500\u252c\u2500\u2500\u252c"
+       "\u2500\u2500\u2510  8.83   455"},
+      {5, 6,
+       "\u2514\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500\u2534\u2500\u2500"
+       "\u2534\u2500 w"},
       {6, 26, "[10   HZ]"},
       {7, 27, "  inc  "},
       {7, 40, "LO-SLOPE-HI"},
@@ -85,29 +87,22 @@ TEST_F(StartUp, TitleScreenColours) {
 TEST_F(StartUp, RadioScreenColours) {
   ASSERT_TRUE(startAtRadioScreen());
   EXPECT_TRUE(screen().waitForStyles({
-      {4, 72, "U", 10, 0},  // the mode name, USB in light green
-      {4, 73, "S", 10, 0},
-      {4, 74, "B", 10, 0},
-      {4, 37, "\u25ba", 11, 0},  // active-line marker
-      {4, 39, "V", 15, 0},       // "VFO "
-      {4, 43, "A", 11, 0},       // "A  - "
-      {4, 49, "1", 15, 0},       // the frequency
-      {8, 5, "R", 10, 0},        // "RCVE"
-      {3, 5, "s", 15, 0},        // S-meter scale, white part ...
-      {3, 14, "\u252c", 12, 0},  // ... and its red part
-      {1, 1, " ", 1, 7},         // grey frame
-      {2, 4, " ", 0, 0},         // black display window
-      {2, 77, " ", 0, 0},
-      {2, 78, " ", 1, 7},
-      {10, 26, "K", 1, 7},       // the label on the frame
-      {12, 28, "K", 15, 1},      // title bar
-      {12, 1, " ", 15, 1},
-      {13, 1, " ", 3, 3},        // the cyan message row, cleared by each reply
-      {13, 80, " ", 3, 3},
-      {15, 2, "F", 7, 0},        // key summary
-      {8, 45, "\u25a0", 12, 0},  // red centre of the slope graph
-      {8, 34, "\u25a0", 15, 0},
-      {8, 20, "C", 13, 0},       // CW pitch
+      {4, 72, "U", 10, 0},                                                      // the mode name, USB in light green
+      {4, 73, "S", 10, 0},      {4, 74, "B", 10, 0}, {4, 37, "\u25ba", 11, 0},  // active-line marker
+      {4, 39, "V", 15, 0},                                                      // "VFO "
+      {4, 43, "A", 11, 0},                                                      // "A  - "
+      {4, 49, "1", 15, 0},                                                      // the frequency
+      {8, 5, "R", 10, 0},                                                       // "RCVE"
+      {3, 5, "s", 15, 0},                                                       // S-meter scale, white part ...
+      {3, 14, "\u252c", 12, 0},                                                 // ... and its red part
+      {1, 1, " ", 1, 7},                                                        // grey frame
+      {2, 4, " ", 0, 0},                                                        // black display window
+      {2, 77, " ", 0, 0},       {2, 78, " ", 1, 7},  {10, 26, "K", 1, 7},       // the label on the frame
+      {12, 28, "K", 15, 1},                                                     // title bar
+      {12, 1, " ", 15, 1},      {13, 1, " ", 3, 3},   // the cyan message row, cleared by each reply
+      {13, 80, " ", 3, 3},      {15, 2, "F", 7, 0},   // key summary
+      {8, 45, "\u25a0", 12, 0},                       // red centre of the slope graph
+      {8, 34, "\u25a0", 15, 0}, {8, 20, "C", 13, 0},  // CW pitch
   }));
 }
 

@@ -1,9 +1,8 @@
 // The program and its terminal: a terminal of the usual 80x24 and one too
 // small, and the keyboard's signals and SIGTERM, after which the terminal
 // must be as it was.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -62,8 +61,8 @@ TEST_F(Terminal, EightyByTwentyFourShowsTheRadioScreenAndASmallerOneTakesNoKeys)
   ASSERT_TRUE(screen().waitForScreen({{8, 5, "RCVE"}}));
 
   ASSERT_TRUE(screen().resize(80, 23));
-  ASSERT_TRUE(screen().waitForScreen(
-      {{1, 1, "Please enlarge the terminal to 80x24 (now 80x23)"}, notShown(0, "KENWOOD")}));
+  ASSERT_TRUE(
+      screen().waitForScreen({{1, 1, "Please enlarge the terminal to 80x24 (now 80x23)"}, notShown(0, "KENWOOD")}));
   const std::size_t mark = radioTrace().size();
   screen().press("F10");  // typed blind: thrown away
   screen().type("Q");
@@ -124,9 +123,8 @@ TEST_F(Terminal, CtrlZStopsWithTheTerminalGivenBackAndFgBringsTheScreenBack) {
   ASSERT_TRUE(screen().waitForScreen({{0, 0, "Stopped"}}));
   screen().type("stty -g > stty-stopped");
   screen().press("Enter");
-  ASSERT_TRUE(screen().waitUntil("the modes noted", [&](const ScreenCapture&) {
-    return !terminalModes("stopped").empty();
-  }));
+  ASSERT_TRUE(
+      screen().waitUntil("the modes noted", [&](const ScreenCapture&) { return !terminalModes("stopped").empty(); }));
   EXPECT_EQ(terminalModes("stopped"), terminalModes("before"));
 
   screen().type("fg");

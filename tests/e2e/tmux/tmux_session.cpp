@@ -104,8 +104,8 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   height_ = options.height;
   {
     std::ofstream conf(directory_ + "/tmux.conf");
-    conf << "set -g status off\n"                  // all rows belong to the pane
-         << "set -g remain-on-exit on\n"           // keep the pane's last screen
+    conf << "set -g status off\n"         // all rows belong to the pane
+         << "set -g remain-on-exit on\n"  // keep the pane's last screen
          << "set -g default-terminal " << options.term << "\n"
          << "set -g history-limit 0\n"
          << "set -g escape-time 0\n";
@@ -125,8 +125,7 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
       std::ifstream log(directory_ + "/tmux-server.log");
       std::ostringstream text;
       text << log.rdbuf();
-      return ::testing::AssertionFailure() << "the tmux server made no socket at " << socket_ << ": "
-                                           << text.str();
+      return ::testing::AssertionFailure() << "the tmux server made no socket at " << socket_ << ": " << text.str();
     }
     std::this_thread::sleep_for(kPollInterval);
   }
@@ -137,11 +136,22 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   // shell outlives Ctrl-C and Ctrl-\ typed at the program (its traps leave
   // the program the keyboard signals' usual effect). It runs in the test's
   // own directory, where its files land.
-  std::vector<std::string> arguments{"new-session", "-d", "-s", "e2e", "-c", directory_,
-                                     "-x", std::to_string(width_), "-y", std::to_string(height_),
-                                     "env", "TERM=" + options.term, "LANG=" + options.locale,
+  std::vector<std::string> arguments{"new-session",
+                                     "-d",
+                                     "-s",
+                                     "e2e",
+                                     "-c",
+                                     directory_,
+                                     "-x",
+                                     std::to_string(width_),
+                                     "-y",
+                                     std::to_string(height_),
+                                     "env",
+                                     "TERM=" + options.term,
+                                     "LANG=" + options.locale,
                                      "LC_ALL=" + options.locale,
-                                     "sh", "-c",
+                                     "sh",
+                                     "-c",
                                      "trap : INT QUIT; \"$@\"; echo $? > \"$0.new\" && mv \"$0.new\" \"$0\"",
                                      exitStatusFile()};
   arguments.insert(arguments.end(), options.command.begin(), options.command.end());
@@ -209,7 +219,7 @@ std::string TmuxSession::paneFormat(const std::string& format) const {
 }
 
 ::testing::AssertionResult TmuxSession::waitForPane(const std::string& format, const std::string& expected,
-                                                   Millis timeout) {
+                                                    Millis timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     const std::string now = paneFormat(format);
@@ -258,8 +268,7 @@ std::string describe(const Shown& shown, const ScreenCapture&) { return describe
 }  // namespace
 
 template <typename Item>
-::testing::AssertionResult TmuxSession::waitForAll(const std::vector<Item>& expected, Millis timeout,
-                                                   bool withStyles) {
+::testing::AssertionResult TmuxSession::waitForAll(const std::vector<Item>& expected, Millis timeout, bool withStyles) {
   auto result = waitUntil(
       withStyles ? "the colours" : "the screen",
       [&](const ScreenCapture& s) {
@@ -299,11 +308,10 @@ template <typename Item>
     }
     if (Clock::now() > deadline) {
       last_ = capture();
-      return ::testing::AssertionFailure() << "waited " << timeout.count()
-                                           << " ms for the program to end (exit status \"" << text
-                                           << "\", pane dead \"" << paneFormat("#{pane_dead}")
-                                           << "\"); the screen shows:\n"
-                                           << last_.dump();
+      return ::testing::AssertionFailure()
+             << "waited " << timeout.count() << " ms for the program to end (exit status \"" << text
+             << "\", pane dead \"" << paneFormat("#{pane_dead}") << "\"); the screen shows:\n"
+             << last_.dump();
     }
     std::this_thread::sleep_for(kPollInterval);
   }

@@ -94,25 +94,22 @@ class TmuxSession {
   // away keys typed while it is busy with the previous one, and some keys
   // change nothing that could be waited for first, so a key may be lost;
   // only for keys that do no harm when they arrive twice.
-  ::testing::AssertionResult sendUntil(const std::string& key, const std::vector<Shown>& expected,
-                                       int attempts = 5, Millis perAttempt = Millis(2000));
+  ::testing::AssertionResult sendUntil(const std::string& key, const std::vector<Shown>& expected, int attempts = 5,
+                                       Millis perAttempt = Millis(2000));
 
-  ScreenCapture capture() const;             // text only
-  ScreenCapture captureWithStyles() const;   // text with colours (capture-pane -e)
+  ScreenCapture capture() const;            // text only
+  ScreenCapture captureWithStyles() const;  // text with colours (capture-pane -e)
 
   // Captures until the predicate holds or the time runs out; on time-out the
   // failure names what was awaited and shows the last screen.
-  ::testing::AssertionResult waitUntil(const std::string& what,
-                                       const std::function<bool(const ScreenCapture&)>& holds,
+  ::testing::AssertionResult waitUntil(const std::string& what, const std::function<bool(const ScreenCapture&)>& holds,
                                        Millis timeout = kScreenTimeout, bool withStyles = false);
 
   // Waits until everything listed is on the screen at once. The program
   // draws a screen in pieces and tmux may be half-way through one, so every
   // check of a test is made this way rather than on a single capture.
-  ::testing::AssertionResult waitForScreen(const std::vector<Shown>& expected,
-                                           Millis timeout = kScreenTimeout);
-  ::testing::AssertionResult waitForStyles(const std::vector<Styled>& expected,
-                                           Millis timeout = kScreenTimeout);
+  ::testing::AssertionResult waitForScreen(const std::vector<Shown>& expected, Millis timeout = kScreenTimeout);
+  ::testing::AssertionResult waitForStyles(const std::vector<Styled>& expected, Millis timeout = kScreenTimeout);
 
   // Waits for the program in the pane to end; gives its exit status.
   ::testing::AssertionResult waitForExit(int& exitStatus, Millis timeout = kScreenTimeout);

@@ -51,9 +51,14 @@ TEST_F(Trace, StartUpPiecesFirstPollAndRepliesAreInTheTrace) {
   std::ostringstream all;
   for (const TraceLine& l : lines) all << l.mark << ' ' << l.text << '\n';
   SCOPED_TRACE(all.str());
-  const std::vector<std::pair<std::string, std::string>> start{
-      {"=", "open " + radioLink()}, {"=", "close"}, {"=", "open " + radioLink()},
-      {">", "\"A\""}, {">", "\"I\""}, {">", "\"1\""}, {">", "\";\""}, {">", "\"FL;PT;SL; SH;IF;\""}};
+  const std::vector<std::pair<std::string, std::string>> start{{"=", "open " + radioLink()},
+                                                               {"=", "close"},
+                                                               {"=", "open " + radioLink()},
+                                                               {">", "\"A\""},
+                                                               {">", "\"I\""},
+                                                               {">", "\"1\""},
+                                                               {">", "\";\""},
+                                                               {">", "\"FL;PT;SL; SH;IF;\""}};
   ASSERT_GT(lines.size(), start.size());
   for (std::size_t i = 0; i < start.size(); ++i) {
     EXPECT_EQ(lines[i].mark, start[i].first) << "line " << i + 1;
