@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door: make, make run, make test, make bench, make fuzz.
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
@@ -12,12 +13,16 @@ BENCH_ARGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build run test test-unit test-asan test-clang-asan style-check bench fuzz install clean
+.PHONY: all deps deps-test build build-tests run test test-unit test-asan test-clang-asan style-check bench fuzz install clean
 
 all: build
 
+# What building needs; `make test` checks what the tests add.
 deps:
-	@scripts/deps.sh
+	@scripts/deps.sh build
+
+deps-test:
+	@scripts/deps.sh test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -30,7 +35,7 @@ run: build
 	$(BUILD)/veltrano --simulator
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_TESTS=ON -DVELTRANO_WERROR=ON $(CMAKE_FLAGS)
 
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -38,10 +43,15 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print
 style-check: build
 	scripts/style_check.sh $(BUILD) $(JOBS)
 
-# The naming check, every test of the normal build, then the unit tests again
-# under ASan and UBSan, once built with g++ and once with clang++ (when it is
-# installed).
-test: build style-check $(ASAN)/CMakeCache.txt
+# The normal build with its tests, warnings as errors.
+build-tests: deps-test $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DVELTRANO_TESTS=ON -DVELTRANO_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The layout and naming check, every test of the normal build, then the unit
+# tests again under ASan and UBSan, once built with g++ and once with clang++
+# (when it is installed). Every build here treats a warning as an error.
+test: build-tests style-check $(ASAN)/CMakeCache.txt
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L unit
@@ -52,7 +62,7 @@ test: build style-check $(ASAN)/CMakeCache.txt
 	fi
 
 $(CLANG_ASAN)/CMakeCache.txt:
-	cmake -S . -B $(CLANG_ASAN) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(CLANG_ASAN) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_TESTS=ON -DVELTRANO_WERROR=ON $(CMAKE_FLAGS)
 
 test-clang-asan: $(CLANG_ASAN)/CMakeCache.txt
 	cmake --build $(CLANG_ASAN) -j $(JOBS)
@@ -60,7 +70,8 @@ test-clang-asan: $(CLANG_ASAN)/CMakeCache.txt
 
 # One table of every figure (a few minutes) from a Release build, the
 # micro-benchmarks included; BENCH_ARGS=--quick for a short trial run.
-bench: deps
+bench:
+	@scripts/deps.sh bench
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BENCH=ON -DVELTRANO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/system/veltrano_system_bench $(BENCH_ARGS)

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Checks that the Debian packages the build and the tests need are installed.
-# As root it installs what is missing; otherwise it prints the one apt-get line to run.
-# "deps.sh fuzz" checks what `make fuzz` needs besides: clang++ and its libFuzzer and sanitizer runtimes.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks that the Debian packages a step needs are installed. As root it
+# installs what is missing (waiting for another apt or dpkg to finish first);
+# otherwise it prints the one apt-get line to run.
+#
+#   deps.sh build   what building the two programs needs (make, make run)
+#   deps.sh test    what the tests add: GoogleTest, tmux, Hamlib's rigctl,
+#                   the style tools, and CHIRP and TQSL, whose readers the
+#                   interchange tests run on the program's output (make test)
+#   deps.sh bench   what the benchmarks add (make bench)
+#   deps.sh fuzz    clang++ and its libFuzzer and sanitizer runtimes (make fuzz)
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils man-db clang-tidy clang-format
-  chirp trustedqsl)
-if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+build=(g++ cmake make pkg-config libncurses-dev)
+case "${1:-build}" in
+  build) packages=("${build[@]}") ;;
+  test)
+    packages=("${build[@]}" libgtest-dev libgmock-dev tmux libhamlib-utils man-db clang-tidy clang-format
+      chirp trustedqsl)
+    ;;
+  bench) packages=("${build[@]}" libbenchmark-dev libhamlib-utils) ;;
+  fuzz) packages=("${build[@]}" clang libclang-rt-14-dev) ;;
+  *)
+    echo "usage: deps.sh [build|test|bench|fuzz]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -16,8 +33,11 @@ done
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq || true
-  apt-get install -y -qq "${missing[@]}"
+  # Another apt (an unattended upgrade, a second make) may hold the package
+  # manager's lock: wait for it rather than fail.
+  lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${lock[@]}" update -qq || true
+  apt-get "${lock[@]}" install -y -qq "${missing[@]}"
 else
   echo "Missing Debian packages. Run:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
