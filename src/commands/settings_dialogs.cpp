@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F, P and W: the IF filters, the CW pitch and the passband (slope tune).
 #include <string>
 
@@ -57,9 +58,9 @@ void passbandSelection(Context& cx) {
   const std::size_t preset =
       askDigit(cx, "PB WIDTH:  (1) WIDE   (2) MEDIUM   (3) NARROW   (4) HI-CUT   (5) LOW-CUT  ?", "12345");
   clearMessageRow(cx);
-  // The last ";" closes an empty command, which the radio passes over without
-  // an answer: harmless, and kept as it has always been sent (the same as
-  // after "fr2;" in memoryChannelSelection).
+  // The last ";" is an empty command, which the radio passes over without an
+  // answer; it ends whatever a line glitch may have left in the radio's
+  // command buffer (as after "fr2;" in memoryChannelSelection).
   cx.state.link.pendingCommand = std::string(passbandPresets[preset]) + "sl;" + "sh;" + ";";
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 and F2: where the radio receives and transmits from; F3: the memory
 // channel by number.
 #include <string>
@@ -54,9 +55,9 @@ void memoryChannelSelection(Context& cx) {
     channel += waitForOfferedKey(cx, "0123456789");
     cx.put(messageRow, column, 15, 3, channel.substr(channel.size() - 1));
   }
-  // The last ";" closes an empty command, which the radio passes over without
-  // an answer. It is harmless, and kept: the program has always sent the
-  // command so, and traces taken with earlier versions show it.
+  // The last ";" is an empty command, which the radio passes over without an
+  // answer: should a line glitch have left characters in the radio's command
+  // buffer, it ends them there, and the poll that follows is read cleanly.
   cx.state.link.pendingCommand = "mc " + channel + ";" + "fr2;" + ";";
   clearMessageRow(cx);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/program.h"
 
 #include "cat/tones.h"
@@ -44,9 +45,9 @@ void startUpSequence(Context& cx) {
 
   cx.openRadioPort();
   // A character a write: the radio gathers a command from the characters as
-  // they come, so it takes the four as one "AI1;". Each write is a step the
-  // receive handler may run behind, and the trace of a start-up has always
-  // shown these four writes; the tests that read it hold them.
+  // they come, so it takes the four as one "AI1;", and each write is a step
+  // behind which the receive handler may take what the radio sent while the
+  // port was closed. The tests that read the trace hold the four writes.
   for (const char* piece : {"A", "I", "1", ";"}) cx.writeToRadio(piece);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network rig server: Hamlib's rigctld protocol on a TCP port, so that
 // digital-mode and logging programs work the radio beside the screen.
@@ -95,8 +96,6 @@ class RigServer final : public KeyWaitClients {
   void drop(ClientId client);
   Client* find(ClientId client);
   void answerWhatCan(Context& cx);
-  // Serves the client's first request as far as it can go now; true when it
-  // was answered and the next one may be served.
   // Takes the client's first request as far as it can go now; true once it
   // is answered or refused, and the next may follow.
   bool advance(Context& cx, Client& client, Request& request, std::int64_t now);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IF reply, position by position (1-based, as the program decodes it).
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ TEST(InformationReply, HasThirtySevenCharactersWithBlanksWhereTheRadioLeavesThem
 
 TEST(InformationReply, CarriesEveryField) {
   Transceiver radio;
-  // VFO B in FM, receiving on B and transmitting on A, RIT on, 350 Hz down,
-  // channel 42, tone 12.
+  // VFO B in FM, receiving on B and transmitting on A, RIT on, 340 Hz down
+  // (17 steps of 20 Hz), channel 42, tone 12.
   radio.receive("FB00007050000;FR1;FT0;MD4;RT1;RC;", Millis(0));
   for (int i = 0; i < 17; ++i) {
     radio.receive("RD;", Millis(0));
