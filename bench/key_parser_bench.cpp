@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A megabyte pasted into the terminal: it must be taken key by key in time
 // proportional to its size, whether the keys are read or discarded.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio sends a character every 2.3 ms at 4800 baud; the receive handler
 // must stay far below that for a character and for a whole refresh.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build (make fuzz) for a fixed time on its
 # corpus, tests/fuzz/corpus/<target>/, which it only reads. New inputs the
 # fuzzer finds go to <build>/fuzz-new/<target>/, crashes to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A bench for trying WSJT-X, fldigi and tlf on the rig server by hand: the
 # simulated radio paced like the real 4800-baud link, the program on it in a
 # tmux session with its rig server, and a proxy in front of the server that

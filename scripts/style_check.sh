@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the C++ sources against .clang-format (the layout of every file in
 # src/, tests/ and bench/), then the names in src/ against .clang-tidy:
 # constants and enumerators in lowerCamel like functions, types in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A radio the bench plays itself on a pseudo-terminal: it answers the
 // program's poll and frequency commands at once, or floods the line with

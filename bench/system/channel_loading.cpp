@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading 100 channels: a memory file of 100 channels loaded into the
 // simulated radio behind a 4800-baud line, from the operator's "Y" to the
 // last memory-write command on the line. Each channel is emptied before it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command to confirmed display: Up pressed on the radio screen until the
 // screen shows the new frequency, with the simulated radio behind a 4800-baud
 // line. The floor is the line's own time for the characters that had to pass:

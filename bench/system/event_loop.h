@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench's one thread: everything it plays (the program's terminal, the
 // line, the radio) is an actor that says what it waits for and when it is due.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line-rate flood: a radio on a pseudo-terminal sends status replies back to
 // back at the line's pace, each 10 Hz above the last, while the program sits
 // on the radio screen. Unpaced, the same radio sends as fast as the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A held key: Up held for two seconds at 25 repeats a second on the radio
 // screen, the simulated radio behind a 4800-baud line. From what the line
 // carried: the cycles the program wrote, the most characters ever waiting in

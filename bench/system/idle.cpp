@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle: the program on the radio screen with the paced simulated radio, the
 // simulated radio with nobody on its port, and the built-in radio while the
 // program waits at the title screen. All run side by side in one window; CPU

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's yardstick for a key's way to the radio: a minimal program that
 // reads each key from its terminal and writes it straight to the port. What
 // it needs is what the terminal and the port cost by themselves.

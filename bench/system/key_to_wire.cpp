@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to wire: from a key's bytes reaching the program's terminal to the
 // first byte of its command on the port, each key typed once the program
 // waits for a key again. A minimal copier on a terminal and a port of the

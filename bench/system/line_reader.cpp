@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's yardstick for a flood of characters: a minimal program that
 // waits for each character on a port and reads it, and does nothing else.
 // What it needs is what the wake-ups and the reads cost by themselves.

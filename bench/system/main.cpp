@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano's bench: every figure in one table, from a Release build.
 //
 //   veltrano_system_bench [--quick] [--only SCENARIO]... [--program PATH]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The micro-benchmarks of the receive handler (Google Benchmark, bench/),
 // run as part of the bench, their medians folded into the table.
 #include <cstdio>

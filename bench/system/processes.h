@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Child processes of the bench, and what /proc tells about them.
 #include <sys/types.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal the bench owns, standing in for the radio's serial
 // cable: the program opens the slave as its port, the bench plays the radio

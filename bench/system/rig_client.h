@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A client of a rig server's network port (rigctld's protocol, one line at a
 // time) and the exchange the bench times through it: set a frequency with

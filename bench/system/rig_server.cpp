@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig server's set then read: a network client connected to the program
 // (on the radio screen, the simulated radio behind a 4800-baud line) sends
 // "F" then "f" and waits for the frequency. The floor is the line's own time

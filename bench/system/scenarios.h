@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench's scenarios, one family per file, and what they share: the
 // programs it runs and the program under test driven on its own terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from the moment the bench starts the program to the title
 // screen drawn on its terminal, port question and all.
 #include "scenarios.h"

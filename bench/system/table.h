@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bench's one table: a row per figure, with its goal and what it is held
 // against; a row whose work could not be checked says so and fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal bytes: what the program writes to its terminal for one status
 // reply that changes only the 10-Hz digit, for one that changes nothing, and
 // for a full repaint of the radio screen.

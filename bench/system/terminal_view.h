@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's terminal as the bench sees it: every byte the program writes
 // is counted and drawn on a VtScreen; keys are typed into it.

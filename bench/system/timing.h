@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time on the monotonic clock, in nanoseconds, and the pace of the radio's line.
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small terminal emulator: enough of xterm's control sequences to follow
 // what ncurses writes, so the bench can read the program's screen from the

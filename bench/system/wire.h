@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial line at 4800 baud between the program's port and a radio: the
 // bench relays every character, one per character time in each direction,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file tools of the command line: the logbook as ADIF, memory files as
 // CSV and back. Each reports on standard error and returns the exit status:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
 #include <cstdio>
 #include <exception>

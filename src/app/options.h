@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
 // [--trace FILE] [--list-ports]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/port_permission.h"
 
 #include "platform/posix_device_access.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program says, after its end, about ports it was not allowed to open.
 #include <string>

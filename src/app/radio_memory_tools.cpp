@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/radio_memory_tools.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's 100 memories without the screen: read into a memory file (a
 // backup), or a memory file written into the radio (a restore). Each says on

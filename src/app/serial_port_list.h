@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // veltrano --list-ports: the serial ports this computer has, and what the
 // kernel knows of each, read from /dev and /sys (given as roots, so that a

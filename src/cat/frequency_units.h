@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frequencies as the commands carry them: whole units of 10 Hz, and the
 // radio's 11-digit hertz parameter.

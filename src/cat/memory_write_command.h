@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's memory-write command, built from a channel's fields. The C key
 // and the memory-file loader both send it.

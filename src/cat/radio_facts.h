@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The TS-850S as its CAT commands show it: what it tunes, its modes, its IF
 // filters and its S-meter. Everything in the program that needs one of these

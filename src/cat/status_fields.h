@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's status (IF) reply as this program reads it: one table of named
 // fields, and the values one reply gives for them. Nothing else in the

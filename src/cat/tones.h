@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's 38 sub-audible tones in Hz; tone number n ("01" to "38") is
 // entry n - 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keys of the radio screen do, one function a key or a group of
 // keys (the table in dispatcher.cpp says which). Each either queues its

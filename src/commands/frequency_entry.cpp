@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A and B: a new frequency for VFO A or VFO B, typed in megahertz.
 
 #include <string>

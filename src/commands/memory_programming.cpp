@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // C: write the memory channel the radio reported last, from the active VFO
 // (dump) or from a typed frequency and mode (keyed in).
 #include "commands/memory_programming.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // S: the transmit meter the radio shows, stepped SWR, COMP, ALC, none; R: read it.
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F4: the operating mode by its digit.
 #include "commands/dialogs.h"
 #include "common/key_waits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five on/off keys (RIT, scan, AIP, frequency lock, XIT) and F10.
 #include <string>
 #include <string_view>

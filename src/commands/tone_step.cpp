@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // T and t: the PL tone one place up or down the radio's list of 38, from the
 // tone number the radio reported last.
 #include <string>

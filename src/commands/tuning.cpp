@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Up and Down: move the active VFO by the tuning step; "=": copy the active
 // VFO's frequency and mode into the other VFO. Both work from the last status
 // reply and leave the decoded values alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Right and Left: the tuning step ten times larger or smaller, 10 Hz to
 // 1 MHz, shown in the box at row 6, column 27.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated values as spreadsheets and CHIRP write them (RFC 4180):
 // fields separated by commas, records by CR LF or LF, a field in double

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the comma-separated text files (memory files, the logbook) as a
 // stream of items. The rules are loose on purpose: these files outlive

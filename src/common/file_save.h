@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a whole file so that it is never half-written: the lines go to a new
 // file beside it, which is flushed to disk and only then renamed over the old

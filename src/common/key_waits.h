@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key waits of the command dialogs: only the offered keys count; any other key
 // (letters, Escape, extended keys) is ignored without a sign and the wait goes on.

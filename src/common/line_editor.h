@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line editor of the file-name, record and logbook questions: what is
 // typed is echoed at the cursor in the colour in force, Backspace takes back

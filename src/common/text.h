@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers between text and value. The screen's columns are laid out for
 // numbers written one way: a blank where a positive number (or zero) has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory channels as the memory files hold them, and the database's state.
 #include <array>

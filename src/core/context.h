@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The context every routine of the program works in: the program state, the
 // platform, and the steps through which the main flow reaches the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the radio display decoded from the latest replies; the command dialogs
 // read it when they build their commands.

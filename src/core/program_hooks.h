@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the context runs that lives above it: the receive handler, the error
 // handling in force and the network clients served in the key waits. The

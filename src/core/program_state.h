@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one body of state, grouped by subsystem; each group's types
 // live with the subsystem that owns them. Every start and every

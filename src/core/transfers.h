@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's non-local transfers. Each is thrown at one place and caught
 // only where the program continues after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency questions that the C key and the memory-file record dialogs share.
 #include "dialogs/frequency_questions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frequencies typed in megahertz behind a prompt on the message row (13) or
 // the prompt row (2), and the channel frequency-and-mode questions.

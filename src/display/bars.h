@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bars of the radio display (S-meter, meter reading, slope graph): one
 // block for every two steps of a reading, (value + 1) / 2 in whole numbers.

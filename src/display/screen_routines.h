@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared pieces of the radio screen: the message row (13), the prompt
 // row (2).

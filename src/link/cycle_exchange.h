@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio exchange of one main cycle: the pending command and the poll go
 // out, and the cycle waits until the characters have left the port and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/error_recovery.h"
 
 #include "core/context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program does when a step fails: the radio link, a file, or a
 // reply that came before any status reply. The context hands every failure

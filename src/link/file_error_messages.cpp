@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/file_error_messages.h"
 
 #include "core/context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two messages of a file operation that failed, for a memory file and for
 // the logbook alike. Each stands on the prompt row until Esc, then goes on in

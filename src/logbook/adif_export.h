@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logbook as ADIF 3.1, the format logging programs and QSL services take:
 // ADI (tagged ASCII text) or ADX (its XML form, UTF-8).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-screen listing shared by the session view (Alt-V) and the logbook
 // display (Alt-D): nine entries a page, each on two rows, a continue-or-abort

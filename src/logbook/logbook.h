@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logbook keys: a contact logged into the session list and the list
 // shown, the session list appended to "logbook.lgb" and that file listed.

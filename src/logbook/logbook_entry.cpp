@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-E: three questions on the message row, then the contact goes into the
 // next slot of the session list with the radio's frequency and mode and the
 // computer's date and time. Alt-V: the session list on the listing screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-A appends the contacts not yet in the logbook file, Alt-D lists the
 // file. A missing, unreadable or unwritable file is reported on the prompt
 // row; after Esc the radio screen comes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "logbook.lgb": one contact a line, the seven fields of a LogEntry in their
 // order, separated by commas and ended by a carriage return and a line feed.

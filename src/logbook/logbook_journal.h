@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal "logbook.jnl" beside logbook.lgb: every contact logged and not
 // yet appended, one logbook line each, on disk before the entry dialog ends.

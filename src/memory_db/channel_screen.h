@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel table screen: the 100 channels in five columns of twenty on rows
 // 4 to 23, each label in yellow and a record's frequency and mode behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory files as CSV in CHIRP's columns, so a channel list opens in a
 // spreadsheet or in CHIRP, and such a CSV back into a memory file. The CSV

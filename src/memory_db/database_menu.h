@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database utilities menu (load, create, modify memory files) and the two
 // places where the program goes on after a file error message.

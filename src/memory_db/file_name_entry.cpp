@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-name question that starts every memory-file operation.
 #include <algorithm>
 #include <cctype>

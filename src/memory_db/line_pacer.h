@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands for the radio written a few at a time, so that the screen can tell
 // how many have left the port for the line and the end is shown only once the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a load did: how many channels went to the radio, and which records of
 // the file were left out and why. The screen and the command-line tools say it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory files (".str"): one line per channel, ten fields joined by commas,
 // each line ended by carriage return and line feed, entries 0 to 99 of the

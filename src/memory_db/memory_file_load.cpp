@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load: a memory file into the channel table and, record by record, into the
 // radio's memories.
 #include <algorithm>

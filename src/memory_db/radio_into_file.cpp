@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu choice 5: the radio's memories read back into the channel table and
 // saved as a memory file, a backup of the radio.
 #include <optional>

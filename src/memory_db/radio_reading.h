@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the radio's 100 memory channels back: both halves of each by the
 // memory-read command. The screen's "read the radio" and --read-memories

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Create and Modify: channels entered one by one on the channel table screen,
 // then saved with "S" or left with Esc.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CAT trace: what went over the radio's serial port, one line per write
 // and per take of received characters, for an operator who wants to see what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer's clock: a monotonic time for pauses and time-outs, and the
 // local date and time of day for the logbook and the date display. Waiting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour text console: the program draws into the screen model and the
 // console shows it on the terminal when the program is about to wait.

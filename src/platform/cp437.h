@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 437, the PC text mode's character set: the screen and the
 // program's own files (memory files, logbook.lgb) hold it. Other programs'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files in the current directory (or where a typed path points): plain byte
 // files read in chunks, written, made durable and renamed. Only regular files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the bytes a terminal sends into PC key texts. It is fed bytes with the
 // time they came and asked for keys; it never reads or waits itself, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC scan codes of what terminals send for function, cursor and editing
 // keys, with and without Shift, Ctrl and Alt; and of Alt with a typed key.

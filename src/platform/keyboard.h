@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard as the program sees it: a read that never waits and yields ""
 // (no key), one character, or character 0 followed by the PC scan code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform facilities the program runs on, handed to it as one bundle.
 #include "platform/clock.h"

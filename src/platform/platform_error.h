@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A failing platform operation reports the numbered error class the program's
 // central error handling routes on (5 invalid argument, 24 device time-out,

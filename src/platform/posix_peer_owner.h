@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Who owns the other end of a TCP connection made from this computer. The
 // kernel lists every TCP socket in /proc/net/tcp and /proc/net/tcp6 with its

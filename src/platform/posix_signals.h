@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Signals only record themselves (and wake the waiter through a pipe); the
 // program acts on them in its own flow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CAT trace in a file: each line is appended with one write, stamped with
 // the wall clock. The first failing write ends the trace and is kept, to be

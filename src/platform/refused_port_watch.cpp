@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/refused_port_watch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial port that notes each device it was refused for lack of permission
 // (error class 70), so the program can say after its end how to get access.

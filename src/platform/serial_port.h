@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's serial port: 4800 baud, 8 data bits, no parity, 2 stop bits,
 // RTS raised, DCD and DSR ignored. Failures throw PlatformError with the error

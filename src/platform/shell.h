@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's command interpreter, run interactively on the program's own
 // terminal until the user leaves it. The caller gives the terminal back to

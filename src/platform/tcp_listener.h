@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A listening TCP port and the clients connected to it, seen as numbered
 // byte streams. Nothing here waits: the program waits on fds() with

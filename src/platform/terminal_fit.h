@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much of the 80x25 screen a terminal of a given size can show. Row 25
 // is blank on most screens, so a terminal of 24 rows (the usual default)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 80x25 colour text screen the program draws on: character cells in code
 // page 437, each with a foreground (0-15, blinking flag) and a background (0-7),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/traced_serial_port.h"
 
 #include "platform/platform_error.h"

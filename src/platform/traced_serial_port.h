@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial port that records in the CAT trace everything that goes over the
 // port it wraps: each write and each take of received characters, the port's

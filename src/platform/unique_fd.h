@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Descriptors owned by one object and closed on every way out, and system
 // calls taken up again when a signal cut them short. Header-only: the

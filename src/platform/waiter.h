@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blocking until something happens: a typed character, a character from the
 // radio, a signal, a network client, or a time-out. An idle program sits

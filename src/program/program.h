@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's outer frame: start-up, the main cycle, and its re-entry points.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands the network rig server answers, one row each, as Hamlib's
 // rigctld answers them for a TS-850: short letter, long name, arguments,

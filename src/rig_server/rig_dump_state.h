@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What Hamlib knows of the TS-850 and tells a client: the "\dump_state"
 // answer, in the network rig protocol's fixed order, one text per line, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network rig protocol of Hamlib's rigctld, as lines in and answer texts
 // out: a line holds one or more commands, each a letter or a backslash and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the network rig server answers from: the radio as the latest whole
 // replies show it. Built afresh for every answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/handler_support.h"
 
 #include "sim/cat_text.h"

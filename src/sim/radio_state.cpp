@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/radio_state.h"
 
 namespace veltrano::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ts850sim: a simulated TS-850S on a pseudo-terminal, for any program that
 // talks to the radio over its serial port.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-T: the computer's date and time for a moment in place of the radio's
 // title on row 10; the radio display goes on following the radio meanwhile.
 #include "common/date_time_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-S: the user's shell on the program's own terminal until it is left; the
 // radio port stays open and nothing of the program's state changes.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line file tools on real files in a directory of the test's own.
 #include "app/file_tools.h"
 

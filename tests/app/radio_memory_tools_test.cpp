@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backing up and restoring the radio's memories from the command line, on
 // the simulated radio behind the fake port and real files.
 #include "app/radio_memory_tools.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --list-ports on a /dev and a /sys laid out in a directory of the test's own,
 // the way the kernel lays them out for a built-in UART, the serial core's
 // placeholders, a USB-serial adapter and a USB modem.

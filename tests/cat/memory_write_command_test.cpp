@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory-write check at the edges of what the radio holds, and against
 // the simulated radio: what the check passes the radio takes.
 #include "cat/memory_write_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's facts about the radio beside the simulated radio's own: the
 // two are written apart on purpose, so that a test between them can fail.
 #include "cat/radio_facts.h"

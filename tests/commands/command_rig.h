@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio screen right after start-up on port 1, a status reply from the
 // radio when a case names one, and the operator's keys scripted one per wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every row of the key table, with the answers its dialog takes, run on the
 // simulated radio from start-up: the radio refuses none of what it is sent.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog that asks on the message row keeps it while the radio reports:
 // the status replies that come in are decoded, but neither the clearing of
 // the row nor a memory channel's notes line takes the question or what was

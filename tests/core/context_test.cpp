@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context's waits: keys typed at a terminal too small to show the screen,
 // the meter pauses, and the signals the program acts on after a wait.
 #include <gtest/gtest.h>

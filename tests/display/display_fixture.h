@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio screen right after start-up, with a status reply kept, so that
 // each reply that arrives refreshes the whole display.

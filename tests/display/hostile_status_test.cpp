@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status replies no radio should send, through the receive handler: whatever
 // they hold, the display writes only where the radio picture stands.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/model_name.h"
 
 #include "display/display_fixture.h"

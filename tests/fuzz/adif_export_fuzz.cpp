@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a logbook: the ADIF export takes or names every line, and each
 // record it writes has the length-counted fields it must.
 #include <cstddef>

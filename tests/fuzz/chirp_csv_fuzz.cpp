@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a CSV channel list: reading never fails hard, and what it
 // takes, written out and read again, is taken the same.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check that holds in every build of a fuzz target (assert() is gone in
 // release builds): on failure it names the condition and aborts, which the

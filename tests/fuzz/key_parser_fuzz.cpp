@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key parser on any bytes a terminal could send, in any pieces, at any
 // pace. The first byte picks the locale; then each control byte gives the
 // length of the next piece (0-15 bytes), the time that passes before it comes,

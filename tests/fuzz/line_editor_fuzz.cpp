@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any keys at a typed line: the line holds only characters the editor takes,
 // never more than its cap, and its echo stays on its row.
 #include <cstddef>

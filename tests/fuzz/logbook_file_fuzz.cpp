@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as logbook.lgb, listed with Alt-D as an operator would, every
 // page continued: the table takes at most its 201 records, the file is
 // closed, and the radio screen comes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as logbook.jnl, and after a NUL byte any as logbook.lgb, taken
 // back at the start and appended with Alt-A: the session list holds at most
 // its 201 slots, and every line Alt-A adds reads back as the contact it was.

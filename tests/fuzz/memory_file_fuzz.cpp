@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a memory file, loaded from the database menu as an operator
 // would: the channel table takes at most its 101 entries, every command sent
 // to the radio is a whole memory-write command of the radio's own digits (no

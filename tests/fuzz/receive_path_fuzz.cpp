@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from the radio, in any pieces, through the receive handler and
 // the whole display refresh on the fake console: the reply being assembled
 // stays bounded, and nothing is drawn outside the radio picture (rows 3 to 8

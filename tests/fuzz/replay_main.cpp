@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once on each saved input: every file of the directories
 // (and every file) named on the command line, in name order. Linked with the
 // target's own source, so the normal build and ctest replay the corpus

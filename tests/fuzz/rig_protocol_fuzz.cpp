@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from network clients, in any pieces, through the rig server on
 // the fake port over the program's state, with the radio screen's key wait
 // taking commands and the radio answering them in the cycle's exchange,

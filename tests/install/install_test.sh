@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR with prefix /usr/local, stripped
 # as make install does, and checks what arrives: the two programs, which run
 # and carry no debugging information, and the two manual pages, which

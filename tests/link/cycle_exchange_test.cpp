@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One main cycle's radio exchange: the key wait begins only once the
 // pending command and the poll have left the port and the radio has answered.
 #include "link/cycle_exchange.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status reply that comes character by character: the program's waits do
 // not wake for each character while the rest cannot be there yet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing screen of Alt-V (and Alt-D): the rows of an entry, pages of
 // nine with the continue-or-abort question, the end, the way back to the
 // radio screen, and the radio's replies while the listing is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-E on the radio screen: the three questions, what is refused and asked
 // again, what is stored, and the full session list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "logbook.lgb": the line format, the reading rule, appends that keep every
 // earlier record whatever fails, and the logbook listing with its caution.
 #include "logbook/logbook_file.h"

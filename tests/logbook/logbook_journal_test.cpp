@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal beside logbook.lgb: every completed contact is on disk there
 // before the entry dialog ends, Alt-A empties it, the next start takes back
 // what it holds, and quit and reset lose contacts only when told to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "logbook.lgb" on disk, in a directory of the test's own: the bytes the
 // appends leave, the listing of a missing file, and a file-size limit that
 // stops an append part way.

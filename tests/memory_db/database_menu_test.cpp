@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database screens driven by keys on the test rig: the menu, the file-name
 // question, Load into the radio, Create and Modify, and the file errors.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load on files as people hold them: every field checked before anything is
 // sent, a channel written afresh keeps nothing of an earlier split channel,
 // records past the table are not sent, and the screen says what went where.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory files: the line format, the reading rule, and saves that never leave
 // a half-written file, on the fakes and on real files.
 #include "memory_db/memory_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the CAT trace and the file they go to.
 #include "platform/cat_trace.h"
 

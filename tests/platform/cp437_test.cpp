@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place text crosses between code page 437 and UTF-8 or ASCII.
 #include "platform/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file adapter on real files in a directory of the test's own.
 #include "platform/posix_file_system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial adapter on a pseudo-terminal standing in for the radio.
 #include "platform/posix_serial_port.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig server's port on the loopback: who is let in, found the way an
 // ident daemon finds a connection's owner, and clients told apart by numbers
 // that a new connection never gets again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ports refused for lack of permission are noted for the hint after the end.
 #include "platform/refused_port_watch.h"
 

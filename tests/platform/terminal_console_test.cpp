@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal adapter on a pseudo-terminal of a chosen size: what it writes
 // to the terminal is read back from the other side.
 #include "platform/terminal_console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAT trace around a serial port: what the program sends and the radio
 // says, line by line, and the port's failures, passed on unchanged.
 #include "platform/traced_serial_port.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The descriptor owner and the EINTR helper every adapter uses.
 #include "platform/unique_fd.h"
 

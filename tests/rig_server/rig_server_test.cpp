@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network rig server on a fake port: answers as rigctld gives them for a
 // TS-850 (the same lines, recorded from rigctld, are held against the running
 // program in tests/e2e/rigctl), sets that wait for the radio screen, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With AI1 the radio reports its status by itself whenever what its IF reply
 // holds changes.
 

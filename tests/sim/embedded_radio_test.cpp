@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio on a real pseudo-terminal, opened the way the program opens its
 // serial port: raw, 4800 8N2, read with poll().
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault options: error and busy answers, lost characters, silence.
 
 #include <gtest/gtest.h>

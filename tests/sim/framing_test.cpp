@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How characters become commands: letter case, stray blanks and empty
 // commands, and the exact texts the program sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With F.LOCK on the radio takes tuning commands but its frequency stays.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page names every option that --help lists, in its synopsis and
 // with an entry of its own under OPTIONS.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory channels: MW writes, MR reads back in the same layout, MC and FR2
 // put the receiver on a channel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RU and RD move the one RIT/XIT offset in 20 Hz steps, RC clears it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command in, reply out, and the change the command made as a read-back
 // shows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands the radio does not know, or with bad parameters, are answered
 // "?;" and change nothing.
 

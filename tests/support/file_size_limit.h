@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file-size limit (as ulimit -f sets it) on this test process for as long
 // as the object lives, with SIGXFSZ ignored so that a write past the limit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Locales for tests of code that must not depend on them: the C locale, and
 // an 8-bit one (where bytes 128-255 are letters) when the system has one.

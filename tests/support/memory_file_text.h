@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole text of a memory file for a channel table, as the program saves it.
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program on the fakes, except that its files are real ones: the POSIX
 // file adapter, in whatever directory the test is in. Right after start-up on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen checks: a range of cells with its text, foreground and background.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated TS-850S behind the fake serial port: what the program writes
 // goes to the radio's own command handling, and the radio's answers wait on

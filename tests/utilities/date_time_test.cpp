@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-T: the date and time over the radio's title for a moment, with the
 // radio display following the radio meanwhile, then the title again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-S on the test rig: the shell runs with the terminal given back, and the
 // radio screen returns with help screen 1 and every value as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What veltrano --export-adif writes, read by programs other than ours:
 TQSL's converter library (Debian's trustedqsl, the one LoTW uploads go
 through) and an ADIF reader written here from ADIF's own rules; the ADX form

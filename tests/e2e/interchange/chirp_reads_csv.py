@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """CHIRP's own generic CSV driver (Debian's chirp) reads what veltrano
 --export-csv writes, and veltrano --import-csv reads what that driver
 writes: every channel with its frequency, mode, duplex and offset, tone,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the interchange tests share: a scratch directory, the program to run
 in it, and checks that are counted rather than stopping at the first."""
 import atexit

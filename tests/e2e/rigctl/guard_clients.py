@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Clients that try the rig server's guards, each a subcommand.
 
   guard_clients.py flood PORT PID SECONDS

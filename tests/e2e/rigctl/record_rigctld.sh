@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records Hamlib's rigctld -m 2009 answering the protocol lines of
 # protocol_lines.txt on a fresh simulated TS-850, into rigctld_answers.txt:
 # the reference the program's rig server is held against.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sends rigctl protocol lines to a rig server and records the exact answers.
 
 Usage: rig_client.py PORT < commands > transcript

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The rig server's guards with the real program on a simulated radio: only
 # the user running it gets in; a client flooding sets neither grows the
 # program nor keeps another client from its answers; a client is answered

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A large RIT offset through the program's rig server, on a simulated radio
 # sending at 4800 baud: the radio takes it 20 Hz a step and reports every
 # step, for seconds. Another client reading meanwhile is answered at once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's rig server answers the protocol lines of protocol_lines.txt
 # exactly as rigctld -m 2009 did in the recording (rigctld_answers.txt, made
 # by record_rigctld.sh on a fresh simulated TS-850); only the version line of

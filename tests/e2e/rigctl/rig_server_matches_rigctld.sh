@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's rig server beside Hamlib's rigctld, each on a simulated
 # TS-850 of its own: Hamlib's client (rigctl -m 2, "NET rigctl") gets the
 # same answers, line for line, from both; the radio screen shows each change;

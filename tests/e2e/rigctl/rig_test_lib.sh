@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the rig scripts (sourced, not run): a scratch directory and
 # every started process cleaned up at the end, free TCP ports, and the
 # simulated radio started as all of them start it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hamlib's rigctl (TS-850 model 2009) drives ts850sim as it drives the real
 # radio. Every value set through rigctl is read back twice: through rigctl in
 # a new session, and straight from the radio with its own read commands, the

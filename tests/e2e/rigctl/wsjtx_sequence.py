@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """WSJT-X's calls to a rig server, through Hamlib's own library.
 
 Usage: wsjtx_sequence.py PORT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # WSJT-X's call sequence for split on the radio and a Tune, through Hamlib's
 # own library (wsjtx_sequence.py), against the program's rig server on a
 # simulated TS-850: every call returns 0, and the radio is sent what split

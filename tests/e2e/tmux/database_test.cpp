@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory-channel database as an operator uses it: a channel entered into
 // a new memory file, the file loaded into the radio, the channel recalled.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions of the database screens, as the e2e tests wait for them.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A radio that misbehaves: silent for a while, answering errors and losing
 // characters, or gone in the middle of the run. The program carries on,
 // shows the radio once it answers, and always ends with the terminal as it was.

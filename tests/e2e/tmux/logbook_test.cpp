@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logbook as an operator uses it: a contact logged with Alt-E, seen in
 // the session list, appended to logbook.lgb and listed from it; then the
 // date and time over the radio's title.

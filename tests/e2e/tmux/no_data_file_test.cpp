@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that are no data file: a FIFO and /dev/zero (through a link) as a
 // memory file and as the logbook. Nothing waits in an open or reads without
 // end; each is not found, or not written, and Q still ends the program.

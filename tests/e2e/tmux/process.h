@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the helper programs of the end-to-end tests: short commands whose
 // output we read (tmux) and one long-running child (the simulated radio).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the program: the quit key on the radio screen, and the port error
 // prompt when the chosen port cannot be opened.
 #include <arpa/inet.h>

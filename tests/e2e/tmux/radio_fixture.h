@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixture of the end-to-end tests: a directory of the test's own, the
 // simulated TS-850S on a pseudo-terminal linked into it, and veltrano in a

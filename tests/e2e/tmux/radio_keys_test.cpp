@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the radio screen, typed into the running program and checked
 // on the screen once the radio has answered.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio screen's status lines as the running program draws them from the
 // radio's IF replies: VFO A on a typed frequency.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tmux shows of a pane, cut into cells: the text of each row and, from a
 // capture with escapes (capture-pane -e), the colours of each cell.

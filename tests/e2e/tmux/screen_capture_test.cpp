@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen reader itself, on captures as tmux writes them: the other tests
 // lean on it to say which colour a cell has.
 #include "screen_capture.h"

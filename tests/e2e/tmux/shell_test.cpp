@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-S as an operator uses it: a shell on the same terminal, Ctrl-C for the
 // shell alone, and the radio screen back after exit. A shell without job
 // control cannot wedge the program with Ctrl-Z, and a hang-up or SIGTERM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting veltrano against the simulated radio: the title screen, the port
 // question, and the radio screen that follows with the radio's state in it.
 #include <gtest/gtest.h>

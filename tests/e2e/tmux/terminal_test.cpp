@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program and its terminal: a terminal of the usual 80x24 and one too
 // small, and the keyboard's signals and SIGTERM, after which the terminal
 // must be as it was.

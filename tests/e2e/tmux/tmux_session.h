@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program in one tmux pane, driven like a user at a terminal: keys go in
 // with send-keys, the screen comes back with capture-pane. Every session has

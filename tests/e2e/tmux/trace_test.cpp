@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano --trace against the simulated radio: the file shows, line by line,
 // the port opened for its test and for the run, automatic information
 // switched on piece by piece, the first poll, the radio's answers, and the
