@@ -108,6 +108,16 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
   return "";
 }
 
+std::string setRigServerClients(Options& o, const ValueGiven& count, Words&) {
+  const std::string& text = *count;
+  if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+      std::stoi(text) > maxRigServerClients)
+    return "option '--rig-server-clients' needs a number from 1 to " + std::to_string(maxRigServerClients) + ", not '" +
+           text + "'";
+  o.rigServerClients = std::stoi(text);
+  return "";
+}
+
 std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
   if (!adif::parseUtcOffset(*offset))
     return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
@@ -148,6 +158,7 @@ constexpr OptionRow optionTable[] = {
      .more = setRigServerPlace,
      .takesNextWord = aRigServerPlace},
     {.name = "--rig-server-any-user", .flag = &Options::rigServerAnyUser},
+    {.name = "--rig-server-clients", .value = Value::required, .more = setRigServerClients},
     {.name = "--help", .shortName = "-h", .flag = &Options::help},
     {.name = "--version", .flag = &Options::version},
 };
@@ -276,6 +287,7 @@ std::string helpText() {
          "                        this computer by the user running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
+         "      --rig-server-clients N  serve N clients at once (1 to 200, default 16)\n"
          "  -h, --help          display this help and exit\n"
          "      --version       output version information and exit\n"
          "\n"

@@ -5,7 +5,8 @@
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--verify]]
-// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
+// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--help] [--version]
 #include <array>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ struct Options {
   int rigServerPort = 4532;
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
+  int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
   bool listPorts = false;
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;
@@ -42,6 +44,10 @@ struct Options {
   bool version = false;
   std::string error;  // not empty: the command line was wrong
 };
+
+// Each client is a descriptor the program's waits watch: far fewer than the
+// 1024 a process may have open by default.
+inline constexpr int maxRigServerClients = 200;
 
 Options parseOptions(const std::vector<std::string>& arguments);
 std::vector<std::string_view> optionNames();  // every long option parseOptions takes
