@@ -158,6 +158,9 @@ void PosixTcpListener::acceptWaiting(std::vector<NetworkEvent>& events) {
     UniqueFd connection(c);
     if (!admitted(c, peer)) {
       ++refused_;
+      // Reset rather than closed in turn: nothing of it stays behind here.
+      const linger reset{1, 0};
+      ::setsockopt(c, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
       continue;  // closed here
     }
     const int yes = 1;
