@@ -124,7 +124,8 @@ void RigServer::turnAway(ClientId client, std::int64_t now) {
     return;
   }
   const std::string why = "the rig server is full: " + std::to_string(limits_.clients) +
-                          " clients connected, none silent for " + std::to_string(limits_.idleWhenFullMs / 1000) + " s";
+                          (limits_.clients == 1 ? " client" : " clients") + " connected, none silent for " +
+                          std::to_string(limits_.idleWhenFullMs / 1000) + " s";
   note("rig server: a client turned away, " + why.substr(why.find(':') + 2));
   turnedAway_.push_back({client, now + limits_.turnAwayMs});
   listener_.send(client, "# " + why + "\n");
