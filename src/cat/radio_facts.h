@@ -5,6 +5,7 @@
 // facts asks here; the simulated radio keeps its own copy on purpose, and the
 // tests hold the two together.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,6 +18,19 @@ namespace veltrano {
 inline constexpr long radioLowestHz = 100'000;
 inline constexpr long radioHighestHz = 30'000'000;
 constexpr bool inRadioRange(long hz) { return hz >= radioLowestHz && hz <= radioHighestHz; }
+
+// The one RIT/XIT offset, in 10-Hz steps up to 9.99 kHz either way.
+inline constexpr long radioOffsetLimitHz = 9'990;
+
+// The status (IF) reply, without its ";", is always this long.
+inline constexpr std::size_t statusReplyLength = 37;
+
+// A frequency a status reply can carry: 0 on an empty memory channel, or one
+// of the tuning range moved by an offset at most (the reply gives the
+// frequency as the radio's display shows it, the RIT or XIT offset added).
+constexpr bool radioReportsHz(long hz) {
+  return hz == 0 || (hz >= radioLowestHz - radioOffsetLimitHz && hz <= radioHighestHz + radioOffsetLimitHz);
+}
 
 // The memory channels, "00" to "99"; each has a receive (simplex) half and a
 // transmit (split) half.

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace veltrano {
+#include "cat/radio_facts.h"
 
-// A complete reply, without its ";", is this long; positions count from 1.
-inline constexpr std::size_t statusReplyLength = 37;
+namespace veltrano {
 
 // The fields of one kept status reply, each as cut from it: empty where the
 // reply is too short to hold it. Received blanks stand as "*".

@@ -16,6 +16,7 @@ namespace {
 TEST(RadioFacts, TheTuningRangeIsTheSimulatedRadios) {
   EXPECT_EQ(radioLowestHz, sim::lowestHz);
   EXPECT_EQ(radioHighestHz, sim::highestHz);
+  EXPECT_EQ(radioOffsetLimitHz, sim::maxOffsetHz);
 }
 
 TEST(RadioFacts, EveryModeDigitIsOneTheSimulatedRadioHas) {
