@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the network rig server answers from: the radio as the latest whole
-// replies show it. Built afresh for every answer.
+// What the network rig server answers from: the radio as its last good
+// status and the latest whole replies show it. Built afresh for every answer.
 #include <string>
 
 namespace veltrano {
@@ -9,7 +9,7 @@ namespace veltrano {
 struct ProgramState;
 
 struct RigStatus {
-  bool known = false;  // a complete status reply has been kept
+  bool known = false;  // a good status has been taken
   long hz = 0;         // the frequency worked on, the RIT or XIT shift taken out
   char function = 0;   // '0' VFO A, '1' VFO B, '2' memory channel
   char mode = 0;       // the radio's mode digit
@@ -36,12 +36,12 @@ struct RigStatus {
   std::string vfoBReply;
 };
 
-// Reads the last whole replies; a status reply of another length than a
-// complete one leaves the status unknown.
+// Reads the last good status and the last whole replies; before a good
+// status the status is unknown.
 RigStatus rigStatusFrom(const ProgramState& state);
 
-// What the status reply alone tells, the other replies left out: for an
+// What the last good status alone tells, the other replies left out: for an
 // answer that may not rest on replies older than the last command.
-RigStatus statusReplyAlone(const ProgramState& state);
+RigStatus statusAloneFrom(const ProgramState& state);
 
 }  // namespace veltrano

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cat/status_fields.h"
 #include "cat/tones.h"
 #include "sim/radio_state.h"
 #include "sim/status_replies.h"
@@ -34,7 +33,7 @@ TEST(RadioFacts, TheToneCountAndTheSMeterScaleAreTheSimulatedRadios) {
   EXPECT_EQ(highestSMeterReading, sim::maxSMeter);
 }
 
-TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheFieldTableReads) {
+TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheCheckTakes) {
   sim::RadioState radio;
   const std::string reply = sim::informationReply(radio);
   // The kept reply is the reply without its ";".
