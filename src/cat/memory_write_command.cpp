@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 
 namespace veltrano {
 
@@ -44,7 +43,7 @@ std::string_view memoryWriteFault(const ChannelRecord& f) {
   if (!isFlag(f.lockout)) return "lockout";
   if (!isFlag(f.toneOn)) return "toneOn";
   const long tone = digitsValue(f.toneNumber, 2);
-  if (tone < 1 || tone > static_cast<long>(toneFrequencies.size())) return "toneNumber";
+  if (!toneFrequency(tone)) return "toneNumber";
   return {};
 }
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The TS-850S as its CAT commands show it: what it tunes, its modes, its IF
-// filters and its S-meter. Everything in the program that needs one of these
-// facts asks here; the simulated radio keeps its own copy on purpose, and the
-// tests hold the two together.
+// The TS-850S as its CAT commands show it: what it tunes, its offsets, its
+// memory channels, modes, IF filters, tones and S-meter, its status reply,
+// and what Hamlib's TS-850 table says of it. Everything in the program that
+// needs one of these facts asks here; the simulated radio keeps its own copy
+// on purpose, and the tests hold the two together.
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace veltrano {
@@ -57,6 +57,19 @@ inline constexpr std::array<RadioMode, 9> radioModes{{
 }};
 // The mode of a digit, or nullptr.
 const RadioMode* radioMode(char digit);
+
+// The radio's sub-audible (PL) tones in Hz; tone number n ("01" to "38") is
+// entry n - 1.
+inline constexpr auto toneFrequencies = std::to_array<float>(
+    {67.0f,  71.9f,  74.4f,  77.0f,  79.7f,  82.5f,  85.4f,  88.5f,  91.5f,  94.8f,  97.4f,  100.0f, 103.5f,
+     107.2f, 110.9f, 114.8f, 118.8f, 123.0f, 127.3f, 131.8f, 136.5f, 141.3f, 146.2f, 151.4f, 156.7f, 162.2f,
+     167.9f, 173.8f, 179.9f, 186.2f, 192.8f, 203.5f, 210.7f, 218.1f, 225.7f, 233.6f, 241.8f, 250.3f});
+inline constexpr int radioToneCount = static_cast<int>(toneFrequencies.size());
+// The tone of a tone number, or nothing outside 1 to radioToneCount.
+constexpr std::optional<float> toneFrequency(long number) {
+  if (number < 1 || number > radioToneCount) return std::nullopt;
+  return toneFrequencies[static_cast<std::size_t>(number - 1)];
+}
 
 // The IF filters by the code the FL reply gives them, with the passband each
 // leaves; the narrower of the two stages sets the passband.

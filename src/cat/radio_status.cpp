@@ -5,7 +5,6 @@
 
 #include "cat/digit_field.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 
 namespace veltrano {
 
@@ -76,7 +75,7 @@ std::optional<RadioStatus> radioStatusOf(std::string_view reply) {
   if (!hz || !radioReportsHz(*hz)) return std::nullopt;
   if ((sign != '+' && sign != '-') || !offset || *offset > radioOffsetLimitHz) return std::nullopt;
   if (!channel || *channel >= radioMemoryChannels) return std::nullopt;
-  if (!toneNumber || *toneNumber > static_cast<long>(toneFrequencies.size())) return std::nullopt;
+  if (!toneNumber || *toneNumber > radioToneCount) return std::nullopt;
   if (!rit || !xit || !transmit || !scan || !split || !tone || !function || !radioMode(mode)) return std::nullopt;
   RadioStatus s;
   s.frequencyHz = *hz;

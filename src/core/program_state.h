@@ -21,9 +21,8 @@ namespace veltrano {
 enum class ErrorHandling { portErrorPrompt, general };
 
 struct LinkState {
-  std::string comPortChoice;          // "1" to "4"
-  std::string pendingCommand;         // what the next cycle sends before the poll
-  std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
+  std::string comPortChoice;   // "1" to "4"
+  std::string pendingCommand;  // what the next cycle sends before the poll
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
   unsigned pollsSent = 0;                 // every cycle's, to tell when the radio has answered all

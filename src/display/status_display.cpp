@@ -16,7 +16,6 @@ namespace veltrano {
 
 namespace {
 
-constexpr int toneCount = 38;
 // A memory read reply carries the channel's tone number at positions 21-22.
 constexpr std::size_t memoryReadTonePosition = 21;
 constexpr char fmMode = '4';
@@ -146,10 +145,10 @@ void showSplit(Context& cx, const RadioStatus& s) {
 }
 
 void showToneFrequency(Context& cx) {
-  const std::optional<int> i = fieldNumber(cx.state.display.currentToneNumber, 1, toneCount);
+  const std::optional<int> i = fieldNumber(cx.state.display.currentToneNumber, 1, radioToneCount);
   cx.colour(11, 0);
   if (!i) return;
-  std::string tone = numberText(cx.state.link.toneTable[static_cast<std::size_t>(*i)]);
+  std::string tone = numberText(*toneFrequency(*i));
   if (tone.size() < 5) tone += "   ";
   cx.put(8, 69, 11, 0, "PL" + tone);
 }

@@ -9,7 +9,6 @@
 
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "common/csv.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"

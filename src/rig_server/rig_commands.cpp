@@ -11,7 +11,6 @@
 
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "common/text.h"
 #include "rig_server/rig_dump_state.h"
 

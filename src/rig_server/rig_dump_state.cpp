@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "version.h"
 
 namespace veltrano {

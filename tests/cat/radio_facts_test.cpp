@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cat/tones.h"
 #include "sim/radio_state.h"
 #include "sim/status_replies.h"
 
