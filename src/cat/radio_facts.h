@@ -87,6 +87,10 @@ inline constexpr std::array<RadioFilter, 6> radioFilters{{
 }};
 std::optional<int> filterWidthHz(std::string_view code);
 
+// The memory channels from this one on hold the band edges of the radio's
+// program scan (Hamlib lists them apart).
+inline constexpr int firstEdgeChannel = 90;
+
 // The S-meter: the SM reply reads 0 to 30. Hamlib's TS-850 capability table
 // calibrates it at four points, in decibels from S9; a reading between two
 // points lies on the straight line between them, counted down from the
@@ -114,5 +118,44 @@ constexpr int sMeterDb(int reading) {
   }
   return sMeterCalibration.back().db;
 }
+
+// What Hamlib's TS-850 table (model 2009) gives beyond the radio's commands,
+// as its clients read it in a dump: where the radio transmits, with what
+// power, and the offset its RIT and XIT keys go to (Hamlib's own limit; the
+// radio itself goes to radioOffsetLimitHz).
+struct RadioBand {
+  long lowHz, highHz;
+};
+// The amateur bands of ITU region 1, which Hamlib goes by, and of region 2,
+// with the wider 160, 80 and 40 m.
+inline constexpr std::array<RadioBand, 9> regionOneTransmitBands{{
+    {1'810'000, 1'850'000},
+    {3'500'000, 3'800'000},
+    {7'000'000, 7'100'000},
+    {10'100'000, 10'150'000},
+    {14'000'000, 14'350'000},
+    {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000},
+    {24'890'000, 24'990'000},
+    {28'000'000, 29'700'000},
+}};
+inline constexpr std::array<RadioBand, 9> regionTwoTransmitBands{{
+    {1'800'000, 1'999'999},
+    {3'500'000, 3'999'999},
+    {7'000'000, 7'300'000},
+    {10'100'000, 10'150'000},
+    {14'000'000, 14'350'000},
+    {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000},
+    {24'890'000, 24'990'000},
+    {28'000'000, 29'700'000},
+}};
+// 5 to 100 W; in AM 2 to 40 W of carrier.
+struct TransmitPower {
+  int lowMw, highMw;
+};
+inline constexpr TransmitPower transmitPower{5'000, 100'000};
+inline constexpr TransmitPower amCarrierPower{2'000, 40'000};
+inline constexpr int hamlibOffsetLimitHz = 1'270;
 
 }  // namespace veltrano
