@@ -115,11 +115,6 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 // The VFO the transmitter works on: the other one while split is on.
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
 
-// 0 to 99 as a command's two digits.
-std::string twoDigits(long n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
 // --- plans ---------------------------------------------------------------
 
 // A get that needs nothing sent: answered from the kept replies.
