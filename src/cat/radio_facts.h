@@ -19,8 +19,10 @@ inline constexpr long radioLowestHz = 100'000;
 inline constexpr long radioHighestHz = 30'000'000;
 constexpr bool inRadioRange(long hz) { return hz >= radioLowestHz && hz <= radioHighestHz; }
 
-// The one RIT/XIT offset, in 10-Hz steps up to 9.99 kHz either way.
+// The one RIT/XIT offset: RU and RD move it 20 Hz a step, up to 9.99 kHz
+// either way.
 inline constexpr long radioOffsetLimitHz = 9'990;
+inline constexpr int radioOffsetStepHz = 20;
 
 // The status (IF) reply, without its ";", is always this long.
 inline constexpr std::size_t statusReplyLength = 37;

@@ -20,9 +20,6 @@ namespace {
 
 using Args = RigArguments;
 
-// The RIT/XIT offset moves 20 Hz per "RU" or "RD" and stops short of 10 kHz.
-constexpr int offsetStepHz = 20;
-constexpr int largestOffsetHz = 9'990;
 // Hamlib knows no slope frequencies for this radio and sends its codes as
 // they are, 00 to 20.
 constexpr int highestSlopeCode = 20;
@@ -201,10 +198,10 @@ RigPlan setSplitModePlan(const RigStatus& s, Args a) {
 // The radio sets an offset only by clearing it and stepping it.
 RigPlan offsetPlan(Args a, std::string_view on, std::string_view off) {
   const std::optional<long> hz = wholeNumber(a[0]);
-  if (!hz || std::labs(*hz) > largestOffsetHz) return {rigError::invalid, {}};
+  if (!hz || std::labs(*hz) > radioOffsetLimitHz) return {rigError::invalid, {}};
   if (*hz == 0) return {0, std::string(off) + "RC;"};
   std::string command = std::string(on) + "RC;";
-  const long steps = std::labs(*hz) / offsetStepHz;
+  const long steps = std::labs(*hz) / radioOffsetStepHz;
   for (long i = 0; i < steps; ++i) command += *hz > 0 ? "RU;" : "RD;";
   return {0, command};
 }
@@ -460,7 +457,7 @@ bool showsSplit(const RigStatus& s, Args a) {
 bool showsOffset(bool on, const RigStatus& s, Args a) {
   const std::optional<long> hz = wholeNumber(a[0]);
   if (!hz) return false;
-  const long reached = *hz / offsetStepHz * offsetStepHz;
+  const long reached = *hz / radioOffsetStepHz * radioOffsetStepHz;
   return on == (*hz != 0) && s.offsetHz == reached;
 }
 bool showsRit(const RigStatus& s, Args a) { return showsOffset(s.rit, s, a); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cat/digit_field.h"
 #include "sim/radio_state.h"
 #include "sim/status_replies.h"
 
@@ -27,9 +28,20 @@ TEST(RadioFacts, EveryModeDigitIsOneTheSimulatedRadioHas) {
   EXPECT_EQ(radioModes.size(), static_cast<std::size_t>(sim::Mode::fskReverse));
 }
 
-TEST(RadioFacts, TheToneCountAndTheSMeterScaleAreTheSimulatedRadios) {
-  EXPECT_EQ(toneFrequencies.size(), static_cast<std::size_t>(sim::toneCount));
+TEST(RadioFacts, TheCountsAndScalesAreTheSimulatedRadios) {
+  EXPECT_EQ(radioToneCount, sim::toneCount);
+  EXPECT_EQ(radioMemoryChannels, sim::memoryChannels);
   EXPECT_EQ(highestSMeterReading, sim::maxSMeter);
+  EXPECT_EQ(highestCwPitchCode, sim::maxPitchCode);
+  EXPECT_EQ(radioOffsetStepHz, sim::offsetStepHz);
+}
+
+TEST(RadioFacts, TheFiltersAreTheSimulatedRadios) {
+  ASSERT_EQ(radioFilters.size(), sim::filterCodes.size());
+  for (std::size_t i = 0; i < radioFilters.size(); ++i) {
+    SCOPED_TRACE(radioFilters[i].code);
+    EXPECT_EQ(digitsValue(radioFilters[i].code, 3), sim::filterCodes[i]);
+  }
 }
 
 TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheCheckTakes) {
