@@ -18,8 +18,8 @@ struct RigStatus {
   bool xit = false;
   bool transmitting = false;
   int offsetHz = 0;              // the one RIT/XIT offset
-  int memoryChannel = 0;         // 0 to 99
-  int toneNumber = 0;            // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
+  int memoryChannel = 0;         // the radio's channel number
+  int toneNumber = 0;            // the radio's number of the sub-audible tone, from 1; 0 where none is set
   std::string filterReply;       // "FL" and the two filter codes
   std::string sMeterReply;       // "SM" and four digits
   std::string pitchReply;        // "PT" and the two digits of the CW pitch
