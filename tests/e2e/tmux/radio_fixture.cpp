@@ -100,6 +100,11 @@ void VeltranoTest::TearDown() {
 
 void VeltranoTest::stopRadio() { radio_.stop(); }
 
+void VeltranoTest::writeSettingsFile(const std::string& text) const {
+  fs::create_directories(directory_ + "/config/veltrano");
+  std::ofstream(directory_ + "/config/veltrano/veltrano.conf") << text;
+}
+
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
