@@ -11,6 +11,8 @@
 #                   interchange tests run on the program's output (make test)
 #   deps.sh bench   what the benchmarks add (make bench)
 #   deps.sh fuzz    clang++ and its libFuzzer and sanitizer runtimes (make fuzz)
+#   deps.sh deb     what making and checking the Debian package adds:
+#                   dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian
 set -euo pipefail
 build=(g++ cmake make pkg-config libncurses-dev)
 case "${1:-build}" in
@@ -21,8 +23,9 @@ case "${1:-build}" in
     ;;
   bench) packages=("${build[@]}" libbenchmark-dev libhamlib-utils) ;;
   fuzz) packages=("${build[@]}" clang libclang-rt-14-dev) ;;
+  deb) packages=("${build[@]}" dpkg-dev file lintian) ;;
   *)
-    echo "usage: deps.sh [build|test|bench|fuzz]" >&2
+    echo "usage: deps.sh [build|test|bench|fuzz|deb]" >&2
     exit 2
     ;;
 esac
