@@ -136,8 +136,7 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
   // its status (the pane is dead, #{pane_dead_status} stays empty). The
   // shell outlives Ctrl-C and Ctrl-\ typed at the program (its traps leave
   // the program the keyboard signals' usual effect). It runs in the test's
-  // own directory, where its files land, and its settings file is the test's
-  // own (none unless the test writes one), never the tester's.
+  // own directory, where its files land.
   std::vector<std::string> arguments{"new-session",
                                      "-d",
                                      "-s",
@@ -152,7 +151,6 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments, int* sta
                                      "TERM=" + options.term,
                                      "LANG=" + options.locale,
                                      "LC_ALL=" + options.locale,
-                                     "XDG_CONFIG_HOME=" + directory_ + "/config",
                                      "sh",
                                      "-c",
                                      "trap : INT QUIT; \"$@\"; echo $? > \"$0.new\" && mv \"$0.new\" \"$0\"",
