@@ -11,6 +11,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(VELTRANO_DEB_DIR ${PROJECT_BINARY_DIR}/deb)
 set(VELTRANO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/veltrano)
 
+# What is read here at configure time configures again when it changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/COPYING
+  ${PROJECT_SOURCE_DIR}/src/version.h.in ${PROJECT_SOURCE_DIR}/packaging/changelog)
+
 # The changelog's newest entry is this release.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelogTop LIMIT_COUNT 1)
 if(NOT changelogTop MATCHES "^veltrano \\(${PROJECT_VERSION}\\) ")
