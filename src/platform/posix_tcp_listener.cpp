@@ -68,7 +68,7 @@ void RefusalMemory::refused(const Address& address, std::int64_t nowMs) {
 
 PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit, PeerOwners* owners, Clock* clock)
     : admit_(admit),
-      systemOwners_(owners ? nullptr : std::make_unique<PosixPeerOwners>()),
+      systemOwners_(owners || admit == Admit::anyone ? nullptr : std::make_unique<PosixPeerOwners>()),
       systemClock_(clock ? nullptr : std::make_unique<PosixClock>()),
       owners_(owners ? owners : systemOwners_.get()),
       clock_(clock ? clock : systemClock_.get()) {

@@ -51,7 +51,7 @@ class PosixTcpListener : public TcpListener {
   // Listens on address:port (an IPv4 or IPv6 address, or "localhost"; port
   // 0: one the system chooses); throws std::runtime_error when it cannot.
   // Owners of connections are asked of `owners` and the time of `clock`;
-  // without them, of the system.
+  // without them, of the system (the owners only when they count).
   PosixTcpListener(const std::string& address, int port, Admit admit = Admit::owner, PeerOwners* owners = nullptr,
                    Clock* clock = nullptr);
   ~PosixTcpListener() override;
