@@ -14,7 +14,8 @@ simulated radio's traffic, each line with its time) and prints:
   - every command that changed the radio, and each transmission with the
     frequency and mode the radio transmitted on, against what the clients
     had set for that VFO;
-  - frequencies written to the radio that no client line asked for;
+  - frequencies written to the radio that no client line asked for (the
+    radio tunes in 10 Hz steps, so within 10 Hz counts as asked);
   - whether the radio was still transmitting at the end of the trace.
 """
 import ast
@@ -304,13 +305,16 @@ def main():
         end = f"{x['end']:.3f}" if x["end"] is not None else "STILL KEYED AT THE END"
         where = f"VFO {x['vfo']} {x['hz']} {x['mode']}"
         split = f"split, receiving on VFO {x['rx']} {x['rx_hz']}" if x["split"] else "simplex"
-        verdict = ""
         if x["intended"] is None:
             verdict = "no client set this VFO"
-        elif abs(x["intended"] - (x["hz"] or 0)) >= 1.5:
+        elif abs(x["intended"] - (x["hz"] or 0)) >= 10:
             verdict = f"WRONG: the client last set this VFO to {x['intended']:.0f}"
         else:
-            verdict = "where the client set it"
+            verdict = "where the client last set this VFO"
+        # A transmission far from the frequency the client receives on (more
+        # than an audio offset away) is on a frequency the client never meant.
+        if x["dial"] is not None and x["hz"] is not None and abs(x["hz"] - x["dial"]) > 5000:
+            verdict += f"; FAR FROM THE CLIENT'S DIAL ({(x['hz'] - x['dial']) / 1000:+.1f} kHz)"
         say(f"  {x['start']:8.3f}-{end}: {where} ({split}); {verdict}; "
             f"the client's last receive frequency {x['dial']}")
     # A frequency written is one a client asked for at most half a second
@@ -318,7 +322,7 @@ def main():
     client_hz = [(e[0], h) for e in sets if command_word(e[2]) in
                  ("F", "I", "K", "set_freq", "set_split_freq", "set_split_freq_mode") for h in numbers(e[2])]
     stray = [(t, cmd) for t, cmd, hz in stray
-             if not any(abs(hz - h) < 1.5 and ct <= t + 0.5 for ct, h in client_hz)]
+             if not any(abs(hz - h) < 10 and ct <= t + 0.5 for ct, h in client_hz)]
     say(f"== frequencies written to the radio that no client line asked for: {len(stray)}")
     for t, cmd in stray[:20]:
         say(f"  {t:8.3f} {cmd}")

@@ -145,7 +145,9 @@ shot() {  # shot NAME: a screenshot of the whole display, and of the program's s
 }
 launch() {  # launch COMMAND...: the client, in its own home
   step "launch $*"
-  spawn "$RUN/client.log" env HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/home/.config" \
+  mkdir -p "$RUN/home/tmp" "$RUN/home/run"
+  chmod 700 "$RUN/home/run"
+  spawn "$RUN/client.log" env HOME="$RUN/home" TMPDIR="$RUN/home/tmp" XDG_CONFIG_HOME="$RUN/home/.config" \
     XDG_DATA_HOME="$RUN/home/.local/share" XDG_CACHE_HOME="$RUN/home/.cache" \
     XDG_RUNTIME_DIR="$RUN/home/run" NO_AT_BRIDGE=1 "$@"
   client_group=${groups[-1]}
@@ -163,6 +165,10 @@ wait_window() {  # wait_window NAME_REGEX [SECONDS]: prints the first visible wi
 click() {  # click WINDOW X Y [BUTTON]: a click at X,Y inside the window
   step "click $2,$3 in $(xdotool getwindowname "$1" 2> /dev/null)"
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click "${4:-1}"
+}
+triple_click() {  # triple_click WINDOW X Y: selects a field's text
+  step "triple click $2,$3"
+  xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click --repeat 3 --delay 80 1
 }
 type_text() {  # type_text WINDOW TEXT
   step "type '$2'"
