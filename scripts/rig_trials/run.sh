@@ -166,6 +166,10 @@ click() {  # click WINDOW X Y [BUTTON]: a click at X,Y inside the window
   step "click $2,$3 in $(xdotool getwindowname "$1" 2> /dev/null)"
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click "${4:-1}"
 }
+click_root() {  # click_root X Y: a click at X,Y on the screen
+  step "click $1,$2 on the screen"
+  xdotool mousemove "$1" "$2" sleep 0.2 click 1
+}
 triple_click() {  # triple_click WINDOW X Y: selects a field's text
   step "triple click $2,$3"
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click --repeat 3 --delay 80 1
