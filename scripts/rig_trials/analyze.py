@@ -96,6 +96,8 @@ def command_word(line):
     text = line.strip()
     if text[:1] in "+;|,":
         text = text[1:]
+    if re.fullmatch(r"[a-z]{2,}", text) and text not in READ_LINES:
+        return text  # several reads on one line, such as "fmv"
     if text.startswith("\\"):
         return text[1:].split()[0] if len(text) > 1 else "\\"
     return text[:1] if text else ""
@@ -103,6 +105,20 @@ def command_word(line):
 
 def is_set(word):
     return word in SETS or word.startswith("set_") or word in SETS.values() or word in ("send_cmd", "vfo_op")
+
+
+# Lines of the answer to a read in the default protocol (one a value, two
+# for mode and passband and the like); a line of reads such as "fmv" gets
+# the sum.
+READ_LINES = {"m": 2, "s": 2, "x": 2, "get_mode": 2, "get_split_vfo": 2, "get_lock_mode": 2,
+              "dump_state": 10**6, "dump_caps": 10**6}
+
+
+def answer_lines(line):
+    text = line.strip()
+    if re.fullmatch(r"[a-z]+", text) and len(text) > 1 and text not in READ_LINES:
+        return sum(READ_LINES.get(ch, 1) for ch in text)
+    return READ_LINES.get(command_word(text), 1)
 
 
 def numbers(line):
@@ -134,19 +150,42 @@ def main():
     connections = sorted({c for _, c, _, _ in protocol})
     say(f"== protocol: {len(connections)} connection(s), "
         f"{sum(1 for e in protocol if e[2] == '>')} lines sent")
+    # Answers go to the lines in the order sent (a client may send the next
+    # line before the answer to the one before): an RPRT line ends the
+    # oldest set waiting, other lines go to the oldest read waiting, which
+    # ends when it has as many lines as such a read gets.
     sent = []  # [time, connection, line, [answer lines], time to first answer]
-    last_sent = {}
+    pending = collections.defaultdict(list)
     for t, c, d, text in protocol:
         if d == ">":
             for line in text.splitlines() or [""]:
                 entry = [t, c, line, [], None]
                 sent.append(entry)
-                last_sent[c] = entry
-        elif c in last_sent:
-            entry = last_sent[c]
-            if entry[4] is None:
-                entry[4] = t - entry[0]
-            entry[3].extend(text.splitlines())
+                pending[c].append(entry)
+            continue
+        for answer in text.splitlines():
+            waiting = pending[c]
+            # A read that has some answer is done once a later line was sent
+            # before this answer came (clients wait for an answer).
+            while len(waiting) > 1 and waiting[0][3] and waiting[1][0] <= t:
+                waiting.pop(0)
+            if not waiting:
+                if sent:
+                    sent[-1][3].append(answer)
+                continue
+            if answer.startswith("RPRT"):
+                target = next((e for e in waiting if is_set(command_word(e[2]))), waiting[0])
+                # Reads before it that have their answer are done.
+                while waiting and waiting[0] is not target and waiting[0][3]:
+                    waiting.pop(0)
+                waiting.remove(target)
+            else:
+                target = next((e for e in waiting if not is_set(command_word(e[2]))), waiting[0])
+                if len(target[3]) + 1 >= answer_lines(target[2]):
+                    waiting.remove(target)
+            if target[4] is None:
+                target[4] = t - target[0]
+            target[3].append(answer)
 
     counts = collections.Counter()
     codes = collections.defaultdict(collections.Counter)
