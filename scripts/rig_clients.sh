@@ -19,6 +19,9 @@
 # sink_name=nullsink`); its configuration names that sink.
 # WSJT-X, fldigi and tlf are not needed by the tests and deps.sh leaves them
 # out; install them with apt-get.
+# scripts/rig_trials.sh drives these programs and more (JS8Call, grig,
+# gpredict, CQRLOG) by itself, one command per program, against this
+# program and side by side against rigctld, and sums up each run.
 set -euo pipefail
 socket=rig-clients
 if [[ ${1:-} == stop ]]; then

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # CQRLOG 2.5 with its radio 1 on the proxy (model 2, no rigctld of its own,
 # polled once a second) and its log in a MySQL server of its own under its
 # home ("Save log data to local machine"; the server runs as root here,

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # fldigi 4.1 with Hamlib's NET rigctl at its default timeout (200 ms, 2
 # retries): it starts and polls; clicks on its dial's digits (10 kHz up,
 # 1 kHz up twice in 0.4 s, 1 kHz down), the mode box set to LSB, the QSY

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # gpredict 2.3 tuning the radio for Doppler: a receive-only radio "TS850"
 # on the proxy (its .rig file), with a downconverter LO of 131 MHz, so that
 # the satellite's 145.890 MHz downlink lands on 14.890 MHz; the Amateur

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # grig 0.9 (Hamlib's NET rigctl, with PTT control, as `grig -m 2 -r
 # 127.0.0.1:PORT -p`): it starts and polls, its S-meter is looked at three
 # times, then each control in turn: the mode box (CW, CW Rev, back to USB),

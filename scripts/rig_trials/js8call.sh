@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # JS8Call 2.2 with Hamlib's NET rigctl, PTT by CAT, split "Rig", the radio
 # put in split before it starts (VFO B transmitting, left on 7.050 LSB):
 # it starts, Tune for three seconds, Tune off, then a few seconds of polling

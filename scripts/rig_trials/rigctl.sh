@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # rigctl -m 2 command lines as a user types them (the README's), one rigctl
 # session with several commands, lines piped into `rigctl -`, then Hamlib's
 # own client through python3-hamlib in split with VFO B on another band: the

@@ -18,7 +18,6 @@ cleanup() {
   sleep 1
   for g in "${groups[@]}"; do kill -KILL -- "-$g" 2> /dev/null; done
   tmux -L "$tmux_socket" kill-server 2> /dev/null
-  [[ -n $display ]] && rm -f "/tmp/.X${display#:}-lock"
   [[ $KEEP == 1 ]] || rm -rf "$RUN/home/.cache" "$RUN/home/.local/share/WSJT-X"/*.wav 2> /dev/null
   step "done"
 }
@@ -87,7 +86,7 @@ wait_port "$proxy_port" 10 || { step "the proxy does not listen"; exit 1; }
 # The program's screen each time it changes.
 if [[ $SERVER == veltrano ]]; then
   watch_screen() {
-    local last= now
+    local last="" now
     while sleep 0.5; do
       now=$(tmux -L "$tmux_socket" capture-pane -p -t radio:program 2> /dev/null) || break
       [[ $now == "$last" ]] && continue
@@ -115,7 +114,7 @@ start_x() {
     xdpyinfo > /dev/null 2>&1 || { step "Xvfb did not start"; return 1; }
     step "Xvfb on $display"
     watch_windows() {
-      local last= now id
+      local last="" now id
       while sleep 0.5; do
         now=$(for id in $(xdotool search --onlyvisible --name . 2> /dev/null); do
           xdotool getwindowname "$id" 2> /dev/null
@@ -150,7 +149,6 @@ launch() {  # launch COMMAND...: the client, in its own home
   spawn "$RUN/client.log" env HOME="$RUN/home" TMPDIR="$RUN/home/tmp" XDG_CONFIG_HOME="$RUN/home/.config" \
     XDG_DATA_HOME="$RUN/home/.local/share" XDG_CACHE_HOME="$RUN/home/.cache" \
     XDG_RUNTIME_DIR="$RUN/home/run" NO_AT_BRIDGE=1 "$@"
-  client_group=${groups[-1]}
 }
 wait_window() {  # wait_window NAME_REGEX [SECONDS]: prints the first visible window's id
   local id
@@ -205,6 +203,7 @@ vfo_word() { [[ $SERVER == rigctld-o ]] && echo "$1 "; }
 pause() { step "wait $1 s"; sleep "$1"; }
 
 # ---- the client
+# shellcheck source=/dev/null
 . "$HERE/$CLIENT_DRIVER"
 step "configure $CLIENT"
 client_config "$RUN/home" "$proxy_port"

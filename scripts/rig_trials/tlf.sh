@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # tlf 1.4 in a tmux window of its own (80x25): it starts, a frequency typed
 # in the call field (14025 Enter), band up (Alt-B) twice and down (Alt-V),
 # the modes :SSB and :CW, and another frequency, 7012.5.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154  # run.sh defines proxy_port, tmux_socket, RUN and the helpers
 # WSJT-X 2.6 with Hamlib's NET rigctl, PTT by CAT, mode USB, split "Rig"
 # (client wsjtx-rig) or "Fake It" (wsjtx-fake), Tx offset 2500 Hz (outside
 # 1500-1999, so that split is used): it starts on 20 m FT8, Tune for three
