@@ -13,13 +13,16 @@
 #   CLIENT   wsjtx-rig   WSJT-X, split "Rig": 20 -> 40 -> 20 m, Tune on each
 #            wsjtx-fake  WSJT-X, split "Fake It": the same
 #            js8call     JS8Call, split "Rig", the radio in split: Tune
-#            fldigi      fldigi, timeout 200 ms: typed QSYs, clicked QSYs,
-#                        a mode, TUNE
+#            fldigi      fldigi, timeout 200 ms: QSYs clicked on its dial,
+#                        by its wheel and QSY button, a mode, TUNE (a typed
+#                        QSY cannot be driven: see rig_trials/fldigi.sh)
 #            tlf         tlf in tmux: a typed frequency, band up and down,
 #                        :SSB and :CW
 #            grig        grig: each control, and its S-meter
-#            gpredict    gpredict: Doppler tuning of a pass
-#            cqrlog      CQRLOG: band buttons, a mode button, a QSO logged
+#            gpredict    gpredict: Doppler tuning (145.890 MHz through a
+#                        131 MHz LO, so 14.890 MHz on the radio)
+#            cqrlog      CQRLOG: band and mode buttons, a QSO logged and
+#                        read back from its database
 #            rigctl      `rigctl -m 2` lines as the README shows them, and
 #                        Hamlib's own client in split (python3-hamlib)
 #            all         every client above, one after the other
@@ -31,11 +34,18 @@
 #   --sim PATH       the simulated radio (default build/ts850sim)
 #   --out DIR        where the runs go (default /tmp/rig-trials); each run
 #                    in DIR/CLIENT/SERVER, made afresh
-#   --extra ARGS     more arguments for the program (one word list)
-#   --keep           keep the client's home and screenshots even when big
+#   --extra ARGS     more arguments for the program (one word list), such as
+#                    a mode of its rig server to try
+#   --limit SECONDS  end a run that takes longer (default 240)
+#   --keep           keep what is big in the client's home (CQRLOG's databases,
+#                    some 120 MB) instead of removing it at the end
 #
-# Each run is bounded (about a minute; the whole run is ended after
-# --limit SECONDS, default 240) and leaves DIR/CLIENT/SERVER/ with
+# A run takes 15 s (rigctl) to 110 s (grig) and is ended after --limit
+# seconds whatever happens; the simulated radio, the server, the proxy,
+# Xvfb, tmux and the client (with what it started, such as CQRLOG's MySQL
+# server or WSJT-X's jt9) are ended with it. Runs of different clients may
+# go at once; two WSJT-X runs or two CQRLOG runs may not. Each run leaves
+# DIR/CLIENT/SERVER/ with
 #   summary.txt     what the client sent and was answered, what changed on the
 #                   radio, each transmission and where it was, sets sent
 #                   three times, errors (scripts/rig_trials/analyze.py)
@@ -102,6 +112,6 @@ for server in "${servers[@]}"; do
   status=$?
   [[ $status -eq 124 ]] && echo "the run was ended after $limit s" | tee -a "$run/steps.log"
   python3 "$here/rig_trials/analyze.py" "$run" > "$run/summary.txt" 2>&1
-  grep -E "^== (transmissions|at the end|lines answered|frequencies written)|SENT 3 TIMES|three or more" \
+  grep -E "^== (transmissions|at the end|lines answered|frequencies written|frequency sets written)|SENT 3 TIMES|three or more" \
     "$run/summary.txt" | sed 's/^/   /'
 done

@@ -261,6 +261,7 @@ def main():
              "keyed": False}
     intended = {"A": None, "B": None}
     changes, transmissions, stray = [], [], []
+    expect, elsewhere = [], []  # F and I lines and the VFO each meant; writes that went elsewhere
     key_start = None
     queries = re.compile(r"^(FA|FB|IF|MD|FL|ID|SM|AI|RM|PT|SL|SH|MC|AN|AG|RG|GT|PA|NB|VX|MG|SQ|PC|KS|TO|TN|"
                          r"MR\d?\s*\d*|FS|LK|RA|BY|SC|XT|RT|FR|FT|DI|IS|KY|SL|SH|PT|MF|VR)?;$")
@@ -282,10 +283,12 @@ def main():
                 target = state["rx"] if named in (None, "curr") else ("A" if named == "A" else "B"
                                                                       if named == "B" else state["rx"])
                 intended[target] = nums[-1]
+                expect.append((t, cmd, target, nums[-1]))
             elif word in ("I", "set_split_freq", "K", "set_split_freq_mode") and nums:
                 hz = nums[0] if word in ("K", "set_split_freq_mode") else nums[-1]
                 other = "B" if state["rx"] == "A" else "A"
                 intended[state["tx"] if state["tx"] != state["rx"] else other] = hz
+                expect.append((t, cmd, state["tx"] if state["tx"] != state["rx"] else other, hz))
             continue
         up = cmd.upper()
         if who == "radio":
@@ -310,6 +313,12 @@ def main():
             hz = int(m.group(2))
             state[m.group(1)] = hz
             stray.append((t, cmd, hz))
+            # A write is right when some line of the last two seconds asked
+            # for this frequency on this VFO (a split frequency on the
+            # transmit VFO).
+            asked = [e for e in expect if abs(e[3] - hz) < 10 and -0.5 <= t - e[0] < 2]
+            if asked and all(e[2] != m.group(1) for e in asked):
+                elsewhere.append((t, cmd, asked[-1]))
         elif re.match(r"^FR([012]);$", up):
             state["rx"] = SOURCES[up[2]]
         elif re.match(r"^FT([012]);$", up):
@@ -365,6 +374,9 @@ def main():
     say(f"== frequencies written to the radio that no client line asked for: {len(stray)}")
     for t, cmd in stray[:20]:
         say(f"  {t:8.3f} {cmd}")
+    say(f"== frequency sets written to another VFO than the line meant: {len(elsewhere)}")
+    for t, cmd, e in elsewhere[:20]:
+        say(f"  {t:8.3f} {cmd} for {e[1]!r} at {e[0]:.3f}, meant for VFO {e[2]}")
     say(f"== at the end of the trace the radio is {'TRANSMITTING' if state['keyed'] else 'receiving'}; "
         f"VFO A {state['A']} {state['modeA']}, VFO B {state['B']} {state['modeB']}, "
         f"receive {state['rx']}, transmit {state['tx']}")

@@ -58,6 +58,8 @@ Call=N0CALL
 LOC=JO62QM
 EOF
 }
+# Its databases (some 120 MB) go at the end unless --keep was given.
+client_cleanup() { [[ $KEEP == 1 ]] || rm -rf "$(cq_dir)/database"; }
 cq_sql() { mysql -S "$(cq_dir)/database/sock" cqrlog001 "$@"; }
 client_drive() {
   start_x || return 1

@@ -8,13 +8,18 @@
 # seconds and off, Lock on and off, and its dial turned by the mouse wheel.
 # The window sits at the screen's corner, so places are the screen's.
 client_config() { :; }
-combo_pick() {  # combo_pick LABEL X Y KEY...: opens a box, moves in its list, takes the entry
-  local label=$1 x=$2 y=$3
-  shift 3
-  click_root "$x" "$y"
-  sleep 0.8
-  step "keys $* Return"
-  xdotool key --delay 150 "$@" Return
+combo_scroll() {  # combo_scroll LABEL X Y up|down N: the mouse wheel over a box, N notches
+  local label=$1 x=$2 y=$3 button=5
+  [[ $4 == up ]] && button=4
+  step "mouse wheel $4 $5 over the box at $x,$y"
+  # The wheel changes a box's entry without opening its list, so no key
+  # can land on another control (Return on the focused PTT button keys
+  # the radio).
+  xdotool mousemove "$x" "$y"
+  for _ in $(seq "$5"); do
+    xdotool click "$button"
+    sleep 0.8
+  done
   pause 3
   shot "$label"
 }
@@ -34,17 +39,20 @@ client_drive() {
   shot meter-2
   pause 1.5
   shot meter-3
-  combo_pick mode-cw 797 46 Up
-  combo_pick mode-cw-rev 797 46 Down Down Down Down Down
-  combo_pick mode-usb 797 46 Up Up Up Up
-  combo_pick filter-wide 797 75 Up
-  combo_pick filter-narrow 797 75 Down Down
-  combo_pick filter-normal 797 75 Up
-  combo_pick agc-super-fast 797 104 Down
-  combo_pick agc-off 797 104 Up
-  combo_pick meter-swr 248 130 Down
-  combo_pick meter-alc 248 130 Down
-  combo_pick meter-none 248 130 Up Up
+  # The mode box's list: CW, USB, LSB, RTTY, FM Narrow, CW Rev, ...
+  combo_scroll mode-cw 797 46 up 1
+  combo_scroll mode-cw-rev 797 46 down 5
+  combo_scroll mode-usb 797 46 up 4
+  # Passband: Wide, Normal, Narrow; AGC: off, super fast, ...
+  combo_scroll filter-wide 797 75 up 1
+  combo_scroll filter-narrow 797 75 down 2
+  combo_scroll filter-normal 797 75 up 1
+  combo_scroll agc-super-fast 797 104 down 1
+  combo_scroll agc-off 797 104 up 1
+  # The second meter: none, SWR, ALC.
+  combo_scroll meter-swr 248 130 down 1
+  combo_scroll meter-alc 248 130 down 1
+  combo_scroll meter-none 248 130 up 2
   press vfo-b 613 130
   press vfo-a 613 130
   press split-on 663 130

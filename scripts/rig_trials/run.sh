@@ -6,18 +6,20 @@
 # started here is started in a process group of its own and ended at the end.
 set -uo pipefail
 cd "$RUN" || exit 1
-groups=()
+groups=()   # process groups started here, each ended at the end
+watchers=() # the watchers' subshells, ended by their number
 tmux_socket=rigtrial$$
 display=
 cleanup() {
   trap - EXIT INT TERM HUP
   step "cleaning up"
-  declare -F client_stop > /dev/null && client_stop
   local g
+  for g in "${watchers[@]}"; do kill "$g" 2> /dev/null; done
   for ((i = ${#groups[@]} - 1; i >= 0; i--)); do kill -TERM -- "-${groups[i]}" 2> /dev/null; done
   sleep 1
   for g in "${groups[@]}"; do kill -KILL -- "-$g" 2> /dev/null; done
   tmux -L "$tmux_socket" kill-server 2> /dev/null
+  declare -F client_cleanup > /dev/null && client_cleanup
   [[ $KEEP == 1 ]] || rm -rf "$RUN/home/.cache" "$RUN/home/.local/share/WSJT-X"/*.wav 2> /dev/null
   step "done"
 }
@@ -87,7 +89,8 @@ wait_port "$proxy_port" 10 || { step "the proxy does not listen"; exit 1; }
 if [[ $SERVER == veltrano ]]; then
   watch_screen() {
     local last="" now
-    while sleep 0.5; do
+    # Ends with this run (should its clean-up not reach it).
+    while kill -0 $$ 2> /dev/null && sleep 0.5; do
       now=$(tmux -L "$tmux_socket" capture-pane -p -t radio:program 2> /dev/null) || break
       [[ $now == "$last" ]] && continue
       printf '== %s\n%s\n' "$(date -u +%T.%3N)" "$now" >> "$RUN/screens.log"
@@ -95,7 +98,7 @@ if [[ $SERVER == veltrano ]]; then
     done
   }
   watch_screen &
-  groups+=($!)
+  watchers+=($!)
 fi
 
 # ---- helpers for the drivers
@@ -115,7 +118,7 @@ start_x() {
     step "Xvfb on $display"
     watch_windows() {
       local last="" now id
-      while sleep 0.5; do
+      while kill -0 $$ 2> /dev/null && xdpyinfo > /dev/null 2>&1 && sleep 0.5; do
         now=$(for id in $(xdotool search --onlyvisible --name . 2> /dev/null); do
           xdotool getwindowname "$id" 2> /dev/null
         done | sort | uniq -c)
@@ -125,7 +128,7 @@ start_x() {
       done
     }
     watch_windows &
-    groups+=($!)
+    watchers+=($!)
     return 0
   done
   step "no free X display"
