@@ -45,7 +45,7 @@ int listPorts() {
 }
 
 // The program on the terminal until it ends; its exit status.
-int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
+int runProgram(Settings settings, SerialPort& serial, TcpListener* listener, bool vfoMode) {
   posix::installSignalHandlers();
   PosixClock clock;
   PosixWaiter waiter;
@@ -58,7 +58,7 @@ int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
     Context cx(platform, std::move(settings), programHooks());
     std::unique_ptr<RigServer> rigServer;
     if (listener) {
-      rigServer = std::make_unique<RigServer>(*listener, clock);
+      rigServer = std::make_unique<RigServer>(*listener, clock, RigServerLimits{}, vfoMode);
       cx.attachClients(rigServer.get());
     }
     startProgram(cx);
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   if (trace) traced.emplace(watched, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
   const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
-                                : runProgram(std::move(settings), port, listener.get());
+                                : runProgram(std::move(settings), port, listener.get(), options.rigServerVfoMode);
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);

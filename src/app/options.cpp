@@ -148,6 +148,7 @@ constexpr OptionRow optionTable[] = {
      .more = setRigServerPlace,
      .takesNextWord = aRigServerPlace},
     {.name = "--rig-server-any-user", .flag = &Options::rigServerAnyUser},
+    {.name = "--rig-server-vfo-mode", .flag = &Options::rigServerVfoMode},
     {.name = "--help", .shortName = "-h", .flag = &Options::help},
     {.name = "--version", .flag = &Options::version},
 };
@@ -276,6 +277,10 @@ std::string helpText() {
          "                        this computer by the user running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
+         "      --rig-server-vfo-mode  tell Hamlib clients to name the VFO in every\n"
+         "                        command, as rigctld -o does (split programs read\n"
+         "                        VFO B without switching to it; rigctl then needs\n"
+         "                        a VFO in each command it is given)\n"
          "  -h, --help          display this help and exit\n"
          "      --version       output version information and exit\n"
          "\n"

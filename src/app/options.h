@@ -23,6 +23,8 @@ struct Options {
   int rigServerPort = 4532;
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
+  // Hamlib's VFO mode, as rigctld -o: its clients then name the VFO in every command.
+  bool rigServerVfoMode = false;
   bool listPorts = false;
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;

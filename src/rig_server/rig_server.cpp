@@ -2,6 +2,7 @@
 #include "rig_server/rig_server.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/context.h"
 #include "core/program_state.h"
@@ -27,10 +28,14 @@ bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' ||
 // 90 ms at 4800 baud); readings are not held up behind it.
 constexpr long longCommandSteps = 10;
 
+// How long a client's choice of VFO waits for the next of its commands
+// before the radio is put on that VFO.
+constexpr std::int64_t choiceKeptMs = 500;
+
 }  // namespace
 
-RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits)
-    : listener_(listener), clock_(clock), limits_(limits) {}
+RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits, bool vfoMode)
+    : listener_(listener), clock_(clock), limits_(limits), vfoMode_(vfoMode) {}
 
 std::span<const int> RigServer::fds() const { return listener_.fds(); }
 
@@ -45,6 +50,7 @@ int RigServer::msUntilDue() const {
   if (atRadio_) consider(atRadio_->deadline);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
+    if (!c.chosenVfo.empty() && c.requests.empty()) consider(c.lastAnswer + choiceKeptMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
     switch (r.state) {
@@ -69,6 +75,10 @@ void RigServer::serve(Context& cx) {
     if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
   releaseRadioIfDone(cx, now);
+  noteVfoShown(rigStatusFrom(cx.state), memory_);
+  for (Client& c : clients_)
+    if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
+      c.requests.push_back(radioOnChosenVfo(c, now));
   answerWhatCan(cx);
 }
 
@@ -79,7 +89,7 @@ void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
         listener_.drop(event.client);
         return;
       }
-      clients_.push_back(Client{event.client, {}, {}, now, {}});
+      clients_.push_back(Client{event.client, RigSession(vfoMode_), {}, now, now, {}, {}});
       return;
     case NetworkEvent::Kind::received:
       if (Client* c = find(event.client)) {
@@ -154,7 +164,42 @@ bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > 
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
-  listener_.send(client.id, formatAnswer(request.call, answer));
+  client.lastAnswer = clock_.monotonicMs();
+  if (!request.ownMove) listener_.send(client.id, formatAnswer(request.call, answer));
+}
+
+RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
+  Request request;
+  request.call.row = findRigCommand("V");
+  request.call.vfoMode = vfoMode_;
+  request.call.arguments = {std::exchange(client.chosenVfo, {})};
+  request.ownMove = true;
+  request.deadline = now + limits_.answerMs;
+  return request;
+}
+
+RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Request& r) {
+  const RigCommandRow* row = r.call.row;
+  if (r.state != RequestState::waiting || r.ownMove || r.call.error != 0 || !row || r.call.query) return Choice::none;
+  const RigStatus status = rigStatusFrom(cx.state);
+  if (row->name == "set_vfo") {
+    const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
+    client.chosenVfo = kept.value_or("");
+    if (!kept) return Choice::none;
+    settle(client, r, {});
+    return Choice::answered;
+  }
+  if (client.chosenVfo.empty()) return Choice::none;
+  switch (rigVfoUse(*row)) {
+    case RigVfoUse::onTheVfo:
+      if (r.call.vfo.empty()) r.call.vfo = client.chosenVfo;
+      return Choice::none;
+    case RigVfoUse::anyVfo:
+      return Choice::none;
+    case RigVfoUse::thereFirst:
+      break;
+  }
+  return Choice::radioFirst;
 }
 
 void RigServer::answerWhatCan(Context& cx) {
@@ -167,7 +212,12 @@ void RigServer::answerWhatCan(Context& cx) {
     for (Client* c = find(id); c && !c->requests.empty(); c = find(id)) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
-      if (!advance(cx, *c, r, now)) break;
+      const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::radioFirst) {
+        c->requests.push_front(radioOnChosenVfo(*c, now));
+        continue;
+      }
+      if (choice != Choice::answered && !advance(cx, *c, r, now)) break;
       if (quit) {
         drop(id);
         break;
@@ -183,11 +233,11 @@ bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& sta
   // A status reply begun after the command went out, showing it done.
   const RigCommandRow* row = r.call.row;
   const ReplyState& replies = cx.state.replies;
-  if (!row->shows || replies.lastStatusCompleted <= r.statusMark || !status.known) return false;
+  if (!row->shows || r.pollOnly || replies.lastStatusCompleted <= r.statusMark || !status.known) return false;
   // Only a filter reply that came after the command tells of the filters.
   RigStatus seen = status;
   if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
-  if (!row->shows(seen, r.call.arguments)) return false;
+  if (!row->shows(seen, argumentsOf(r.call))) return false;
   shownInExchange_ = r.exchange;
   return true;
 }
@@ -199,12 +249,12 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusReplyAlone(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusReplyAlone(cx.state), argumentsOf(r.call), memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;
   }
-  settle(client, r, row->answer(status, r.call.arguments, memory_));
+  settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
   return true;
 }
 
@@ -220,7 +270,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     case RequestState::sent:
       if (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline) cx.state.replies.whole.askedKind.clear();
       if (sentAnswered(cx, r, status)) {
-        settle(client, r, row->answer(status, r.call.arguments, memory_));
+        settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
         return true;
       }
       if (now >= r.deadline) {
@@ -254,7 +304,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {rigError::timedOut, {}});
     return true;
   }
-  const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
+  const RigPlan plan = row->plan ? row->plan(status, argumentsOf(r.call)) : RigPlan{};
   if (plan.error != 0) {
     settle(client, r, {plan.error, {}});
     return true;
@@ -265,7 +315,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     // what was kept, if anything was.
     RigAnswer answer{rigError::busy, {}};
     if (!row->sets) {
-      answer = row->answer(status, r.call.arguments, memory_);
+      answer = row->answer(status, argumentsOf(r.call), memory_);
       if (answer.error != 0) answer = {rigError::busy, {}};
     }
     settle(client, r, answer);
@@ -279,6 +329,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
+  r.pollOnly = plan.passesThrough;
   return false;
 }
 

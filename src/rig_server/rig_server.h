@@ -46,7 +46,9 @@ struct RigServerLimits {
 
 class RigServer final : public KeyWaitClients {
  public:
-  RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits = {});
+  // In VFO mode the server says so to Hamlib's clients, as rigctld -o does,
+  // and they name the VFO in every command; either way it reads both forms.
+  RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits = {}, bool vfoMode = false);
 
   // During every wait of the program.
   std::span<const int> fds() const override;
@@ -78,7 +80,9 @@ class RigServer final : public KeyWaitClients {
     unsigned filterMark = 0;    // filter replies completed by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
-    std::string askedKind;      // a client's own command: the reply to keep for it
+    std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
+    bool pollOnly = false;      // answered by the poll after its command alone
+    bool ownMove = false;       // the server's own, answered to no one: the radio put on a client's chosen VFO
   };
   // Where the program is: the radio screen's key wait, the main cycle's
   // exchange, or anything else.
@@ -88,8 +92,20 @@ class RigServer final : public KeyWaitClients {
     RigSession session;
     std::string partial;           // a line not yet ended
     std::int64_t lastCommand;      // when its last complete line came in
+    std::int64_t lastAnswer;       // when it was last answered
+    std::string chosenVfo;         // a VFO it chose that the radio is not put on yet
     std::deque<Request> requests;  // the first is the one being served
   };
+  // A client's choice of VFO ("V VFOB") is kept for it while its commands
+  // can be done on that VFO by the VFO's own commands (FA, FB, a mode read
+  // or set on it): Hamlib's client, told that no VFO can be named, reads
+  // VFO B by choosing it, reading it and choosing VFO A again, at every
+  // connection, so the receiver would leave VFO A each time. Any other
+  // command, a quit, or half a second without a command puts the radio on
+  // the chosen VFO first.
+  enum class Choice { none, answered, radioFirst };
+  Choice takeChoice(const Context& cx, Client& client, Request& request);
+  Request radioOnChosenVfo(Client& client, std::int64_t now);
 
   void handle(const NetworkEvent& event, std::int64_t now);
   void readLines(Client& client, std::int64_t now);
@@ -115,6 +131,7 @@ class RigServer final : public KeyWaitClients {
   TcpListener& listener_;
   Clock& clock_;
   RigServerLimits limits_;
+  bool vfoMode_;
   std::vector<Client> clients_;
   RigMemory memory_;
   Front front_ = Front::elsewhere;

@@ -3,7 +3,8 @@
 # The program's rig server answers the protocol lines of protocol_lines.txt
 # exactly as rigctld -m 2009 did in the recording (rigctld_answers.txt, made
 # by record_rigctld.sh on a fresh simulated TS-850); only the version line of
-# \dump_state names its own program.
+# \dump_state names its own program, and its targetable_vfo line says what
+# the server targets.
 #
 # Usage: rig_server_matches_recording.sh PATH/TO/veltrano PATH/TO/ts850sim
 # Exit 77 (skipped) when rigctld (whose answers were recorded), tmux or
@@ -23,7 +24,12 @@ start_program_on_sim "$port" || exit 1
 
 timeout 120 python3 "$here/rig_client.py" "$port" < "$here/protocol_lines.txt" > "$work/answers"
 without_version() { grep -v '^rigctld_version=' "$1"; }
-if ! diff -u <(without_version "$here/rigctld_answers.txt") <(without_version "$work/answers"); then
+# rigctld says the frequency can be set and read on a VFO named in the
+# command although its clients name none outside VFO mode; the rig server
+# says what it does (targetable_vfo=0x0), so that Hamlib's client chooses
+# VFO B before reading it.
+as_served() { without_version "$1" | sed 's/^targetable_vfo=0x1$/targetable_vfo=0x0/'; }
+if ! diff -u <(as_served "$here/rigctld_answers.txt") <(without_version "$work/answers"); then
   echo "FAIL  the rig server's answers differ from rigctld's recording"
   exit 1
 fi

@@ -51,7 +51,9 @@ raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
     answer+="$reply"$'\n'
   done
   exec 3>&-
-  printf '%s' "$answer" | grep -v '^rigctld_version='
+  # Only the version line differs, and the VFOs the server targets (see
+  # rig_server_matches_recording.sh).
+  printf '%s' "$answer" | grep -v '^rigctld_version=' | sed 's/^targetable_vfo=0x1$/targetable_vfo=0x0/'
 }
 while IFS= read -r line <&7; do
   [[ -z $line || $line == "#"* ]] && continue
