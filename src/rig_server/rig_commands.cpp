@@ -535,10 +535,12 @@ RigPlan sendCommandPlan(const RigStatus&, Args a) { return ownCommandPlan(a[0]);
 RigPlan sendRawPlan(const RigStatus&, Args a) { return ownCommandPlan(a[1]); }
 
 // The rig information names both VFOs: the one not in use is asked for.
-RigPlan rigInfoPlan(const RigStatus& s, Args) {
-  if (s.function == '0') return {0, "FB;"};
-  if (s.function == '1') return {0, "FA;"};
-  return {0, "FA;FB;"};
+// In VFO mode, as rigctld -o, with the other VFO's mode as well.
+RigPlan rigInfoPlan(const RigStatus& s, Args a) {
+  if (s.function != '0' && s.function != '1') return {0, "FA;FB;"};
+  RigPlan plan = a.vfoMode ? modeQuery(s, otherVfo(s.function)) : RigPlan{};
+  plan.radioCommand = frequencyQuery(s, '0') + frequencyQuery(s, '1') + plan.radioCommand;
+  return plan;
 }
 
 // A memory channel read with both its halves. Hamlib reads one only as it
@@ -837,21 +839,22 @@ std::uint32_t checkSum(std::string_view text) {
 
 // One VFO of the rig information: its frequency, and the mode and passband
 // of the one in use (the other's cannot be read without switching to it).
-std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo) {
+std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo, bool withMode, const RigMemory& memory) {
   const bool inUse = vfo == s.function;
-  const std::optional<long> hz = inUse ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, vfo));
+  const std::optional<long> hz = frequencyOf(s, vfo);
   const std::optional<int> width = passband(s.filterReply);
-  if (!hz || (inUse && (modeNameOf(s.mode).empty() || !width))) return std::nullopt;
+  const std::string_view mode = inUse || withMode ? modeNameOf(modeOf(s, vfo, memory).value_or(0)) : "None";
+  if (!hz || ((inUse || withMode) && (mode.empty() || !width))) return std::nullopt;
   const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
-  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) +
-         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") +
-         " Width=" + (inUse ? std::to_string(*width) : "0") + " RX=" + (inUse ? "1" : "0") +
+  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) + " Mode=" + std::string(mode) +
+         " Width=" + (inUse || withMode ? std::to_string(*width) : "0") + " RX=" + (inUse ? "1" : "0") +
          " TX=" + (transmits ? "1" : "0");
 }
 
-RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
-  const std::optional<std::string> a = rigInfoVfo(s, '0');
-  const std::optional<std::string> b = rigInfoVfo(s, '1');
+RigAnswer rigInfo(const RigStatus& s, Args args, RigMemory& memory) {
+  const bool withModes = args.vfoMode && (s.function == '0' || s.function == '1');
+  const std::optional<std::string> a = rigInfoVfo(s, '0', withModes, memory);
+  const std::optional<std::string> b = rigInfoVfo(s, '1', withModes, memory);
   if (!a || !b) return refusedWith(rigError::protocol);
   std::string text = *a + "\n" + *b + "\nSplit=" + (s.split ? "1" : "0") +
                      " SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\n";

@@ -72,7 +72,7 @@ void RigServer::serve(Context& cx) {
   for (const NetworkEvent& event : listener_.take()) handle(event, now);
   std::vector<ClientId> idle;
   for (const Client& c : clients_)
-    if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
+    if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
   releaseRadioIfDone(cx, now);
   noteVfoShown(rigStatusFrom(cx.state), memory_);
@@ -89,7 +89,7 @@ void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
         listener_.drop(event.client);
         return;
       }
-      clients_.push_back(Client{event.client, RigSession(vfoMode_), {}, now, now, {}, {}});
+      clients_.push_back(Client{event.client, RigSession(vfoMode_), {}, now, now, {}, false, {}});
       return;
     case NetworkEvent::Kind::received:
       if (Client* c = find(event.client)) {
@@ -142,7 +142,16 @@ void RigServer::drop(ClientId client) {
   listener_.drop(client);
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
-  std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
+  // A VFO it chose is still put on the radio ("V VFOB" sent by a script that
+  // then hangs up), and only then is it gone.
+  Client* c = find(client);
+  if (c && !c->gone && !c->chosenVfo.empty()) {
+    c->gone = true;
+    c->requests.clear();
+    c->requests.push_back(radioOnChosenVfo(*c, clock_.monotonicMs()));
+    return;
+  }
+  std::erase_if(clients_, [&](const Client& k) { return k.id == client; });
 }
 
 bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
@@ -223,6 +232,10 @@ void RigServer::answerWhatCan(Context& cx) {
         break;
       }
       c->requests.pop_front();
+      if (c->gone && c->requests.empty()) {
+        drop(id);
+        break;
+      }
       if (!c->requests.empty()) c->requests.front().deadline = now + limits_.answerMs;
     }
   }

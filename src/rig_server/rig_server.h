@@ -19,6 +19,7 @@
 // exchange with the radio; sets are taken only in the key wait. While
 // anything else is in front (a dialog, the database screens), sets are
 // refused as busy and gets answer from what is kept.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -63,7 +64,10 @@ class RigServer final : public KeyWaitClients {
   void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
 
-  std::size_t clientCount() const { return clients_.size(); }
+  std::size_t clientCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.gone; }));
+  }
 
  private:
   // Where a request stands. It waits (for a fresh status, or for its turn at
@@ -94,6 +98,7 @@ class RigServer final : public KeyWaitClients {
     std::int64_t lastCommand;      // when its last complete line came in
     std::int64_t lastAnswer;       // when it was last answered
     std::string chosenVfo;         // a VFO it chose that the radio is not put on yet
+    bool gone;                     // disconnected, its chosen VFO still to be put on the radio
     std::deque<Request> requests;  // the first is the one being served
   };
   // A client's choice of VFO ("V VFOB") is kept for it while its commands

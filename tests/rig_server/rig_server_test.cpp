@@ -395,14 +395,19 @@ TEST(RigServerOnTheRadio, AClientsChoiceOfVfoIsKeptWhileItsCommandsNeedNoSwitch)
   }
 }
 
-// A choice the client follows with nothing puts the radio on the VFO.
+// A choice the client follows with nothing, or hangs up after, puts the
+// radio on the VFO.
 TEST(RigServerOnTheRadio, AChoiceOfVfoLeftAloneReachesTheRadio) {
-  ProgramWithServer program;
-  program.rig.then([&] { program.clientSends("V VFOB"); });
-  EXPECT_EQ(-1, program.rig.runProgram());
-  EXPECT_EQ("RPRT 0\n", program.answer());
-  EXPECT_EQ(std::vector<std::string>{"FR1;"}, program.commandsSent());
-  EXPECT_EQ(sim::Source::vfoB, program.radio.state().receive);
+  for (const bool hangsUp : {false, true}) {
+    SCOPED_TRACE(hangsUp ? "hangs up" : "stays");
+    ProgramWithServer program;
+    program.rig.then([&] { program.clientSends("V VFOB\nt"); });
+    if (hangsUp) program.rig.then([&] { program.port.hangUp(program.client); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ("RPRT 0\n0\n", program.answer());
+    EXPECT_EQ(std::vector<std::string>{"FR1;"}, program.commandsSent());
+    EXPECT_EQ(sim::Source::vfoB, program.radio.state().receive);
+  }
 }
 
 // Keyed in split: the receive VFO is still the one in use ("v"), read by its
