@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/cycle_exchange.h"
 
+#include <optional>
+
+#include "cat/radio_status.h"
 #include "core/context.h"
 #include "link/receive_handler.h"
 
 namespace veltrano {
 
+namespace {
+
+const char* pollFor(const std::optional<RadioStatus>& status) {
+  if (!status || !status->split || status->function == RadioFunction::memory) return pollString;
+  const bool onVfoA = status->function == RadioFunction::vfoA;
+  // Transmitting, the status shows the transmit VFO, the other one.
+  return onVfoA != status->transmit ? pollStringAskingVfoB : pollStringAskingVfoA;
+}
+
+}  // namespace
+
 void sendPendingCommandAndPoll(Context& cx) {
   cx.state.link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
   ++cx.state.link.pollsSent;
   cx.state.radio.failedInARow = 0;  // the poll asks for the status afresh
-  cx.writeToRadio(cx.state.link.pendingCommand + pollString);
+  cx.writeToRadio(cx.state.link.pendingCommand + pollFor(cx.state.radio.status));
 }
 
 void awaitPollAnswer(Context& cx) {

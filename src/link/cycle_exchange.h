@@ -15,6 +15,13 @@ class Context;
 // both slope edges and the status. The radio takes the blank after "SL;"
 // as it takes none.
 inline constexpr const char* pollString = "FL;PT;SL; SH;IF;";
+// While split is on, the poll also asks, before the status, for the VFO of
+// the two that the status reply does not show (the radio reports only the
+// one it receives on, or transmits on): VFO B while receiving on VFO A,
+// VFO A while transmitting on VFO B. So the screen shows both as the radio
+// has them, whoever set them; without split the poll is pollString.
+inline constexpr const char* pollStringAskingVfoA = "FL;PT;SL; SH;FA;IF;";
+inline constexpr const char* pollStringAskingVfoB = "FL;PT;SL; SH;FB;IF;";
 
 // How long the cycle waits for the poll's answer once the poll has left the
 // port; a radio that stays silent longer is not waited for.

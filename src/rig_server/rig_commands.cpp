@@ -188,14 +188,23 @@ std::string onVfo(const RigStatus& s, char vfo, const std::string& command) {
 // A get that needs nothing sent: answered from the kept replies.
 RigPlan fromKeptReplies(const RigStatus&, Args) { return {}; }
 
-// Each VFO is tuned by its own command, FA or FB, whichever is in use; the
-// memory channel is not tuned from here.
+// A VFO tuned by its own command, FA or FB, whichever is in use, and read
+// back where the status reply does not show it and the poll does not ask
+// for it (split on), so that the screen's line of that VFO follows.
+std::string tuneVfo(const RigStatus& s, char vfo, long hz) {
+  std::string command = (vfo == '0' ? "FA" : "FB") + hzField(hz / 10) + ";";
+  const bool pollAsks = s.split && s.function != '2';
+  if (vfo != shownVfo(s) && !pollAsks) command += vfoQuery(vfo);
+  return command;
+}
+
+// The memory channel is not tuned from here.
 RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<char> vfo = targetVfo(s, a.vfo);
   if (!vfo) return {rigError::rejected, {}};
   const std::optional<long> hz = radioFrequency(a[0]);
   if (!hz || (*vfo != '0' && *vfo != '1')) return {rigError::invalid, {}};
-  return {0, (*vfo == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
+  return {0, tuneVfo(s, *vfo, *hz)};
 }
 
 // What reads a VFO's frequency: nothing for the one the status reply shows,
@@ -339,7 +348,7 @@ RigPlan setSplitFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
   const char vfo = transmitVfo(s);
   if (!hz || (vfo != '0' && vfo != '1')) return {rigError::invalid, {}};
-  return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
+  return {0, tuneVfo(s, vfo, *hz)};
 }
 
 RigPlan setSplitFrequencyModePlan(const RigStatus& s, Args a) {

@@ -69,12 +69,13 @@ struct ProgramWithServer {
     port.sendFrom(client, line + "\n");
   }
   const std::string& answer() { return port.answers[client]; }
-  // The commands the cycles wrote before their polls.
+  // The commands the cycles wrote before their polls (which ask for the
+  // other VFO as well in split).
   std::vector<std::string> commandsSent() const {
     std::vector<std::string> sent;
-    const std::string_view poll = pollString;
     for (const std::string& w : rig.serial.writes)
-      if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+      for (const std::string_view poll : {pollString, pollStringAskingVfoA, pollStringAskingVfoB})
+        if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
     return sent;
   }
 };
@@ -608,7 +609,7 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"M AM 2700", "MD5;FL007007;"},
       {"M FM 2400", "MD4;FL002002;"},
       {"M VFOB CW 500", "FR1;MD3;FL009009;FR0;"},
-      {"F VFOB 7041000", "FB00007041000;"},
+      {"F VFOB 7041000", "FB00007041000;FB;"},  // read back for the screen
       {"F Main 7041000", "FA00007041000;"},
       {"F MEM 7041000", ""},
       {"M usb 2400", "MD2;FL007007;"},
