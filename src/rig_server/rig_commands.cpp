@@ -636,11 +636,11 @@ std::optional<long> frequencyOf(const RigStatus& s, char vfo) {
 // A VFO's mode: the status reply's for the VFO it shows, else the radio's
 // answer to the mode read on it; while the radio transmits, when nothing was
 // read, the mode the radio last showed for it.
-std::optional<char> modeOf(const RigStatus& s, char vfo, const RigMemory& memory) {
+std::optional<char> modeOf(const RigStatus& s, char vfo) {
   if (vfo == shownVfo(s) || (vfo != '0' && vfo != '1') || s.function == '2') return s.mode;
   if (!s.transmitting && s.askedReply.size() == 3 && sameLetters(s.askedReply.substr(0, 2), "MD"))
     return s.askedReply[2];
-  const char shown = memory.modeShown[static_cast<std::size_t>(vfo - '0')];
+  const char shown = s.vfoModesShown[vfo == '0' ? 0 : 1];
   if (shown == 0) return std::nullopt;
   return shown;
 }
@@ -661,9 +661,9 @@ RigAnswer frequency(const RigStatus& s, Args a, RigMemory&) {
   return singleValue("Frequency", std::to_string(*hz));
 }
 
-RigAnswer mode(const RigStatus& s, Args a, RigMemory& memory) {
+RigAnswer mode(const RigStatus& s, Args a, RigMemory&) {
   const std::optional<char> vfo = readVfo(s, a.vfo);
-  return modeAnswer(s, vfo ? modeOf(s, *vfo, memory) : std::nullopt, "Mode", "Passband");
+  return modeAnswer(s, vfo ? modeOf(s, *vfo) : std::nullopt, "Mode", "Passband");
 }
 
 // The VFO received on; for a client that has chosen another the radio has
@@ -692,8 +692,8 @@ RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
   return singleValue("TX Frequency", std::to_string(*hz));
 }
 
-RigAnswer splitMode(const RigStatus& s, Args, RigMemory& memory) {
-  return modeAnswer(s, modeOf(s, s.split ? transmitVfo(s) : s.function, memory), "TX Mode", "TX Passband");
+RigAnswer splitMode(const RigStatus& s, Args, RigMemory&) {
+  return modeAnswer(s, modeOf(s, s.split ? transmitVfo(s) : s.function), "TX Mode", "TX Passband");
 }
 
 RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
@@ -752,10 +752,10 @@ RigAnswer level(const RigStatus& s, Args a, RigMemory&) {
   return singleValue({}, *text);
 }
 
-RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory& memory) {
+RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
   const char which = *infoVfo(s, a[0]);
   const std::optional<long> hz = frequencyOf(s, which);
-  const std::optional<char> digit = modeOf(s, which, memory);
+  const std::optional<char> digit = modeOf(s, which);
   const std::string_view name = digit ? modeNameOf(*digit) : std::string_view{};
   const std::optional<int> width = passband(s.filterReply);
   if (!hz || name.empty() || !width) return refusedWith(rigError::protocol);
@@ -839,11 +839,11 @@ std::uint32_t checkSum(std::string_view text) {
 
 // One VFO of the rig information: its frequency, and the mode and passband
 // of the one in use (the other's cannot be read without switching to it).
-std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo, bool withMode, const RigMemory& memory) {
+std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo, bool withMode) {
   const bool inUse = vfo == s.function;
   const std::optional<long> hz = frequencyOf(s, vfo);
   const std::optional<int> width = passband(s.filterReply);
-  const std::string_view mode = inUse || withMode ? modeNameOf(modeOf(s, vfo, memory).value_or(0)) : "None";
+  const std::string_view mode = inUse || withMode ? modeNameOf(modeOf(s, vfo).value_or(0)) : "None";
   if (!hz || ((inUse || withMode) && (mode.empty() || !width))) return std::nullopt;
   const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
   return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) + " Mode=" + std::string(mode) +
@@ -851,10 +851,10 @@ std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo, bool withMod
          " TX=" + (transmits ? "1" : "0");
 }
 
-RigAnswer rigInfo(const RigStatus& s, Args args, RigMemory& memory) {
+RigAnswer rigInfo(const RigStatus& s, Args args, RigMemory&) {
   const bool withModes = args.vfoMode && (s.function == '0' || s.function == '1');
-  const std::optional<std::string> a = rigInfoVfo(s, '0', withModes, memory);
-  const std::optional<std::string> b = rigInfoVfo(s, '1', withModes, memory);
+  const std::optional<std::string> a = rigInfoVfo(s, '0', withModes);
+  const std::optional<std::string> b = rigInfoVfo(s, '1', withModes);
   if (!a || !b) return refusedWith(rigError::protocol);
   std::string text = *a + "\n" + *b + "\nSplit=" + (s.split ? "1" : "0") +
                      " SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\n";
@@ -1102,12 +1102,6 @@ bool isHamlibVfoName(std::string_view word) {
   for (std::string_view name : names)
     if (word == name) return true;
   return false;
-}
-
-void noteVfoShown(const RigStatus& status, RigMemory& memory) {
-  if (!status.known) return;
-  const char shown = shownVfo(status);
-  if (shown >= '0' && shown <= '2') memory.modeShown[static_cast<std::size_t>(shown - '0')] = status.mode;
 }
 
 const RigCommandRow* findRigCommand(std::string_view word) {

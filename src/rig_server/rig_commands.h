@@ -3,7 +3,6 @@
 // The commands the network rig server answers, one row each, as Hamlib's
 // rigctld answers them for a TS-850: short letter, long name, arguments,
 // what is sent to the radio and what is answered.
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,10 +29,6 @@ inline constexpr int busy = -14;           // the operator has a dialog or anoth
 // What the server remembers between answers.
 struct RigMemory {
   std::string transmitVfo = "None";  // as last named by a client's split command
-  // Each VFO's mode (VFO A, VFO B, the memory channel) as the radio's status
-  // reply last showed it: the receiving VFO's while the radio transmits in
-  // split, when the reply shows the other one and none can be switched to.
-  std::array<char, 3> modeShown{};
 };
 
 // What a command names: the words after it, and the VFO named before them
@@ -117,8 +112,7 @@ RigVfoUse rigVfoUse(const RigCommandRow& row);
 // where it goes to the radio: the memory channel, the radio transmitting
 // (where the command is refused) or working a memory channel.
 std::optional<std::string> rigVfoChoiceKept(const RigStatus& status, RigArguments arguments);
-// Notes the mode of the VFO a status reply shows.
-void noteVfoShown(const RigStatus& status, RigMemory& memory);
+
 // What a command lists when its first argument is "?": the names it takes,
 // each followed by a blank; nothing for a command that lists none.
 std::optional<std::string> rigQueryList(const RigCommandRow& row);

@@ -75,7 +75,6 @@ void RigServer::serve(Context& cx) {
     if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
   releaseRadioIfDone(cx, now);
-  noteVfoShown(rigStatusFrom(cx.state), memory_);
   for (Client& c : clients_)
     if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
       c.requests.push_back(radioOnChosenVfo(c, now));
