@@ -7,11 +7,14 @@
 #include <bitset>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
 #include "common/file_save.h"
+#include "link/line_pacer.h"
+#include "link/radio_asker.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 #include "memory_db/radio_reading.h"
@@ -25,67 +28,30 @@ namespace veltrano {
 
 namespace {
 
-// How long the radio has to answer a memory read: the command and the reply
-// take about 70 ms on the line.
-constexpr int answerMs = 1000;
-constexpr int triesPerRead = 2;
-
 std::string twoDigits(int n) {
   return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
 }
 
-// Replies from the radio, one at a time; anything that is not the answer
-// asked for (automatic status reports) is passed over.
-class RadioReplies {
+// The radio's port alone, for the tools: a wait watches it, so an adapter
+// unplugged meanwhile is a failure at once, and a termination signal stops
+// the waits.
+class PortRadioLine final : public RadioLine {
  public:
-  explicit RadioReplies(RadioLink radio) : radio_(radio) {}
-
-  // The reply beginning with `prefix` to `command`; "?" if the radio refused
-  // it; nothing if no answer came.
-  std::optional<std::string> ask(const std::string& command, const std::string& prefix) {
-    for (int attempt = 0; attempt < triesPerRead; ++attempt) {
-      radio_.port.write(command);
-      const std::int64_t giveUp = radio_.clock.monotonicMs() + answerMs;
-      for (;;) {
-        while (std::optional<std::string> reply = nextReply()) {
-          if (reply->starts_with(prefix)) return reply;
-          if (*reply == "?") return reply;
-        }
-        const std::int64_t left = giveUp - radio_.clock.monotonicMs();
-        if (left <= 0) break;
-        radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), static_cast<int>(left)});
-        if (radio_.waiter.terminationSignal() != 0) return std::nullopt;
-        received_ += radio_.port.takeAll();
-      }
-    }
-    return std::nullopt;
+  explicit PortRadioLine(RadioLink radio) : radio_(radio) {}
+  void write(std::string_view text) override { radio_.port.write(text); }
+  std::size_t inPort() override { return radio_.port.outputPending(); }
+  std::string received() override { return std::exchange(received_, {}) + radio_.port.takeAll(); }
+  void wait(int ms) override {
+    radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), ms});
+    radio_.port.waiting();  // a port that has gone says so here
+    received_ += radio_.port.takeAll();
   }
-
-  // Refusals that came meanwhile, for writes that have no answer of their own.
-  int refusalsSoFar(int waitMs) {
-    const std::int64_t giveUp = radio_.clock.monotonicMs() + waitMs;
-    for (;;) {
-      received_ += radio_.port.takeAll();
-      while (std::optional<std::string> reply = nextReply())
-        if (*reply == "?") ++refusals_;
-      const std::int64_t left = giveUp - radio_.clock.monotonicMs();
-      if (left <= 0 || radio_.waiter.terminationSignal() != 0) return refusals_;
-      radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), static_cast<int>(left)});
-    }
-  }
+  std::int64_t nowMs() override { return radio_.clock.monotonicMs(); }
+  bool stopped() override { return radio_.waiter.terminationSignal() != 0; }
 
  private:
-  std::optional<std::string> nextReply() {
-    const std::size_t end = received_.find(';');
-    if (end == std::string::npos) return std::nullopt;
-    std::string reply = received_.substr(0, end);
-    received_.erase(0, end + 1);
-    return reply;
-  }
-
   RadioLink radio_;
   std::string received_;
-  int refusals_ = 0;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -97,16 +63,15 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io) {
-  RadioReplies replies(radio);
+  PortRadioLine line(radio);
+  RadioAsker replies(line);
   RadioReading reading;
   try {
     // On a terminal, a count of the channels read on one line (some 15 s at 4800 baud).
     const bool counting = ::isatty(::fileno(io.err)) == 1;
-    reading = readRadioChannels(
-        [&](const std::string& command, const std::string& prefix) { return replies.ask(command, prefix); },
-        [&](int done) {
-          if (counting) std::fprintf(io.err, "\rveltrano: %d of %d channels read", done, radioMemoryChannels);
-        });
+    reading = readRadioChannels(replies.asking(), [&](int done) {
+      if (counting) std::fprintf(io.err, "\rveltrano: %d of %d channels read", done, radioMemoryChannels);
+    });
     if (counting) std::fputs("\n", io.err);
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: the radio's port: %s; %s is left as it was\n", e.what(), memoryFile.c_str());
@@ -171,17 +136,15 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
   }
   for (const std::string& line : leftOutLines(planner.report()))
     std::fprintf(io.err, "veltrano: %s: %s, left out\n", memoryFile.c_str(), line.c_str());
-  RadioReplies replies(radio);
+  PortRadioLine line(radio);
+  RadioAsker replies(line);
+  LinePacer pacer(line);
   int refused = 0;
   try {
-    std::size_t characters = 0;
-    for (const auto& commands : toSend)
-      for (const std::string& command : commands) {
-        radio.port.write(command);
-        characters += command.size();
-      }
-    // Until the last command has crossed the line, and a moment for a refusal.
-    refused = replies.refusalsSoFar(static_cast<int>(characters * characterMicros / 1000) + 300);
+    for (const auto& commands : toSend) pacer.send(commands);
+    pacer.finish();
+    // A moment for a refusal of the last command.
+    refused = replies.refusalsWithin(300);
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: the radio's port: %s\n", e.what());
     return 1;
@@ -194,9 +157,7 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
     notDone += refused;
   }
   if (verify) {
-    const AskRadio ask = [&](const std::string& command, const std::string& prefix) {
-      return replies.ask(command, prefix);
-    };
+    const AskRadio ask = replies.asking();
     int differing = 0;
     try {
       for (const ChannelRecord& record : sent) {

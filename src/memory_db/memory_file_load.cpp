@@ -10,9 +10,10 @@
 #include "common/file_items.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
+#include "link/line_pacer.h"
+#include "link/radio_line.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
-#include "memory_db/line_pacer.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 
@@ -54,7 +55,8 @@ void loadMemoryFile(Context& cx) {
   }
   file.close();
 
-  LinePacer line(cx);
+  ProgramRadioLine radio(cx);
+  LinePacer line(radio);
   const int total = static_cast<int>(toSend.size());
   line.onProgress = [&] { showChannelProgress(cx, " SENDING ", line.itemsOnLine(), total); };
   showChannelProgress(cx, " SENDING ", 0, total);

@@ -7,6 +7,8 @@
 
 #include "core/context.h"
 #include "display/screen_routines.h"
+#include "link/radio_asker.h"
+#include "link/radio_line.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"
@@ -14,64 +16,17 @@
 
 namespace veltrano {
 
-namespace {
-
-constexpr int answerMs = 1000;
-constexpr int triesPerRead = 2;
-
-// The reply to a command, from what the receive handler keeps for the
-// database while it reads the radio.
-std::optional<std::string> askRadio(Context& cx, const std::string& command, const std::string& prefix) {
-  std::string& received = cx.state.replies.databaseReplies;
-  for (int attempt = 0; attempt < triesPerRead; ++attempt) {
-    cx.writeToRadio(command);
-    const std::int64_t giveUp = cx.io.clock.monotonicMs() + answerMs;
-    for (;;) {
-      for (std::size_t end; (end = received.find(';')) != std::string::npos;) {
-        std::string reply = received.substr(0, end);
-        received.erase(0, end + 1);
-        if (reply.starts_with(prefix) || reply == "?") return reply;
-      }
-      const std::int64_t left = giveUp - cx.io.clock.monotonicMs();
-      if (left <= 0) break;
-      cx.waitForActivity(static_cast<int>(left), Context::WaitFor::clients);  // clients answered meanwhile
-      cx.betweenSteps();
-    }
-  }
-  return std::nullopt;
-}
-
-// The database keeps what the radio sends only while it reads.
-class RepliesKept {
- public:
-  explicit RepliesKept(ReplyState& r) : r_(r) {
-    r_.databaseReplies.clear();
-    r_.databaseReadsRadio = true;
-  }
-  ~RepliesKept() {
-    r_.databaseReadsRadio = false;
-    r_.databaseReplies.clear();
-  }
-  RepliesKept(const RepliesKept&) = delete;
-  RepliesKept& operator=(const RepliesKept&) = delete;
-
- private:
-  ReplyState& r_;
-};
-
-}  // namespace
-
 void readRadioIntoMemoryFile(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;
   enterNewFileName(cx);
   if (db.fileEntryAborted) return;
   RadioReading reading;
   {
-    RepliesKept kept(cx.state.replies);
+    ProgramRadioLine radio(cx);
+    RadioAsker asker(radio);
     showChannelProgress(cx, " READING ", 0, radioMemoryChannels);
-    reading = readRadioChannels(
-        [&](const std::string& command, const std::string& prefix) { return askRadio(cx, command, prefix); },
-        [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
+    reading = readRadioChannels(asker.asking(),
+                                [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
   }
   // Into the table, each channel at its place; the notes of an entry of the
   // same channel stay (the radio has none).

@@ -11,12 +11,9 @@
 
 #include "cat/radio_facts.h"
 #include "core/channel_table.h"
+#include "link/radio_asker.h"
 
 namespace veltrano {
-
-// Sends the command and gives the reply that begins with `prefix` (without
-// its ";"), "?" when the radio refused it, nothing when no answer came.
-using AskRadio = std::function<std::optional<std::string>(const std::string& command, const std::string& prefix)>;
 
 struct ChannelProblem {
   int channel;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "link/line_pacer.h"
+#include "link/radio_asker.h"
 #include "support/fake_platform.h"
 #include "support/memory_file_text.h"
 #include "support/simulated_radio.h"
@@ -60,6 +62,27 @@ TEST_F(MemoryTools, ABackupWrittenIntoAnotherRadioReadsBackToTheSameBytes) {
   EXPECT_EQ(dir.read("c.str"), dir.read("b.str"));
 }
 
+// A restore goes out at the line's pace, as the screen's Load does: about
+// one channel ahead of the line in the port, and done in the line's own time.
+TEST_F(MemoryTools, ARestoreKeepsToTheLinesPace) {
+  std::array<ChannelRecord, 100> t{};
+  for (int i = 0; i < 100; ++i)
+    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
+                                      ""};
+  dir.write("full.str", testing::memoryFileText(t));
+  RadioOnPort r;
+  r.rig.serial.paced = true;
+  std::size_t mostQueued = 0;
+  r.rig.waiter.duringTimedWait = [&] { mostQueued = std::max(mostQueued, r.rig.serial.unsent); };
+  EXPECT_EQ(writeMemories(r.link(), dir / "full.str", false, streams()), 0) << reported();
+  EXPECT_EQ(r.rig.serial.unsent, 0u);
+  EXPECT_LE(mostQueued, LinePacer::queuedAhead + 48);
+  const std::int64_t wireMs = static_cast<std::int64_t>(r.rig.serial.wire.size()) * characterMicros / 1000;
+  EXPECT_GE(r.rig.clock.ms, wireMs);
+  EXPECT_LE(r.rig.clock.ms, wireMs + 400);  // the line's time, and the moment for a last refusal
+  EXPECT_EQ(r.radio.state().memories[99].simplex.hz, 14'195'000);
+}
+
 TEST_F(MemoryTools, ARecordTheRadioWouldNotTakeIsNamedAndNotSent) {
   dir.write("bad.str", "0, ,05,00014;TX;00,2,0,0,01, ,x\r\n0, ,07,00007050000,3,0,0,01, ,good\r\n");
   RadioOnPort r;
@@ -88,7 +111,7 @@ TEST_F(MemoryTools, ARadioThatDoesNotAnswerLeavesTheOldFileAndEveryChannelIsName
   EXPECT_NE(reported().find("channel 02: no answer from the radio"), std::string::npos) << reported();
   // three channels in silence, and the rest are not waited for
   EXPECT_NE(reported().find("channel 99: not asked: the radio does not answer"), std::string::npos) << reported();
-  EXPECT_LT(rig.clock.ms, 3 * 2 * 1000 + 100);
+  EXPECT_LT(rig.clock.ms, 3 * memoryReadTries * memoryReadAnswerMs + 100);
   EXPECT_EQ(dir.read("keep.str"), "old\r\n");
 }
 
