@@ -122,7 +122,10 @@ int exportCsv(const std::string& memoryFile, ToolStreams io) {
   std::array<ChannelRecord, channelTableSize> table{};
   const std::vector<ChannelRecord> records = memoryFileRecords(*text);
   std::copy_n(records.begin(), std::min(records.size(), table.size()), table.begin());
-  const chirp::Exported exported = chirp::exportChannels(table);
+  chirp::Exported exported = chirp::exportChannels(table);
+  // A memory file's table holds 101 records; those after them are named.
+  for (std::size_t line = table.size() + 1; line <= records.size(); ++line)
+    exported.leftOut.push_back({line, "past the 101 records a memory file holds"});
   report(io.err, memoryFile, exported.leftOut, ", left out");
   report(io.err, memoryFile, exported.changes, "");
   if (!writeAll(exported.csv, io)) return 1;

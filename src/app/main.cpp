@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -84,8 +85,10 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
     return 1;
   }
   const RadioLink radio{port, waiter, clock};
-  const int status = options.readMemories.empty() ? writeMemories(radio, options.writeMemories, options.verify)
-                                                  : readMemories(radio, options.readMemories, options.verify);
+  const TransmitHalves halves = options.emptyTransmitHalves ? TransmitHalves::mayBeEmptied : TransmitHalves::kept;
+  const int status = options.readMemories.empty()
+                         ? writeMemories(radio, options.writeMemories, options.verify, {}, halves)
+                         : readMemories(radio, options.readMemories, options.verify);
   port.close();
   return status;
 }
@@ -93,6 +96,9 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a write fail, which every tool reports
+  // as the screen does, instead of ending the program with a file half made.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
     std::fputs(commandLineErrorText(options.error).c_str(), stderr);

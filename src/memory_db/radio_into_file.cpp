@@ -2,6 +2,7 @@
 // Menu choice 5: the radio's memories read back into the channel table and
 // saved as a memory file, a backup of the radio.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@
 
 namespace veltrano {
 
+namespace {
+
+std::string twoDigitsOf(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
+}  // namespace
+
 void readRadioIntoMemoryFile(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;
   enterNewFileName(cx);
@@ -28,29 +37,35 @@ void readRadioIntoMemoryFile(Context& cx) {
     reading = readRadioChannels(asker.asking(),
                                 [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
   }
-  // Into the table, each channel at its place; the notes of an entry of the
-  // same channel stay (the radio has none).
-  for (int n = 0; n < radioMemoryChannels; ++n) {
-    ChannelRecord& entry = db.channelTable[static_cast<std::size_t>(n)];
-    ChannelRecord read = reading.channels[static_cast<std::size_t>(n)];
-    if (reading.unread > 0 && read.channel.empty()) continue;  // not read: the table keeps its entry
-    if (!read.channel.empty() && entry.channel == read.channel) read.notes = entry.notes;
-    entry = read;
-    db.recordIndex = n;
-    showChannelRecord(cx);
-  }
   std::vector<std::string> notDone;
-  for (const ChannelProblem& p : reading.problems)
-    notDone.push_back("CH " + std::to_string(p.channel / 10) + std::to_string(p.channel % 10) + ": " + p.brief);
-  // A backup without a channel would empty it on a restore: none is written.
+  const auto named = [&](const ChannelProblem& p) {
+    notDone.push_back("CH " + twoDigitsOf(p.channel) + ": " + p.brief);
+  };
+  for (const ChannelProblem& p : reading.problems) named(p);
+  // A backup without a channel would empty it on a restore: none is written,
+  // and the table stays as it was.
   std::string summary;
   if (reading.unread > 0) {
     summary = " " + std::to_string(reading.unread) + " CHANNELS NOT READ: " + db.memoryFileName + " NOT WRITTEN ";
   } else {
+    // The notes of the file being replaced, or else of the table (the file
+    // last loaded or edited), go with their channels.
     cx.state.link.handlingInForce = ErrorHandling::general;
+    const std::vector<ChannelRecord> replaced =
+        fileExists(cx, db.memoryFileName) ? readMemoryFileRecords(cx, db.memoryFileName) : std::vector<ChannelRecord>{};
+    const std::span<const ChannelRecord> before =
+        replaced.empty() ? std::span<const ChannelRecord>(db.channelTable) : std::span<const ChannelRecord>(replaced);
+    const MemoryBackup backup = backupOf(reading, before);
+    for (const ChannelProblem& p : backup.leftOut) named(p);
+    for (const ChannelProblem& p : backup.notesDropped) named(p);
+    db.channelTable = backup.table;
+    showChannelRecords(cx, channelTableSize);
     writeMemoryFile(cx);
+    int split = 0;
+    for (const ChannelRecord& r : reading.transmit) split += r.channel.empty() ? 0 : 1;
     summary = " 100 CHANNELS READ INTO " + db.memoryFileName + ": " + std::to_string(reading.held) +
-              " HOLD A FREQUENCY" + (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " NOT WHOLE: ");
+              " HOLD A FREQUENCY" + (split > 0 ? ", " + std::to_string(split) + " SPLIT" : "") +
+              (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " TO NOTE: ");
   }
   showTableSummary(cx, summary, notDone);
   holdTableUntilKey(cx);

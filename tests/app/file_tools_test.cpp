@@ -57,6 +57,49 @@ TEST_F(FileTools, AMemoryFileRoundTripsThroughCsvToTheSameBytes) {
   EXPECT_EQ(read("back.str"), sampleMemoryFile());
 }
 
+// Every record of a memory file is exported or named: the 101st (the spare
+// entry, which holds a transmit half in a backup of a full radio), those
+// after it, a file that starts with a byte-order mark, entries that name a
+// channel and hold nothing.
+TEST_F(FileTools, EveryRecordOfAMemoryFileIsExportedOrNamed) {
+  std::string hundred;
+  for (int i = 0; i < 100; ++i)
+    hundred += memoryFileLine({"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01", ""});
+  const std::string spare = "1, ,99,00014295000,2,0,0,01, ,\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    int status;
+    std::string inCsv;     // a row the CSV holds
+    std::string reported;  // on standard error
+  };
+  const Case cases[] = {
+      {"the 101st record", hundred + spare, 0, "99,,14.195000,split,14.295000,", ""},
+      {"a 102nd record", hundred + spare + spare, linesLeftOut, "99,,14.195000,split,",
+       "x.str:102: past the 101 records a memory file holds, left out"},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "0, ,00,00014195000,2,0,0,01, ,\r\n",
+       0, "\n0,,14.195000,,", ""},
+      {"entries with only a channel number", " , ,06,           , , , ,  , ,\r\n , ,07, , , , , , ,\r\n", 0, "Location",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("x.str", c.file);
+    std::fclose(out);
+    std::fclose(err);
+    out = std::tmpfile();
+    err = std::tmpfile();
+    EXPECT_EQ(exportCsv(path("x.str"), streams()), c.status) << contents(err);
+    EXPECT_NE(contents(out).find(c.inCsv), std::string::npos) << contents(out);
+    if (c.reported.empty())
+      EXPECT_EQ(contents(err), "");
+    else
+      EXPECT_NE(contents(err).find(c.reported), std::string::npos) << contents(err);
+  }
+}
+
 TEST_F(FileTools, BadRowsAreReportedAndSkippedAndAnEmptyResultWritesNothing) {
   write("list.csv", "Location,Frequency,Mode,Comment\n5,14.195,USB,\"a, b\"\n6,146.52,FM,2 m\n");
   EXPECT_EQ(importCsv(path("list.csv"), path("list.str"), streams()), linesLeftOut);
