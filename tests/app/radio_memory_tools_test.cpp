@@ -168,6 +168,49 @@ TEST_F(MemoryTools, ABackupGivesBackBothHalvesOfEveryChannel) {
   EXPECT_EQ(screen.rig.files.files.at("radio.str"), dir.read("a.str"));
 }
 
+// An adapter unplugged four seconds into a restore: the port is watched
+// while the channels go, and the restore says how many had left the port
+// when it failed, with an exit status that is not success.
+TEST_F(MemoryTools, ARestoreCutShortByAnUnplugSaysHowManyChannelsWent) {
+  std::array<ChannelRecord, 100> t{};
+  for (int i = 0; i < 100; ++i)
+    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
+                                      ""};
+  dir.write("full.str", testing::memoryFileText(t));
+  RadioOnPort r;
+  r.rig.serial.paced = true;
+  r.rig.clock.whileAsleep = [&] {
+    if (r.rig.clock.ms >= 4000) r.rig.serial.failWaiting = errorClass::deviceFault;
+  };
+  EXPECT_EQ(writeMemories(r.link(), dir / "full.str", false, streams()), 1);
+  const std::string said = reported();
+  EXPECT_EQ(said.find("channels written from"), std::string::npos) << said;
+  int written = -1;
+  ASSERT_EQ(std::sscanf(said.c_str(), "veltrano: %d of 100 channels written: the radio's port: device gone", &written),
+            1)
+      << said;
+  // 4 s of a 4800-baud line carry some 36 channels of 48 characters each.
+  EXPECT_GE(written, 30);
+  EXPECT_LE(written, 37);
+}
+
+// A line that drops out for four seconds while the radio is read: each
+// memory read is asked again until the radio answers, and the backup is
+// whole.
+TEST_F(MemoryTools, ABackupRidesThroughADropOutOfAFewSeconds) {
+  RadioOnPort r;
+  r.rig.serial.paced = true;  // time passes as on the line
+  r.radio.state().memories[60].simplex = {7'050'000, sim::Mode::cw, false, false, 1};
+  auto answers = r.rig.serial.responder;
+  r.rig.serial.responder = [&, answers](std::string_view written) {
+    const std::string answer = answers(written);
+    return r.rig.clock.ms >= 1000 && r.rig.clock.ms < 5000 ? std::string() : answer;
+  };
+  EXPECT_EQ(readMemories(r.link(), dir / "b.str", false, streams()), 0) << reported();
+  EXPECT_GE(r.rig.clock.ms, 5000);
+  EXPECT_NE(dir.read("b.str").find("0, ,60,00007050000,3,0,0,01, ,\r\n"), std::string::npos);
+}
+
 TEST_F(MemoryTools, ARadioThatDoesNotAnswerLeavesTheOldFileAndEveryChannelIsNamed) {
   dir.write("keep.str", "old\r\n");
   TestRig rig;  // nothing answers
