@@ -190,7 +190,7 @@ int exportCsv(const std::string& memoryFile, ToolStreams io) {
   chirp::Exported exported = chirp::exportChannels(table);
   // A memory file's table holds 101 records; those after them are named.
   for (std::size_t line = table.size() + 1; line <= records.size(); ++line)
-    exported.leftOut.push_back({line, "past the 101 records a memory file holds"});
+    exported.leftOut.push_back({line, "past the " + std::to_string(table.size()) + " records a memory file holds"});
   report(io.err, memoryFile, exported.leftOut, ", left out");
   report(io.err, memoryFile, exported.changes, "");
   if (!writeAll(exported.csv, io)) return 1;

@@ -2,6 +2,7 @@
 // veltrano: a terminal front panel for the Kenwood TS-850S.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/port_permission.h"
 #include "app/radio_memory_tools.h"
 #include "app/serial_port_list.h"
+#include "app/settings_file.h"
 #include "core/context.h"
 #include "core/transfers.h"
 #include "platform/posix_clock.h"
@@ -35,13 +37,13 @@ namespace {
 
 using namespace veltrano;
 
-int listPorts() {
+int listPorts(bool namesAlone) {
   const PortListing listing = listSerialPorts();
   if (!listing.error.empty()) {
     std::fprintf(stderr, "veltrano: %s\n", listing.error.c_str());
     return 1;
   }
-  std::fputs(portListText(listing).c_str(), stdout);
+  std::fputs((namesAlone ? portNamesText(listing) : portListText(listing)).c_str(), stdout);
   return 0;
 }
 
@@ -99,7 +101,9 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) makes a write fail, which every tool reports
   // as the screen does, instead of ending the program with a file half made.
   std::signal(SIGXFSZ, SIG_IGN);
-  Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  PosixFileSystem settingsFiles;
+  Options options = optionsInForce(std::vector<std::string>(argv + 1, argv + argc), settingsFiles,
+                                   usualSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   if (!options.error.empty()) {
     std::fputs(commandLineErrorText(options.error).c_str(), stderr);
     return 2;
@@ -112,7 +116,11 @@ int main(int argc, char** argv) {
     std::fputs(versionText().c_str(), stdout);
     return 0;
   }
-  if (options.listPorts) return listPorts();
+  if (options.showConfig) {
+    std::fputs(settingsText(options).c_str(), stdout);
+    return 0;
+  }
+  if (options.listPorts) return listPorts(options.listPortNames);
   if (options.exportAdif) return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);

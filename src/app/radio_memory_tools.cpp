@@ -15,6 +15,7 @@
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
 #include "common/file_save.h"
+#include "common/text.h"
 #include "link/line_pacer.h"
 #include "link/radio_asker.h"
 #include "memory_db/load_report.h"
@@ -30,10 +31,6 @@
 namespace veltrano {
 
 namespace {
-
-std::string twoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
 
 // The radio's port alone, for the tools: a wait watches it, so an adapter
 // unplugged meanwhile is a failure at once, and a termination signal stops

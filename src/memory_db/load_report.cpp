@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cat/memory_write_command.h"
+#include "cat/radio_facts.h"
 #include "memory_db/memory_file.h"
 
 namespace veltrano {
@@ -83,10 +84,10 @@ std::vector<std::string> leftOutLines(const LoadReport& report) {
     lines.push_back("RECORD " + std::to_string(r.number) + channel + ": " + fieldLabel(r.field));
   }
   if (report.firstBeyond != 0) {
-    lines.push_back(report.firstBeyond == report.lastBeyond
-                        ? "RECORD " + std::to_string(report.firstBeyond) + ": PAST RECORD 101"
-                        : "RECORDS " + std::to_string(report.firstBeyond) + " TO " + std::to_string(report.lastBeyond) +
-                              ": PAST RECORD 101");
+    const std::string past = ": PAST RECORD " + std::to_string(channelTableSize);
+    lines.push_back(report.firstBeyond == report.lastBeyond ? "RECORD " + std::to_string(report.firstBeyond) + past
+                                                            : "RECORDS " + std::to_string(report.firstBeyond) + " TO " +
+                                                                  std::to_string(report.lastBeyond) + past);
   }
   return lines;
 }

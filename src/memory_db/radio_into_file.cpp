@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
 #include "link/radio_asker.h"
@@ -16,14 +17,6 @@
 #include "memory_db/radio_reading.h"
 
 namespace veltrano {
-
-namespace {
-
-std::string twoDigitsOf(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-}  // namespace
 
 void readRadioIntoMemoryFile(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;
@@ -38,9 +31,7 @@ void readRadioIntoMemoryFile(Context& cx) {
                                 [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
   }
   std::vector<std::string> notDone;
-  const auto named = [&](const ChannelProblem& p) {
-    notDone.push_back("CH " + twoDigitsOf(p.channel) + ": " + p.brief);
-  };
+  const auto named = [&](const ChannelProblem& p) { notDone.push_back("CH " + twoDigits(p.channel) + ": " + p.brief); };
   for (const ChannelProblem& p : reading.problems) named(p);
   // A backup without a channel would empty it on a restore: none is written,
   // and the table stays as it was.

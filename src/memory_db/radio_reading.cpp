@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cat/memory_write_command.h"
+#include "common/text.h"
 #include "memory_db/memory_file.h"
 
 namespace veltrano {
@@ -20,13 +21,7 @@ std::string briefOf(const std::string& why) {
   return "NOT A CHANNEL";
 }
 
-std::string twoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-bool isHertzField(const std::string& f) {
-  return f.size() == 11 && f.find_first_not_of("0123456789") == std::string::npos;
-}
+bool isHertzField(const std::string& f) { return f.size() == 11 && allDigits(f); }
 
 // The first record of `before` that holds the half of the channel.
 const ChannelRecord* recordOf(std::span<const ChannelRecord> before, bool transmitHalf, const std::string& channel) {
