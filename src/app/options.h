@@ -45,7 +45,7 @@ struct Options {
   bool verify = false;        // read back what was written
   // A restore may empty transmit halves the radio holds and the file lacks.
   bool emptyTransmitHalves = false;
-  bool com1Given = false;     // by the command line or the settings file
+  bool com1Given = false;  // by the command line or the settings file
   bool help = false;
   bool version = false;
   // The settings file: another one (--config), none (--no-config), and what

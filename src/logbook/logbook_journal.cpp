@@ -285,8 +285,10 @@ void takeBackJournal(Context& cx) {
   if (!ownJournal(cx)) return;
   JournalHold& hold = log.journals;
   FileSystem& files = cx.io.files;
-  // The journals of copies gone: those whose lock no one holds.
+  // This copy's journals (after a reset, what they still hold), and those of
+  // copies gone: the journals whose lock no one holds.
   std::vector<int> gone{hold.own};
+  gone.insert(gone.end(), hold.adopted.begin(), hold.adopted.end());
   for (int j = 0; hold.lockFile >= 0 && j < journalCount; ++j) {
     if (j == hold.own || std::find(hold.adopted.begin(), hold.adopted.end(), j) != hold.adopted.end() ||
         !locked(cx, journalByte(j)))
