@@ -87,8 +87,10 @@ TEST(RadioBackup, NotesGoByTheRecordsChannelAndStayWhereTheChannelIsStillThatCha
     const std::vector<ChannelRecord> before = recordsOf(c.before);
     const MemoryBackup backup = backupOf(reading, before);
     for (const auto& [channel, transmitHalf, notes] : c.notes) {
+      const std::string number = two(channel);
+      const bool wanted = transmitHalf;
       const auto half = std::find_if(backup.table.begin(), backup.table.end(), [&](const ChannelRecord& r) {
-        return r.channel == two(channel) && (r.split == "1") == transmitHalf;
+        return r.channel == number && (r.split == "1") == wanted;
       });
       ASSERT_NE(half, backup.table.end()) << channel;
       EXPECT_EQ(half->notes, notes) << channel;
