@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -86,8 +87,10 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
     return 1;
   }
   const RadioLink radio{port, waiter, clock};
-  const int status = options.readMemories.empty() ? writeMemories(radio, options.writeMemories, options.verify)
-                                                  : readMemories(radio, options.readMemories, options.verify);
+  const TransmitHalves halves = options.emptyTransmitHalves ? TransmitHalves::mayBeEmptied : TransmitHalves::kept;
+  const int status = options.readMemories.empty()
+                         ? writeMemories(radio, options.writeMemories, options.verify, {}, halves)
+                         : readMemories(radio, options.readMemories, options.verify);
   port.close();
   return status;
 }
@@ -95,6 +98,9 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a write fail, which every tool reports
+  // as the screen does, instead of ending the program with a file half made.
+  std::signal(SIGXFSZ, SIG_IGN);
   PosixFileSystem settingsFiles;
   Options options = optionsInForce(std::vector<std::string>(argv + 1, argv + argc), settingsFiles,
                                    usualSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));

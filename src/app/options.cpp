@@ -192,6 +192,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
     {.name = "--write-memories", .value = Value::required, .text = &Options::writeMemories},
     {.name = "--verify", .setting = true, .flag = &Options::verify},
+    {.name = "--empty-transmit-halves", .flag = &Options::emptyTransmitHalves},
     {.name = "--rig-server",
      .setting = true,
      .value = Value::optional,
@@ -428,6 +429,8 @@ std::string helpText() {
          "                        radio's memory channels (a restore) and exit; both\n"
          "                        use the radio on --com1 DEVICE or --simulator\n"
          "      --verify        with either: read back what was written and compare\n"
+         "      --empty-transmit-halves  let a restore empty the transmit halves the\n"
+         "                        radio holds that a full memory file has no line for\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
          "                        default 127.0.0.1:4532; only connections from\n"

@@ -4,7 +4,7 @@
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
-// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
+// [--read-memories NAME.str | --write-memories NAME.str [--empty-transmit-halves]] [--verify]
 // [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
 // [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
@@ -44,7 +44,9 @@ struct Options {
   std::string readMemories;   // into this memory file
   std::string writeMemories;  // from this memory file
   bool verify = false;        // read back what was written
-  bool com1Given = false;     // by the command line or the settings file
+  // A restore may empty transmit halves the radio holds and the file lacks.
+  bool emptyTransmitHalves = false;
+  bool com1Given = false;  // by the command line or the settings file
   bool help = false;
   bool version = false;
   // The settings file: another one (--config), none (--no-config), and what

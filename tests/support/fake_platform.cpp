@@ -148,6 +148,7 @@ std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
 
 void FakeFileSystem::write(Handle file, std::string_view bytes) {
   OpenFile& f = find(file);
+  if (onWrite) onWrite(std::string(f.name));
   if (failWrite && bytes.size() > writeBudget) {
     files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
     writeBudget = 0;
@@ -175,6 +176,7 @@ FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file
 void FakeFileSystem::close(Handle file) {
   find(file);
   open_.erase(file);
+  std::erase_if(locks, [&](const auto& held) { return held.second == file; });
   if (failClose) throw PlatformError(failClose, "close failed");
 }
 
@@ -185,6 +187,24 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 }
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
+
+std::vector<std::string> FakeFileSystem::openNames() const {
+  std::vector<std::string> names;
+  for (const auto& [handle, file] : open_) names.push_back(file.name);
+  return names;
+}
+
+bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (failLock) throw PlatformError(failLock, name + ": lock failed");
+  const auto [held, locked] = locks.try_emplace({name, byte}, file);
+  return locked || held->second == file;
+}
+
+void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file) locks.erase(held);
+}
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;

@@ -161,10 +161,16 @@ class FakeFileSystem : public FileSystem {
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
+  bool tryLock(Handle file, std::uint64_t byte) override;
+  void unlock(Handle file, std::uint64_t byte) override;
 
   std::map<std::string, std::string> files;  // name -> content
+  // Held locks, as the file's name and the byte: the handle holding each.
+  // Two programs in one directory share one fake: a lock belongs to a handle.
+  std::map<std::pair<std::string, std::uint64_t>, Handle> locks;
   std::size_t openFiles() const { return open_.size(); }
-  std::vector<std::string> flushed;  // names flushed to disk, in order
+  std::vector<std::string> openNames() const;  // the files open, a name for each handle
+  std::vector<std::string> flushed;            // names flushed to disk, in order
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
@@ -177,6 +183,10 @@ class FakeFileSystem : public FileSystem {
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
   std::function<void()> onRead;  // runs in each read, say to send a signal
+  int failLock = 0;
+  // Runs in each write before its bytes land (another copy of the program
+  // at work meanwhile, say), with the file's name.
+  std::function<void(const std::string& name)> onWrite;
 
  private:
   struct OpenFile {
