@@ -9,6 +9,7 @@
 #include "display/meters.h"
 #include "display/model_name.h"
 #include "display/screen_routines.h"
+#include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "platform/text_screen.h"
 
@@ -102,8 +103,9 @@ void showChannelNotes(Context& cx, const RadioStatus& s) {
     clearMessageRow(cx);
   } else if (s.function == RadioFunction::memory) {
     clearMessageRow(cx);
-    // A long note from a file is cut at the row's end (the file keeps it whole).
-    const std::string line = "MCHL " + entry.channel + ": " + entry.notes;
+    // A long note from a file is cut at the row's end (the file keeps it
+    // whole); one edited in UTF-8 shows in the screen's characters.
+    const std::string line = "MCHL " + entry.channel + ": " + fieldAsCp437(entry.notes);
     cx.put(messageRow, 2, 15, 3, line.substr(0, screenColumns - 1));
   }
 }

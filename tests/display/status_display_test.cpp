@@ -211,6 +211,14 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   r.function = '2';
   show(r);
   expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
+  // A note edited on a modern system (UTF-8) shows in the screen's own
+  // characters, as the program's code page 437 note does.
+  for (const char* note : {"M\xC3\xBCller", "M\x81ller"}) {
+    SCOPED_TRACE(note);
+    entry.notes = note;
+    show(r);
+    expectCells({{13, 2, "MCHL 05: M\x81ller", 15, 3}});
+  }
 }
 
 // The notes are those of the channel's own receive record, wherever the
