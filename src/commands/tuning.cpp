@@ -52,11 +52,11 @@ void tuneUpDown(Context& cx) {
     cx.beep(3);
     return;
   }
-  std::string letters;
+  const char* letters = nullptr;
   if (s->function == RadioFunction::vfoA) letters = "fa";
   if (s->function == RadioFunction::vfoB) letters = "fb";
   const int presses = cx.state.commands.presses();
-  if (letters.empty()) {
+  if (!letters) {
     // Memory channel: the radio's own "up;" or "dn;", one a press.
     pending = radioSteps(pending, presses);
     return;
@@ -77,7 +77,7 @@ void tuneUpDown(Context& cx) {
     cx.beep(3);
     return;
   }
-  pending = letters + hzField(tuned) + ";";
+  pending = std::string(letters) + hzField(tuned) + ";";
 }
 
 void offsetStep(Context& cx) {
