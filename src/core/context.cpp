@@ -66,10 +66,17 @@ std::string Context::readKeyboard() {
   return key;
 }
 
-void Context::discardTypedAhead() {
-  if (keepTypedKeys_) return;
-  while (!inkey().empty()) {
+void Context::discardTypedAhead() { countTypedAhead({}); }
+
+int Context::countTypedAhead(std::string_view key) {
+  if (keepTypedKeys_) return 0;
+  int presses = 0;
+  bool counting = !key.empty();
+  for (std::string typed = inkey(); !typed.empty(); typed = inkey()) {
+    counting = counting && typed == key;
+    if (counting) ++presses;
   }
+  return presses;
 }
 
 std::string Context::waitKey() {

@@ -48,6 +48,11 @@ class Context {
   // thrown away: they were typed blind.
   std::string inkey();  // never waits
   void discardTypedAhead();
+  // The same for the key dispatcher, which counts the presses of `key` in
+  // front of the keys typed ahead: up to the first other key, that key
+  // included, and everything after it is thrown away. How many there were
+  // (0 while typed keys are kept, see below: the next read takes them).
+  int countTypedAhead(std::string_view key);
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
 

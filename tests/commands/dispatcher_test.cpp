@@ -130,6 +130,32 @@ TEST(Dispatcher, KeysTypedBeforeTheWaitAreDiscarded) {
   EXPECT_EQ(r.pending(), "vr;");
 }
 
+TEST(Dispatcher, PressesOfTheSteppingKeyTypedBeforeTheWaitMakeItsNextStep) {
+  struct Case {
+    const char* name;
+    std::string steppingKey;  // whose step the last cycle sent
+    Keys typedAhead;
+    Keys keys;  // typed at the wait, if it waits
+    std::string pending;
+  };
+  const std::string f6 = fKey(6);
+  const Case cases[] = {
+      {"F6 twice: both in one write", f6, {f6, f6}, {}, "AI0;rd;rd;AI1;"},
+      {"F6 after another key: thrown away", "", {f6, f6}, {"V"}, "vr;"},
+      {"F6 after Up: thrown away", extendedKey(scanCode::up), {f6}, {"V"}, "vr;"},
+      {"another key first ends the count", f6, {"M", f6}, {"V"}, "vr;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTestRig r;
+    r.rig.cx.state.commands.steppingKey = c.steppingKey;
+    r.rig.keyboard.typed.assign(c.typedAhead.begin(), c.typedAhead.end());
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.pending(), c.pending);
+    EXPECT_TRUE(r.rig.keyboard.typed.empty());
+  }
+}
+
 TEST(Dispatcher, PageKeysSwitchTheHelpScreens) {
   CommandTestRig r;
   showHelpScreen1(r.rig.cx);
