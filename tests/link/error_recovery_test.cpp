@@ -173,8 +173,9 @@ TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
     rig.key("1").key(c.key);
     EXPECT_EQ(rig.runProgram(), c.end);
     // What goes out is what the recovery always sends: the request for a
-    // status reply, then the cycle's poll again.
-    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
+    // status reply, then the cycle's poll again; and the receive command
+    // before the port is closed.
+    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;RX;");
     EXPECT_FALSE(rig.serial.isOpen());
     if (c.key == "!") {
       EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
