@@ -220,10 +220,11 @@ void refreshRadioDisplay(Context& cx) {
   // Under a full-screen listing the values are taken but nothing is drawn (and
   // no recovery cuts the listing short); the radio screen is drawn from the
   // kept replies when it is back.
+  // Under the database screens no recovery cuts them short either.
   const bool hidden = cx.state.display.radioScreenHidden;
   const std::string& reply = cx.state.replies.statusReply;
   if (reply.empty()) {
-    if (!hidden) cx.raiseRunTimeError(errorClass::invalidArgument);
+    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(errorClass::invalidArgument);
     return;
   }
   const StatusFields fields = decodeStatus(reply);
