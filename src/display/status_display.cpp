@@ -200,6 +200,15 @@ void showReceiveTransmit(Context& cx, const StatusFields& f) {
   if (f.transmit == "1") cx.put(8, 5, 12, 0, "XMIT");
 }
 
+// A message for the operator from the network rig server, once the message
+// row is free: it stands there until the next key.
+void showNotice(Context& cx) {
+  std::string& notice = cx.state.display.notice;
+  if (notice.empty() || messageRowHeld(cx)) return;
+  showStandingMessage(cx, notice, 15, 4);
+  notice.clear();
+}
+
 }  // namespace
 
 std::string frequencyDisplayText(float frequencyValue) {
@@ -232,6 +241,7 @@ void refreshRadioDisplay(Context& cx) {
   takeDisplayItems(cx.state, fields, tone);
   if (hidden) return;
 
+  showNotice(cx);
   showChannelNotes(cx, fields);
   showFrequencyLine(cx);
   int modeRow = functionRow(cx.state.display.functionChar);
