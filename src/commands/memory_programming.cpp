@@ -19,11 +19,13 @@ namespace {
 std::string frequencyField(const std::string& sevenDigits) { return "000" + sevenDigits + "0"; }
 
 // The tone number a write carries: the one last decoded (a VFO in FM, a
-// memory read); outside FM none is, so the one the status reply carries;
+// memory read); outside FM none is, so the one the last whole status reply
+// carries (never one still arriving, whose places are not yet the fields');
 // before any status reply "01". The radio refuses a write without one.
 std::string toneNumberToStore(const ProgramState& s) {
   if (!s.display.currentToneNumber.empty()) return s.display.currentToneNumber;
-  const std::string reported = decodeStatus(s.replies.statusReply).toneNumber;
+  const std::string& status = s.replies.whole.status;
+  const std::string reported = status.size() == statusReplyLength ? decodeStatus(status).toneNumber : "";
   return reported.size() == 2 ? reported : "01";
 }
 
