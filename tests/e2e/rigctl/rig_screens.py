@@ -118,6 +118,7 @@ def expect(label, ok):
 def work_the_radio(p, name, sets):
     expect(f"{name}: T 1 answered", p.ask("T 1") == "RPRT 0")
     expect(f"{name}: the radio transmits", p.radio_shows(lambda s: s[1] == "1"))
+    p.wait_quiet_line(0.1)  # a transmission lasts a while: the answers to the keying are in
     start = time.monotonic()
     answer = p.ask("T 0")
     ms = (time.monotonic() - start) * 1000
