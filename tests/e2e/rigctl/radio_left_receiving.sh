@@ -87,7 +87,15 @@ check "the radio receives after SIGTERM" 0 "$(radio_transmits)"
 run_program || exit 1
 key F10
 wait_screen "XMIT" 5 || { screen; exit 1; }
-key q
+# A key typed while the radio still answers F10's cycle is thrown away as
+# typed ahead: Q is typed until the program has ended.
+for _ in $(seq 10); do
+  key q
+  for _ in $(seq 10); do
+    [[ -s $work/status ]] && break 2
+    sleep 0.1
+  done
+done
 check "Q ends the program" 0 "$(program_status)"
 check "the radio receives after Q" 0 "$(radio_transmits)"
 

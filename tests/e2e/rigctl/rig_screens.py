@@ -4,9 +4,10 @@
 
   rig_screens.py SCREENS PORT TMUX_SOCKET WORK
 
-SCREENS is "dialogs" (the radio screen and each dialog on the message row)
-or "screens" (the database menu and its questions, a memory load running,
-the session listing, the date and time, the shell). For each screen the
+SCREENS is "dialogs" (the radio screen and the dialogs of F1 to F4 and A),
+"more-dialogs" (the other dialogs on the message row: B, C, F, P, W and the
+log entry) or "screens" (the database menu and its questions, a memory load
+running, the session listing, the shell). For each screen the
 program (in the tmux session "radio") is brought to it; there a client keys
 the radio ("T 1", the simulated radio's trace WORK/trace then shows it
 transmitting), and unkeys it ("T 0", answered "RPRT 0" and the trace then
@@ -53,7 +54,7 @@ class Program:
                 continue
             self.tmux("send-keys", "-t", "radio", *(["-l", key[2:]] if key.startswith("l:") else [key]))
 
-    def wait_quiet_line(self, quiet=0.3, seconds=5):
+    def wait_quiet_line(self, quiet=0.15, seconds=5):
         """Until the radio's line has been quiet a while: the program is back
         waiting for a key, and throws away none typed now."""
         end = time.monotonic() + seconds
@@ -145,6 +146,9 @@ DIALOGS = [
     ("F3 memory channel", ["F3"], "MEMORY CHANNEL (Enter 2 Digits)", ["0", "0", "~", "F1", "1"], 0),
     ("F4 mode", ["F4"], " MODE:  (1) LSB", ["2"], 1),
     ("A frequency entry", ["a"], "ENTER VFO:A FREQUENCY", [ENTER], 0),
+]
+
+MORE_DIALOGS = [
     ("B frequency entry", ["b"], "ENTER VFO:B FREQUENCY", [ENTER], 0),
     ("C memory programming", ["c"], "(D)UMP ACTIVE VFO", ["d", "n"], 0),
     ("F filters", ["f"], "8.83 I.F. :", ["2", "3"], 0),
@@ -171,7 +175,7 @@ LEADING_ON = {"the database's file name question", "the database's accept questi
 def main():
     which, port, socket_name, work = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
     p = Program(port, socket_name, work)
-    rows = DIALOGS if which == "dialogs" else SCREENS
+    rows = {"dialogs": DIALOGS, "more-dialogs": MORE_DIALOGS, "screens": SCREENS}[which]
     for name, opening, shown, closing, sets in rows:
         if opening:
             p.wait_quiet_line()

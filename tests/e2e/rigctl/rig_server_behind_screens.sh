@@ -4,16 +4,16 @@
 # simulated radio at 4800 baud: it keys the radio and unkeys it ("T 0"
 # answered 0 within a second, and the radio's own reports showing it
 # receiving), and behind F4, Alt-E and the database menu it sets the
-# frequency. GROUP is "dialogs" (the radio screen and each dialog on the
-# message row) or "screens" (the database menu and its questions, a memory
-# load running, the session listing, the shell).
+# frequency. GROUP is "dialogs" or "more-dialogs" (the radio screen and each
+# dialog on the message row) or "screens" (the database menu and its
+# questions, a memory load running, the session listing, the shell).
 #
 # Usage: rig_server_behind_screens.sh GROUP PATH/TO/veltrano PATH/TO/ts850sim
 # Exit 77 (skipped) when tmux or python3 is missing.
 
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-group=${1:?dialogs or screens}
+group=${1:?dialogs, more-dialogs or screens}
 veltrano=$(realpath "${2:?path to veltrano}")
 sim=$(realpath "${3:?path to ts850sim}")
 tmux_socket="rigscreens$$"
