@@ -9,6 +9,7 @@ namespace veltrano {
 void sendPendingCommandAndPoll(Context& cx) {
   cx.state.link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
   ++cx.state.link.pollsSent;
+  cx.state.radio.failedInARow = 0;  // the poll asks for the status afresh
   cx.writeToRadio(cx.state.link.pendingCommand + pollString);
 }
 
@@ -27,10 +28,10 @@ void awaitPollAnswer(Context& cx) {
     ClientsScope& operator=(const ClientsScope&) = delete;
   } scope(cx);
   cx.waitUntilSent();
-  // Until the radio has reported its status once, the first reply of any
+  // Until the radio has reported a good status once, the first reply of any
   // kind brings the recovery, which asks for a status reply and resumes the
   // cycle: there is no answer to wait for.
-  if (cx.state.replies.statusReply.empty()) return;
+  if (!cx.state.radio.status) return;
   const std::int64_t deadline = cx.io.clock.monotonicMs() + pollAnswerTimeoutMs;
   for (;;) {
     cx.betweenSteps();

@@ -193,7 +193,7 @@ void RigServer::unkeyBehindGoneKeyer(Context& cx) {
   if (!keyerGone_) return;
   keyerGone_ = false;
   if (!cx.io.serial.isOpen()) return;
-  const RigStatus status = statusReplyAlone(cx.state);
+  const RigStatus status = statusAloneFrom(cx.state);
   const bool mayTransmit =
       !status.known || status.transmitting || cx.state.replies.lastStatusCompleted <= keyedAtStatus_;
   if (!mayTransmit) return;
@@ -352,7 +352,7 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusReplyAlone(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), r.call.arguments, memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;

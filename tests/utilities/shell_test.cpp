@@ -51,7 +51,7 @@ TEST(Shell, WhileItRunsTheRadiosReportsAreKeptAndNothingIsDrawn) {
     const int presents = r.rig.console.presents;
     r.rig.shell.companion->serve();
     presentsWhileRunning = r.rig.console.presents - presents;
-    modeWhileRunning = r.rig.cx.state.display.modeChar;
+    modeWhileRunning = r.rig.cx.state.radio.status ? std::string(1, r.rig.cx.state.radio.status->mode) : "";
     greetingAfterReport = r.rig.text(2, 1, 34);
   };
   ASSERT_TRUE(r.dispatch({altS}));
