@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -441,6 +442,25 @@ TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio)
     EXPECT_FALSE(program.radio.state().transmitting);
     EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
+}
+
+// While the program reads the radio's hundred memories (the database's
+// choice 5), a client's set goes between two of its reads, and every
+// channel is still read.
+TEST(RigServerOnTheRadio, AClientsSetGoesBetweenTheReadsOfTheRadiosMemories) {
+  ProgramWithServer program;
+  for (const char* key : {"D", "5", "b", "k", "\r"}) program.rig.key(key);
+  program.rig.step({{"Y"}, "", [&] { program.clientSends("F 7000000\nf"); }});
+  EXPECT_EQ(-1, program.rig.runProgram());  // the table waits for a key
+  EXPECT_EQ("RPRT 0\n7000000\n", program.answer());
+  const std::vector<std::string>& writes = program.rig.serial.writes;
+  const auto set = std::find(writes.begin(), writes.end(), std::string("FA00007000000;") + pollString);
+  ASSERT_NE(writes.end(), set);
+  EXPECT_TRUE(std::any_of(writes.begin(), set, [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_TRUE(std::any_of(set, writes.end(), [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
+  EXPECT_NE(std::string::npos, program.rig.text(3, 1, 80).find("100 CHANNELS READ INTO bk.str"));
+  EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
 }
 
 TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
