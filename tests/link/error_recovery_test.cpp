@@ -72,6 +72,21 @@ TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
   EXPECT_FALSE(rig.serial.isOpen());
 }
 
+// A link that fails while the radio transmits (F10): before the port is
+// given up, the receive command goes, and Q ends the program with nothing
+// more sent.
+TEST(PortErrorPrompt, ALinkThatFailsSendsTheReceiveCommandBeforeThePortIsClosed) {
+  TestRig rig;
+  IfReply transmitting;
+  transmitting.transmit = '1';
+  rig.key("1").radio(IfReply{}.text() + ";").key(extendedKey(scanCode::f10)).radio(transmitting.text() + ";");
+  rig.then([&rig] { rig.serial.failWaiting = errorClass::deviceFault; });
+  rig.key("Q");
+  EXPECT_EQ(rig.runProgram(), 0);
+  EXPECT_TRUE(rig.serial.wire.ends_with("tx;IF;FL;PT;SL; SH;IF;RX;")) << rig.serial.wire;
+  EXPECT_FALSE(rig.serial.isOpen());
+}
+
 TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
   TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";");
