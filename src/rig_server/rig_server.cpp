@@ -49,14 +49,11 @@ bool isKeying(const RigCall& call) {
   const std::string command = commandOf(call);
   return command.size() >= 2 && sameLetters(std::string_view(command).substr(0, 2), "TX");
 }
-bool holdsKeying(std::string_view text) {
-  for (std::size_t at = 0; at + 3 <= text.size(); ++at)
-    if (sameLetters(text.substr(at, 3), "tx;") && (at == 0 || text[at - 1] == ';')) return true;
-  return false;
-}
-bool holdsReceive(std::string_view text) {
-  for (std::size_t at = 0; at + 3 <= text.size(); ++at)
-    if (sameLetters(text.substr(at, 3), "rx;") && (at == 0 || text[at - 1] == ';')) return true;
+// Whether a text of the radio's commands holds the one given ("tx;"), in
+// either letter case.
+bool holdsCommand(std::string_view text, std::string_view command) {
+  for (std::size_t at = 0; at + command.size() <= text.size(); ++at)
+    if (sameLetters(text.substr(at, command.size()), command) && (at == 0 || text[at - 1] == ';')) return true;
   return false;
 }
 
@@ -468,7 +465,8 @@ void RigServer::radioExchangeBegins(Context& cx) {
   // The operator's own transmit or receive command: a client that goes
   // afterwards leaves the radio to the operator.
   const std::string& command = cx.state.link.pendingCommand;
-  if (!std::exchange(cycleTookClientCommand_, false) && (holdsKeying(command) || holdsReceive(command))) keyer_.reset();
+  if (!std::exchange(cycleTookClientCommand_, false) && (holdsCommand(command, "tx;") || holdsCommand(command, "rx;")))
+    keyer_.reset();
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
   ++exchanges_;
   // Whatever the cycle sent (a client's command just taken, a key's, the
