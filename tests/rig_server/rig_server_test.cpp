@@ -463,6 +463,13 @@ TEST(RigServerOnTheRadio, AClientsSetGoesBetweenTheReadsOfTheRadiosMemories) {
   EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
 }
 
+// The transmit passband read back is the filters the radio chose for the
+// one asked for: 2400 Hz gets the 2.7-kHz pair, and x says 2700.
+TEST(RigServerOnTheRadio, TheTransmitPassbandReadIsTheFiltersTheRadioHas) {
+  ProgramWithServer program("S 1 VFOB\nX USB 2400\nx");
+  EXPECT_EQ("RPRT 0\nRPRT 0\nUSB\n2700\n", program.answer());
+}
+
 TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
   struct Row {
     const char* line;
