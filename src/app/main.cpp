@@ -47,7 +47,7 @@ int listPorts(bool namesAlone) {
 }
 
 // The program on the terminal until it ends; its exit status.
-int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
+int runProgram(Settings settings, SerialPort& serial, TcpListener* listener, RigServerLimits limits, CatTrace* trace) {
   posix::installSignalHandlers();
   PosixClock clock;
   PosixWaiter waiter;
@@ -60,7 +60,7 @@ int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
     Context cx(platform, std::move(settings), programHooks());
     std::unique_ptr<RigServer> rigServer;
     if (listener) {
-      rigServer = std::make_unique<RigServer>(*listener, clock);
+      rigServer = std::make_unique<RigServer>(*listener, clock, limits, trace);
       cx.attachClients(rigServer.get());
     }
     startProgram(cx);
@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
   if (trace) traced.emplace(watched, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
   const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
-                                : runProgram(std::move(settings), port, listener.get());
+                                : runProgram(std::move(settings), port, listener.get(),
+                                             RigServerLimits{.clients = options.rigServerClients}, trace.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);

@@ -5,8 +5,8 @@
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--verify]]
-// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
-// [--config FILE | --no-config] [--show-config]
+// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
 // lines; the command line wins over the file.
 #include <array>
@@ -28,6 +28,7 @@ struct Options {
   int rigServerPort = 4532;
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
+  int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
   bool listPorts = false;
   bool listPortNames = false;  // --list-ports=names: the device names alone, for shell completion
   // The file tools: each does its job without the screen and exits.
@@ -59,6 +60,10 @@ struct Options {
   std::map<std::string, std::string, std::less<>> origins;
   std::string error;  // not empty: the command line or the settings file was wrong
 };
+
+// Each client is a descriptor the program's waits watch: far fewer than the
+// 1024 a process may have open by default.
+inline constexpr int maxRigServerClients = 200;
 
 // The command line over `base` (the defaults, or what a settings file gave).
 Options parseOptions(const std::vector<std::string>& arguments, Options base = {});

@@ -119,6 +119,7 @@ void Context::pauseInHandler(int ms) {
       request.networkFds = clients_->fds();
     }
     io.waiter.wait(request);
+    if (clients_ && !request.networkFds.empty()) clients_->fdsReady(io.waiter.readyNetworkFds());
     actOnSignals();
   }
 }
@@ -163,6 +164,7 @@ void Context::waitForActivity(int timeoutMs, WaitFor what) {
   }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
+  if (clients_ && !request.networkFds.empty()) clients_->fdsReady(io.waiter.readyNetworkFds());
   actOnSignals();
 }
 
@@ -301,8 +303,9 @@ void Context::raiseHeldError() {
   raiseRunTimeError(std::exchange(heldFailure_, 0));
 }
 
-void Context::serveWhileTerminalLent() {
+void Context::serveWhileTerminalLent(std::span<const int> readyNetworkFds) {
   FailuresHeld held(*this);
+  if (clients_) clients_->fdsReady(readyNetworkFds);
   if (failureHeld()) return;
   writeHeldBack();
   betweenSteps();

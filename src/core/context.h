@@ -6,6 +6,7 @@
 // characters, so the display follows the radio between any two steps.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -201,8 +202,9 @@ class Context {
   void betweenSteps();
   // While the user's shell has the terminal: the radio's replies taken and
   // kept (nothing is drawn, the screen is hidden), what is held back written,
-  // the network clients served; a failure is held for after the shell.
-  void serveWhileTerminalLent();
+  // the network clients served (given those of their descriptors the wait
+  // found ready); a failure is held for after the shell.
+  void serveWhileTerminalLent(std::span<const int> readyNetworkFds);
   // How long a wait may last before held-back characters are due at the
   // port; -1 when none are held back.
   int msUntilHeldBackDue();

@@ -41,7 +41,7 @@ class RadioWhileShellRuns final : public ShellCompanion {
     if (heldBack >= 0 && (due < 0 || heldBack < due)) due = heldBack;
     return due;
   }
-  void serve() override { cx_.serveWhileTerminalLent(); }
+  void serve(std::span<const int> ready) override { cx_.serveWhileTerminalLent(ready); }
 
  private:
   Context& cx_;

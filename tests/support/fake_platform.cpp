@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fake_platform.h"
 
+#include <netinet/in.h>
+
 #include <algorithm>
 
 #include "core/transfers.h"
@@ -56,8 +58,20 @@ std::string FakeSerial::takeAll() {
   return out;
 }
 
+std::optional<uid_t> FakePeerOwners::ownerOf(const sockaddr_storage& peer, const sockaddr_storage&) {
+  ++lookups;
+  if (silent) return std::nullopt;
+  const int port = ntohs(peer.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
+                                                    : reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+  const auto it = byPort.find(port);
+  return it != byPort.end() ? std::optional<uid_t>(it->second) : otherwise;
+}
+
 void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
+  readyNetwork_.clear();
+  for (int fd : request.networkFds)
+    if (std::find(networkReady.begin(), networkReady.end(), fd) != networkReady.end()) readyNetwork_.push_back(fd);
   serial_.input += serial_.inFlight;
   serial_.inFlight.clear();
   if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {

@@ -49,7 +49,7 @@ TEST(Shell, WhileItRunsTheRadiosReportsAreKeptAndNothingIsDrawn) {
   r.rig.shell.whileRunning = [&] {
     r.rig.serial.input += vfoA("00007000000", '1').text() + ";";
     const int presents = r.rig.console.presents;
-    r.rig.shell.companion->serve();
+    r.rig.shell.companion->serve({});
     presentsWhileRunning = r.rig.console.presents - presents;
     modeWhileRunning = r.rig.cx.state.radio.status ? std::string(1, r.rig.cx.state.radio.status->mode) : "";
     greetingAfterReport = r.rig.text(2, 1, 34);
@@ -70,8 +70,8 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
   r.rig.shell.whileRunning = [&] {
     r.rig.serial.failWaiting = errorClass::deviceFault;
     r.rig.serial.input = "IF";
-    r.rig.shell.companion->serve();
-    r.rig.shell.companion->serve();
+    r.rig.shell.companion->serve({});
+    r.rig.shell.companion->serve({});
     shownAfterFailure = r.rig.text(2, 1, 34);
   };
   EXPECT_FALSE(r.dispatch({altS}));  // the prompt waits for its answer
