@@ -161,11 +161,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Before the screen is taken, and again after.
+  // Before the screen is taken, on the screen while it runs, and again after.
   std::fputs(rigServerWarning(options).c_str(), stderr);
 
   Settings settings;
   settings.portDevices = options.portDevices;
+  settings.rigServerWarning = rigServerScreenWarning(options);
   if (radio) settings.portDevices.fill(radio->devicePath());
 
   PosixSerialPort device;

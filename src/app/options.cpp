@@ -314,6 +314,15 @@ std::string rigServerWarning(const Options& o) {
   return "";
 }
 
+std::string rigServerScreenWarning(const Options& o) {
+  if (!o.rigServer) return "";
+  const bool otherComputers = !loopbackAddress(o.rigServerAddress);
+  if (otherComputers && o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL NETWORKS ";
+  if (otherComputers) return " RIG SERVER OPEN TO OTHER HOSTS ";
+  if (o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL USERS ";
+  return "";
+}
+
 std::vector<std::string_view> optionNames() {
   std::vector<std::string_view> names;
   for (const OptionRow& row : optionTable) names.push_back(row.name);

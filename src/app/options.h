@@ -81,6 +81,9 @@ std::string settingsText(const Options& o);
 // What the rig server lays open, if more than the user's own clients on
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);
+// The same in a few words for the radio screen, where it stands while the
+// program runs; empty where there is nothing to warn of.
+std::string rigServerScreenWarning(const Options& o);
 bool loopbackAddress(const std::string& address);  // 127.0.0.0/8, ::1 or "localhost"
 std::string helpText();                            // --help
 std::string versionText();                         // --version

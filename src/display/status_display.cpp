@@ -198,6 +198,15 @@ void showReceiveTransmit(Context& cx, const RadioStatus& s) {
     cx.put(8, 5, 10, 0, "RCVE");
 }
 
+// A message for the operator from the network rig server, once the message
+// row is free: it stands there until the next key.
+void showNotice(Context& cx) {
+  std::string& notice = cx.state.display.notice;
+  if (notice.empty() || messageRowHeld(cx)) return;
+  showStandingMessage(cx, notice, 15, 4);
+  notice.clear();
+}
+
 }  // namespace
 
 std::string frequencyDisplayText(long tenHz) {
@@ -218,9 +227,10 @@ void refreshRadioDisplay(Context& cx) {
   // Under a full-screen listing the values are taken but nothing is drawn (and
   // no recovery cuts the listing short); the radio screen is drawn from the
   // kept replies when it is back.
+  // Under the database screens no recovery cuts them short either.
   const bool hidden = cx.state.display.radioScreenHidden;
   if (!cx.state.radio.status) {
-    if (!hidden) cx.raiseRunTimeError(errorClass::invalidArgument);
+    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(errorClass::invalidArgument);
     return;
   }
   const RadioStatus status = *cx.state.radio.status;
@@ -228,6 +238,7 @@ void refreshRadioDisplay(Context& cx) {
   takeToneNumber(cx.state, status, tone);
   if (hidden) return;
 
+  showNotice(cx);
   showChannelNotes(cx, status);
   showFrequencyLine(cx, status);
   int modeRow = functionRow(status.function);

@@ -83,19 +83,28 @@ void setStartValues(ProgramState& state) {
 }
 
 void startProgram(Context& cx) {
-  for (;;) {
-    try {
-      startUpSequence(cx);
-      for (;;) {
-        try {
-          cx.armReception();
-          mainCycle(cx);
-        } catch (const ResumeMainCycle&) {
-          cx.mainCycleResumed();
+  try {
+    for (;;) {
+      try {
+        startUpSequence(cx);
+        for (;;) {
+          try {
+            cx.armReception();
+            mainCycle(cx);
+          } catch (const ResumeMainCycle&) {
+            cx.mainCycleResumed();
+          }
         }
+      } catch (const RestartProgram&) {
       }
-    } catch (const RestartProgram&) {
     }
+  } catch (const ProgramEnd&) {
+    // A termination signal ends the program wherever it is: the port is
+    // closed behind the receive command here (the quit paths have closed
+    // it already).
+    cx.disarmReception();
+    cx.closeRadioPort();
+    throw;
   }
 }
 

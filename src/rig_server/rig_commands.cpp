@@ -466,6 +466,21 @@ bool showsRit(const RigStatus& s, Args a) { return showsOffset(s.rit, s, a); }
 bool showsXit(const RigStatus& s, Args a) { return showsOffset(s.xit, s, a); }
 
 bool showsMemoryChannel(const RigStatus& s, Args a) { return wholeNumber(a[0]) == s.memoryChannel; }
+
+// The transmit VFO's mode: with split off, the mode in use; with split on,
+// the filters as with a mode (the status reply shows the receive VFO's mode,
+// not the other's; that the radio is back on the receive VFO after the steps
+// through the other one the server holds itself). The mode and its passband
+// come last, after K's frequency.
+bool showsSplitMode(const RigStatus& s, Args a) {
+  const Args mode = a.subspan(a.size() - 2);
+  if (!s.split) return showsMode(s, mode);
+  const std::optional<long> width = wholeNumber(mode[1]);
+  if (!width) return false;
+  if (*width == -1) return true;
+  const std::string_view filters = filterCommandFor(*width);
+  return !s.filterReply.empty() && s.filterReply == filters.substr(0, filters.size() - 1);
+}
 bool showsTone(const RigStatus& s, Args a) { return toneNumberFor(a[0]) == s.toneNumber; }
 
 // --- answers -------------------------------------------------------------
@@ -519,16 +534,15 @@ RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
 }
 
 // The transmit mode: with split on, the one a client last set for it, if
-// any; else the mode in use.
+// any; else the mode in use. The passband is the radio's: the filters it has
+// (one pair for both VFOs), as for the 2.7-kHz pair chosen for 2400 Hz.
 RigAnswer splitMode(const RigStatus& s, Args, RigMemory& memory) {
   const std::optional<int> width = passband(s.filterReply);
   const std::string_view name = modeNameOf(s.mode);
   if (s.split && !memory.splitMode.empty()) {
     const std::optional<char> digit = modeDigitFor(memory.splitMode);
-    const std::optional<long> set = wholeNumber(memory.splitPassband);
-    const std::string setWidth = set && *set > 0 ? std::to_string(*set) : width ? std::to_string(*width) : "";
-    if (digit && !setWidth.empty())
-      return {0, {{"TX Mode", std::string(modeNameOf(*digit))}, {"TX Passband", setWidth}}};
+    if (digit && width)
+      return {0, {{"TX Mode", std::string(modeNameOf(*digit))}, {"TX Passband", std::to_string(*width)}}};
   }
   if (name.empty() || !width) return refusedWith(rigError::protocol);
   return {0, {{"TX Mode", std::string(name)}, {"TX Passband", std::to_string(*width)}}};
@@ -809,11 +823,11 @@ constexpr RigCommandRow rows[] = {
     {'j', "get_rit", 0, false, true, fromKeptReplies, rit},
     {'Z', "set_xit", 1, true, false, setXitPlan, setDone, showsXit},
     {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
-    {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
+    {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone, nullptr, true},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
-    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setSplitModeDone},
+    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setSplitModeDone, showsSplitMode},
     {'x', "get_split_mode", 0, false, true, fromKeptReplies, splitMode},
-    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone},
+    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone, showsSplitMode},
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, levelPlan, level},
     {'L', "set_level", 2, true, false, setLevelPlan, setDone},

@@ -18,6 +18,8 @@ namespace veltrano {
 namespace rigError {
 inline constexpr int invalid = -1;         // a value the radio cannot take, or an unknown command
 inline constexpr int timedOut = -5;        // the radio did not answer in time, or never has
+inline constexpr int ioError = -6;         // no port is open to send it on
+inline constexpr int rejected = -9;        // a keying overtaken by another client's receive command
 inline constexpr int protocol = -8;        // the radio's reply does not read
 inline constexpr int notImplemented = -4;  // Hamlib has no way to do it for this radio
 inline constexpr int notAvailable = -11;   // the radio has no such thing
@@ -72,6 +74,10 @@ struct RigCommandRow {
   // does not carry what the set changes (filters, pitch, switches, the other
   // VFO): the poll after the command answers it.
   bool (*shows)(const RigStatus&, RigArguments) = nullptr;
+  // For a set whose effect no reply shows and which the radio takes without
+  // a word (VFO B's frequency while A is in use): answered once the command
+  // has left the port.
+  bool answeredOnceSent = false;
 };
 
 std::span<const RigCommandRow> rigCommandTable();

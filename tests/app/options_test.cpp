@@ -121,6 +121,11 @@ TEST(Options, RigServerWarningNamesWhatIsLaidOpen) {
     const std::string warning = rigServerWarning(o);
     EXPECT_EQ(c.said.empty(), warning.empty()) << warning;
     for (const std::string& text : c.said) EXPECT_NE(std::string::npos, warning.find(text)) << warning;
+    // The radio screen says it too, for as long as the program runs, in the
+    // room right of the title bar's name.
+    const std::string shown = rigServerScreenWarning(o);
+    EXPECT_EQ(c.said.empty(), shown.empty()) << shown;
+    EXPECT_LE(shown.size(), 36u);
   }
 }
 

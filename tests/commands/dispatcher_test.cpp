@@ -225,11 +225,13 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
   }
 }
 
-TEST(Dispatcher, QuitSendsNothingMoreAndLeavesABlackScreen) {
+// Quit sends only the receive command, so that the radio is never left
+// transmitting, and closes the port.
+TEST(Dispatcher, QuitSendsOnlyTheReceiveCommandAndLeavesABlackScreen) {
   TestRig rig;
   rig.keys("1q");
   EXPECT_EQ(rig.runProgram(), 0);
-  EXPECT_EQ(rig.serial.wire, startUp);
+  EXPECT_EQ(rig.serial.wire, startUp + "RX;");
   EXPECT_FALSE(rig.serial.isOpen());
   EXPECT_EQ(rig.screen().rowText(12), "");
   EXPECT_EQ(rig.fg(1, 1), 7);
@@ -246,7 +248,8 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   typeKeys(rig, keys);
   rig.runProgram();
   const std::string cycles = std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + "IF;" + pollString;
-  EXPECT_EQ(rig.serial.wire, startUp + cycles + startUp + cycles);
+  // The port is closed behind the receive command, and opened again.
+  EXPECT_EQ(rig.serial.wire, startUp + cycles + "RX;" + startUp + cycles);
   expectCells(rig, {{6, 27, "100  HZ", 7}});  // one step up from 10 Hz again
 }
 

@@ -50,15 +50,29 @@ TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
   EXPECT_EQ(closing.rig.text(12, 28, 16), "KENWOOD VELTRANO");  // the radio screen is back
 }
 
-TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreDroppedAndDrawNothing) {
+// The radio's reports are kept behind the database screens: the radio
+// picture above the menu follows them (the menu and the message row stay as
+// they are); a screen that covers the picture is left alone, and the picture
+// is drawn as the radio now is when the database closes.
+TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreKeptAndDrawnOnlyWhereThePictureShows) {
   CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
-  const std::string kept = r.rig.cx.state.replies.statusReply;
-  r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";").radio("IF0001");
+  r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";");
   ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));
-  EXPECT_EQ(r.rig.text(4, 48, 10), " 14.195.00");  // under the menu, the old picture stands
-  EXPECT_EQ(r.rig.cx.state.replies.replyBuffer, "");
-  EXPECT_EQ(r.rig.cx.state.replies.statusReply, kept);
+  EXPECT_EQ(r.rig.text(4, 48, 10), "  7.000.00");
+  EXPECT_EQ(r.rig.text(18, 28, 20), "(1) Load Memory File");
+  EXPECT_EQ(r.rig.text(13, 1, 80), std::string(80, ' '));
+
+  CommandTestRig covered;
+  covered.rig.report(vfoA("00014195000", '2'));
+  std::string underTheNameQuestion;
+  covered.rig.key("U").key("1").radio(vfoA("00007000000", '1').text() + ";");
+  covered.rig.then([&] { underTheNameQuestion = covered.rig.text(4, 48, 10); });
+  typeKeys(covered.rig, {"x" + enter, esc});  // a name, then Esc leaves the database
+  ASSERT_TRUE(covered.rig.run([](Context& cx) { dispatchKey(cx); }));
+  EXPECT_EQ(underTheNameQuestion, std::string(10, ' '));
+  EXPECT_FALSE(covered.rig.cx.state.replies.databaseScreenActive);
+  EXPECT_EQ(covered.rig.text(4, 48, 10), "  7.000.00");
 }
 
 TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
