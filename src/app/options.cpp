@@ -142,6 +142,18 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
   return "";
 }
 
+std::string setRigServerClients(Options& o, const ValueGiven& count, Words&) {
+  const std::string& text = *count;
+  if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+      std::stoi(text) > maxRigServerClients)
+    return "option '--rig-server-clients' needs a number from 1 to " + std::to_string(maxRigServerClients) + ", not '" +
+           text + "'";
+  o.rigServerClients = std::stoi(text);
+  return "";
+}
+
+std::string rigServerClientsShown(const Options& o) { return std::to_string(o.rigServerClients); }
+
 std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
   if (!adif::parseUtcOffset(*offset))
     return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
@@ -180,6 +192,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
     {.name = "--write-memories", .value = Value::required, .text = &Options::writeMemories},
     {.name = "--verify", .setting = true, .flag = &Options::verify},
+    {.name = "--empty-transmit-halves", .flag = &Options::emptyTransmitHalves},
     {.name = "--rig-server",
      .setting = true,
      .value = Value::optional,
@@ -188,6 +201,11 @@ constexpr OptionRow optionTable[] = {
      .takesNextWord = aRigServerPlace,
      .shown = rigServerShown},
     {.name = "--rig-server-any-user", .setting = true, .flag = &Options::rigServerAnyUser},
+    {.name = "--rig-server-clients",
+     .setting = true,
+     .value = Value::required,
+     .more = setRigServerClients,
+     .shown = rigServerClientsShown},
     {.name = "--rig-server-vfo-mode", .setting = true, .flag = &Options::rigServerVfoMode},
     {.name = "--config", .value = Value::required, .text = &Options::configFile},
     {.name = "--no-config", .flag = &Options::noConfig},
@@ -294,6 +312,15 @@ std::string rigServerWarning(const Options& o) {
     return "veltrano: warning: with --rig-server-any-user every user of this computer can tune the radio "
            "and key its transmitter through " +
            place + "\n";
+  return "";
+}
+
+std::string rigServerScreenWarning(const Options& o) {
+  if (!o.rigServer) return "";
+  const bool otherComputers = !loopbackAddress(o.rigServerAddress);
+  if (otherComputers && o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL NETWORKS ";
+  if (otherComputers) return " RIG SERVER OPEN TO OTHER HOSTS ";
+  if (o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL USERS ";
   return "";
 }
 
@@ -412,12 +439,15 @@ std::string helpText() {
          "                        radio's memory channels (a restore) and exit; both\n"
          "                        use the radio on --com1 DEVICE or --simulator\n"
          "      --verify        with either: read back what was written and compare\n"
+         "      --empty-transmit-halves  let a restore empty the transmit halves the\n"
+         "                        radio holds that a full memory file has no line for\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
          "                        default 127.0.0.1:4532; only connections from\n"
          "                        this computer by the user running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
+         "      --rig-server-clients N  serve N clients at once (1 to 200, default 16)\n"
          "      --rig-server-vfo-mode  tell Hamlib clients to name the VFO in every\n"
          "                        command, as rigctld -o does (split programs read\n"
          "                        VFO B without switching to it; rigctl then needs\n"
@@ -434,11 +464,11 @@ std::string helpText() {
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
          "Settings: com1, com2, com3, com4, simulator, trace, utc-offset, adx, verify,\n"
-         "rig-server, rig-server-any-user and rig-server-vfo-mode may be kept in the\n"
-         "settings file\n"
-         "~/.config/veltrano/veltrano.conf (or $XDG_CONFIG_HOME/veltrano/veltrano.conf),\n"
-         "one \"name = value\" a line, a switch as \"simulator = yes\". The command line\n"
-         "wins (--simulator=no turns a switch off).\n"
+         "rig-server, rig-server-any-user, rig-server-clients and rig-server-vfo-mode\n"
+         "may be kept in the settings file ~/.config/veltrano/veltrano.conf (or\n"
+         "$XDG_CONFIG_HOME/veltrano/veltrano.conf), one \"name = value\" a line, a switch\n"
+         "as \"simulator = yes\". The command line wins (--simulator=no turns a switch\n"
+         "off).\n"
          "\n"
          "Exit status: 0 after the quit key, 1 if the program could not start,\n"
          "2 for a wrong command line or settings file, 128+N after signal N. The\n"

@@ -4,9 +4,10 @@
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
-// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
-// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
-// [--config FILE | --no-config] [--show-config]
+// [--read-memories NAME.str | --write-memories NAME.str [--empty-transmit-halves]] [--verify]
+// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--rig-server-vfo-mode]
+// [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
 // lines; the command line wins over the file.
 #include <array>
@@ -28,6 +29,7 @@ struct Options {
   int rigServerPort = 4532;
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
+  int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
   // Hamlib's VFO mode, as rigctld -o: its clients then name the VFO in every command.
   bool rigServerVfoMode = false;
   bool listPorts = false;
@@ -45,7 +47,9 @@ struct Options {
   std::string readMemories;   // into this memory file
   std::string writeMemories;  // from this memory file
   bool verify = false;        // read back what was written
-  bool com1Given = false;     // by the command line or the settings file
+  // A restore may empty transmit halves the radio holds and the file lacks.
+  bool emptyTransmitHalves = false;
+  bool com1Given = false;  // by the command line or the settings file
   bool help = false;
   bool version = false;
   // The settings file: another one (--config), none (--no-config), and what
@@ -62,6 +66,10 @@ struct Options {
   std::string error;  // not empty: the command line or the settings file was wrong
 };
 
+// Each client is a descriptor the program's waits watch: far fewer than the
+// 1024 a process may have open by default.
+inline constexpr int maxRigServerClients = 200;
+
 // The command line over `base` (the defaults, or what a settings file gave).
 Options parseOptions(const std::vector<std::string>& arguments, Options base = {});
 // The "name = value" lines of a settings file over `o`, the names being those
@@ -76,6 +84,9 @@ std::string settingsText(const Options& o);
 // What the rig server lays open, if more than the user's own clients on
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);
+// The same in a few words for the radio screen, where it stands while the
+// program runs; empty where there is nothing to warn of.
+std::string rigServerScreenWarning(const Options& o);
 bool loopbackAddress(const std::string& address);  // 127.0.0.0/8, ::1 or "localhost"
 std::string helpText();                            // --help
 std::string versionText();                         // --version

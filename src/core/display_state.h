@@ -29,6 +29,9 @@ struct DisplayState {
   // the row alone.
   int messageRowDialogs = 0;
   bool messageStanding = false;
+  // A message for the operator from the network rig server: left standing
+  // on the message row as soon as the radio screen shows and the row is free.
+  std::string notice;
 };
 
 }  // namespace veltrano

@@ -9,6 +9,7 @@
 #include "display/meters.h"
 #include "display/model_name.h"
 #include "display/screen_routines.h"
+#include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "platform/text_screen.h"
 
@@ -95,13 +96,16 @@ void takeToneNumber(ProgramState& s, const RadioStatus& status, ToneShown tone) 
 
 void showChannelNotes(Context& cx, const RadioStatus& s) {
   if (messageRowHeld(cx)) return;  // the dialog's question, or a message the operator reads
-  const ChannelRecord& entry = cx.state.memoryDb.channelTable[static_cast<std::size_t>(s.memoryChannel)];
+  static const ChannelRecord none;
+  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb.channelTable, s.memoryChannel);
+  const ChannelRecord& entry = found ? *found : none;
   if (entry.notes.empty()) {
     clearMessageRow(cx);
   } else if (s.function == RadioFunction::memory) {
     clearMessageRow(cx);
-    // A long note from a file is cut at the row's end (the file keeps it whole).
-    const std::string line = "MCHL " + entry.channel + ": " + entry.notes;
+    // A long note from a file is cut at the row's end (the file keeps it
+    // whole); one edited in UTF-8 shows in the screen's characters.
+    const std::string line = "MCHL " + entry.channel + ": " + fieldAsCp437(entry.notes);
     cx.put(messageRow, 2, 15, 3, line.substr(0, screenColumns - 1));
   }
 }
@@ -218,6 +222,15 @@ void showReceiveTransmit(Context& cx, const RadioStatus& s) {
     cx.put(8, 5, 10, 0, "RCVE");
 }
 
+// A message for the operator from the network rig server, once the message
+// row is free: it stands there until the next key.
+void showNotice(Context& cx) {
+  std::string& notice = cx.state.display.notice;
+  if (notice.empty() || messageRowHeld(cx)) return;
+  showStandingMessage(cx, notice, 15, 4);
+  notice.clear();
+}
+
 }  // namespace
 
 std::string frequencyDisplayText(long tenHz) {
@@ -238,9 +251,10 @@ void refreshRadioDisplay(Context& cx) {
   // Under a full-screen listing the values are taken but nothing is drawn (and
   // no recovery cuts the listing short); the radio screen is drawn from the
   // kept replies when it is back.
+  // Under the database screens no recovery cuts them short either.
   const bool hidden = cx.state.display.radioScreenHidden;
   if (!cx.state.radio.status) {
-    if (!hidden) cx.raiseRunTimeError(errorClass::invalidArgument);
+    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(errorClass::invalidArgument);
     return;
   }
   const RadioStatus status = *cx.state.radio.status;
@@ -250,6 +264,7 @@ void refreshRadioDisplay(Context& cx) {
   if (shown != RadioFunction::memory) cx.state.display.vfoModes[shown == RadioFunction::vfoA ? 0 : 1] = status.mode;
   if (hidden) return;
 
+  showNotice(cx);
   showChannelNotes(cx, status);
   showFrequencyLine(cx, shown, status, status.frequencyHz);
   showOtherVfoLine(cx, status);

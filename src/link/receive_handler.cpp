@@ -99,10 +99,10 @@ void receiveHandler(Context& cx) {
   if (taken.empty()) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
   ReplyState& r = cx.state.replies;
-  if (r.databaseScreenActive) {
-    if (r.databaseReadsRadio && r.databaseReplies.size() < databaseRepliesLimit) r.databaseReplies += taken;
-    return;
-  }
+  // Behind the database screens the replies are taken and kept as ever
+  // (the network clients work the radio meanwhile); the database reads its
+  // own from what it keeps while it reads the radio.
+  if (r.databaseReadsRadio && r.databaseReplies.size() < databaseRepliesLimit) r.databaseReplies += taken;
   for (char c : taken) {
     if (c == ';') {
       if (r.replyBuffer.starts_with("IF") && !takeStatusReply(cx)) {

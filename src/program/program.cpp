@@ -28,7 +28,10 @@ void startUpSequence(Context& cx) {
   cx.colour(0, 0);
   cx.clearScreen();
   cx.colour(7, 0);
+  // The journals this copy holds stay its own through a reset.
+  JournalHold journals = std::move(cx.state.logbook.journals);
   cx.state = ProgramState{};
+  cx.state.logbook.journals = std::move(journals);
 
   showTitleScreenAndAskPort(cx);
 
@@ -80,19 +83,28 @@ void setStartValues(ProgramState& state) {
 }
 
 void startProgram(Context& cx) {
-  for (;;) {
-    try {
-      startUpSequence(cx);
-      for (;;) {
-        try {
-          cx.armReception();
-          mainCycle(cx);
-        } catch (const ResumeMainCycle&) {
-          cx.mainCycleResumed();
+  try {
+    for (;;) {
+      try {
+        startUpSequence(cx);
+        for (;;) {
+          try {
+            cx.armReception();
+            mainCycle(cx);
+          } catch (const ResumeMainCycle&) {
+            cx.mainCycleResumed();
+          }
         }
+      } catch (const RestartProgram&) {
       }
-    } catch (const RestartProgram&) {
     }
+  } catch (const ProgramEnd&) {
+    // A termination signal ends the program wherever it is: the port is
+    // closed behind the receive command here (the quit paths have closed
+    // it already).
+    cx.disarmReception();
+    cx.closeRadioPort();
+    throw;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
 #include "common/text.h"
+#include "link/radio_asker.h"
 #include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
@@ -271,9 +272,7 @@ RigPlan modeSetOn(const RigStatus& s, char vfo, const std::string& command) {
   if (vfo == s.function) return {0, command};
   if (vfo == '2' || s.function == '2') return {rigError::invalid, {}};
   if (s.transmitting) return {rigError::rejected, {}};
-  RigPlan plan{0, onVfo(s, vfo, command)};
-  plan.passesThrough = true;
-  return plan;
+  return {0, onVfo(s, vfo, command)};
 }
 
 RigPlan setModePlan(const RigStatus& s, Args a) {
@@ -550,7 +549,8 @@ RigPlan channelPlan(const RigStatus&, Args a) {
   const std::optional<long> readOnly = wholeNumber(a[1]);
   if (!channel || *channel < 0 || *channel >= radioMemoryChannels || !readOnly) return {rigError::invalid, {}};
   if (*readOnly == 0) return {rigError::notImplemented, {}};
-  return {0, "MR0 " + twoDigits(*channel) + ";MR1 " + twoDigits(*channel) + ";"};
+  const int n = static_cast<int>(*channel);
+  return {0, memoryReadQuestion(0, n).command + memoryReadQuestion(1, n).command};
 }
 
 // What Hamlib answers for this radio without asking it, for what it cannot
@@ -615,6 +615,22 @@ bool showsRit(const RigStatus& s, Args a) { return showsOffset(s.rit, s, a); }
 bool showsXit(const RigStatus& s, Args a) { return showsOffset(s.xit, s, a); }
 
 bool showsMemoryChannel(const RigStatus& s, Args a) { return wholeNumber(a[0]) == s.memoryChannel; }
+
+// The transmit VFO's mode: with split off, the mode in use; with split on,
+// the filters as with a mode (the status reply shows the receive VFO's mode,
+// not the other's; that the radio is back on the receive VFO after the steps
+// through the other one the server holds itself). The mode and its passband
+// come last, after K's frequency.
+bool showsSplitMode(const RigStatus& s, Args a) {
+  const Args mode = a.subspan(a.size() - 2, 2);
+  if (!s.split) return showsMode(s, mode);
+  const std::optional<char> digit = modeDigitFor(mode[0]);
+  const std::optional<long> width = wholeNumber(mode[1]);
+  if (!digit || !width) return false;
+  const std::optional<std::string_view> filters = *width == -1 ? std::nullopt : filterCommandFor(*digit, *width);
+  if (!filters) return true;
+  return !s.filterReply.empty() && s.filterReply == filters->substr(0, filters->size() - 1);
+}
 bool showsTone(const RigStatus& s, Args a) { return toneNumberFor(a[0]) == s.toneNumber; }
 
 // --- answers -------------------------------------------------------------
@@ -911,8 +927,8 @@ struct ChannelHalf {
   bool toneOn = false;
   int tone = 0;
 };
-std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, const std::string& channel) {
-  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel)))
+std::optional<ChannelHalf> channelHalf(const std::string& reply, int half, const std::string& channel) {
+  if (reply.size() != 23 || !memoryReadQuestion(half, static_cast<int>(*wholeNumber(channel))).answeredBy(reply))
     return std::nullopt;
   const std::optional<long> hz = replyDigits(reply.substr(0, 17), 17, 6);
   const std::optional<long> tone = replyDigits(reply.substr(0, 22), 22, 20);
@@ -925,8 +941,8 @@ std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, cons
 // here are shown as the radio holds them: split is on only where the
 // channel has a transmit half, and the tone is the one its number names.
 RigAnswer channel(const RigStatus& s, Args a, RigMemory&) {
-  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, '0', a[0]);
-  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, '1', a[0]);
+  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, 0, a[0]);
+  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, 1, a[0]);
   if (!rx || !tx) return refusedWith(rigError::protocol);
   if (rx->hz == 0) return refusedWith(rigError::notAvailable);
   const bool split = tx->hz != 0;
@@ -974,11 +990,11 @@ constexpr RigCommandRow rows[] = {
     {'j', "get_rit", 0, false, true, fromKeptReplies, rit},
     {'Z', "set_xit", 1, true, false, setXitPlan, setDone, showsXit},
     {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
-    {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone},
+    {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone, nullptr, true},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
-    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setDone},
+    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setDone, showsSplitMode},
     {'x', "get_split_mode", 0, false, true, splitModePlan, splitMode},
-    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setDone},
+    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setDone, showsSplitMode},
     {'k', "get_split_freq_mode", 0, false, true, splitFrequencyModePlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, levelPlan, level},
     {'L', "set_level", 2, true, false, setLevelPlan, setDone},

@@ -16,12 +16,15 @@ namespace veltrano {
 
 // Hamlib's error numbers, as answered on "RPRT" lines (negated).
 namespace rigError {
-inline constexpr int invalid = -1;         // a value the radio cannot take, or an unknown command
-inline constexpr int timedOut = -5;        // the radio did not answer in time, or never has
+inline constexpr int invalid = -1;   // a value the radio cannot take, or an unknown command
+inline constexpr int timedOut = -5;  // the radio did not answer in time, or never has
+inline constexpr int ioError = -6;   // no port is open to send it on
+// Not now: a keying overtaken by another client's receive command; what
+// would move the transmitter; a VFO this radio has not got.
+inline constexpr int rejected = -9;
 inline constexpr int protocol = -8;        // the radio's reply does not read
 inline constexpr int notImplemented = -4;  // Hamlib has no way to do it for this radio
 inline constexpr int notAvailable = -11;   // the radio has no such thing
-inline constexpr int rejected = -9;        // not now: it would move the transmitter, or names no VFO of this radio
 inline constexpr int deprecated = -18;     // a command Hamlib no longer carries out
 inline constexpr int busy = -14;           // the operator has a dialog or another screen in front
 }  // namespace rigError
@@ -54,9 +57,9 @@ struct RigPlan {
   int error = 0;             // refused before anything is sent
   std::string radioCommand;  // CAT commands to queue; empty: answered from what is kept
   std::string askedKind;     // the two letters of the reply to keep for it (a client's own command, a mode read)
-  // The commands pass through states a status report would take for the
-  // set done (another VFO in use for a moment): only the poll after them
-  // answers it.
+  // The commands pass through a state a status report would take for the
+  // set done (the other VFO in use, split not yet set up again): only the
+  // poll after them answers it.
   bool passesThrough = false;
 };
 
@@ -88,6 +91,10 @@ struct RigCommandRow {
   // does not carry what the set changes (filters, pitch, switches, the other
   // VFO): the poll after the command answers it.
   bool (*shows)(const RigStatus&, RigArguments) = nullptr;
+  // For a set whose effect no reply shows and which the radio takes without
+  // a word (VFO B's frequency while A is in use): answered once the command
+  // has left the port.
+  bool answeredOnceSent = false;
 };
 
 std::span<const RigCommandRow> rigCommandTable();

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/text.h"
 #include "core/context.h"
 #include "core/program_state.h"
+#include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
+#include "platform/cat_trace.h"
 #include "platform/clock.h"
+#include "platform/serial_port.h"
 #include "rig_server/rig_status.h"
 
 namespace veltrano {
@@ -32,10 +36,62 @@ constexpr long longCommandSteps = 10;
 // before the radio is put on that VFO.
 constexpr std::int64_t choiceKeptMs = 500;
 
+// What goes for a receive command: the command, and a status request whose
+// reply shows the radio receiving even where it sends no report of its own.
+constexpr const char* unkeyCommand = "RX;IF;";
+// What the operator reads when a client went with the radio keyed.
+constexpr const char* unkeyedBehindClientNotice =
+    " A NETWORK CLIENT WENT WHILE TRANSMITTING: THE RADIO IS BACK ON RECEIVE ";
+
+// The radio command a set would send, whatever the radio's state: the
+// transmit and receive commands are the same on every VFO.
+std::string commandOf(const RigCall& call) {
+  if (!call.row || !call.row->sets || !call.row->plan || call.error != 0 || call.query) return {};
+  return call.row->plan(RigStatus{}, argumentsOf(call)).radioCommand;
+}
+bool isUnkey(const RigCall& call) { return sameLetters(commandOf(call), "RX;"); }
+bool isKeying(const RigCall& call) {
+  const std::string command = commandOf(call);
+  return command.size() >= 2 && sameLetters(std::string_view(command).substr(0, 2), "TX");
+}
+// Whether a text of the radio's commands holds the one given ("tx;"), in
+// either letter case.
+bool holdsCommand(std::string_view text, std::string_view command) {
+  for (std::size_t at = 0; at + command.size() <= text.size(); ++at)
+    if (sameLetters(text.substr(at, command.size()), command) && (at == 0 || text[at - 1] == ';')) return true;
+  return false;
+}
+
+// The filter reply a command's filter choice leaves ("FL009009"), if it has one.
+std::string filterSetBy(const std::string& command) {
+  std::string filter;
+  for (std::size_t at = command.find("FL"); at != std::string::npos; at = command.find("FL", at + 2))
+    if (at + 9 <= command.size() && command[at + 8] == ';') filter = command.substr(at, 8);
+  return filter;
+}
+
+// A command that receives on the other VFO for a moment and comes back (the
+// transmit VFO's mode set while split is on).
+bool stepsThroughTheOtherVfo(const std::string& command) {
+  std::size_t receiveSourceCommands = 0;
+  for (std::size_t at = command.find("FR"); at != std::string::npos; at = command.find("FR", at + 2))
+    ++receiveSourceCommands;
+  return receiveSourceCommands >= 2;
+}
+
+// A command that sets one thing: one command, or one and its filter choice.
+bool singleSetting(const std::string& command, const std::string& filter) {
+  const auto steps = std::count(command.begin(), command.end(), ';');
+  return steps == 1 || (steps == 2 && !filter.empty());
+}
+
+// The lines a client turned away is answered before it is closed anyway.
+constexpr int turnedAwayLines = 8;
+
 }  // namespace
 
-RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits, bool vfoMode)
-    : listener_(listener), clock_(clock), limits_(limits), vfoMode_(vfoMode) {}
+RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits, CatTrace* trace)
+    : listener_(listener), clock_(clock), limits_(limits), trace_(trace) {}
 
 std::span<const int> RigServer::fds() const { return listener_.fds(); }
 
@@ -48,11 +104,13 @@ int RigServer::msUntilDue() const {
   };
   const bool radioFree = !atRadio_;
   if (atRadio_) consider(atRadio_->deadline);
+  for (const TurnedAway& t : turnedAway_) consider(t.until);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
     if (!c.chosenVfo.empty() && c.requests.empty()) consider(c.lastAnswer + choiceKeptMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
+    if (r.superseded) consider(now);  // refused at once
     switch (r.state) {
       case RequestState::ready:
         // Taken by the dispatcher without waiting, once the radio is free.
@@ -60,11 +118,24 @@ int RigServer::msUntilDue() const {
         break;
       case RequestState::keyWait:
         break;
+      case RequestState::sent:
+        if (r.nothingChanges || r.call.row->answeredOnceSent) consider(r.leftPortDue);
+        consider(r.deadline);
+        break;
       default:
         consider(r.deadline);
     }
   }
   return static_cast<int>(std::min<std::int64_t>(due, 1 << 30));
+}
+
+RigServer::Reach RigServer::reach(const Context& cx) const {
+  if (!cx.io.serial.isOpen()) return Reach::noPort;
+  if (front_ == Front::keyWait) return Reach::radioScreen;
+  if (front_ == Front::exchange) return Reach::exchange;
+  if (cx.inErrorHandling()) return Reach::errorScreen;
+  if (!cx.receptionMayRun()) return Reach::held;
+  return Reach::alone;
 }
 
 void RigServer::serve(Context& cx) {
@@ -74,32 +145,143 @@ void RigServer::serve(Context& cx) {
   for (const Client& c : clients_)
     if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
-  releaseRadioIfDone(cx, now);
   for (Client& c : clients_)
     if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
       c.requests.push_back(radioOnChosenVfo(c, now));
+  std::erase_if(turnedAway_, [&](const TurnedAway& t) {
+    if (now < t.until) return false;
+    listener_.drop(t.id);
+    return true;
+  });
+  releaseRadioIfDone(cx, now);
+  unkeyBehindGoneKeyer(cx);
   answerWhatCan(cx);
+  if (reach(cx) == Reach::alone) {
+    if (std::optional<std::string> command = takeReady(cx)) sendAlone(cx, *command);
+    // A command that did not get its turn is planned again from the status
+    // of its next one.
+    for (Client& c : clients_)
+      for (Request& r : c.requests)
+        if (r.state == RequestState::ready) {
+          r.state = RequestState::waiting;
+          r.radioCommand.clear();
+        }
+  }
+  unkeyBehindGoneKeyer(cx);
+}
+
+void RigServer::sendAlone(Context& cx, const std::string& command) {
+  writeMark_ = cx.state.replies.pollsAnswered;
+  ++exchanges_;
+  ++cx.state.link.pollsSent;
+  cx.writeToRadio(command + pollString);
+}
+
+void RigServer::sendUnkey(Context& cx, Client& client, Request& r, std::int64_t now) {
+  // Another client's keying not sent yet is overtaken: sent after the
+  // receive command, it would leave the radio transmitting.
+  for (Client& other : clients_)
+    for (Request& q : other.requests) {
+      const bool unsent =
+          q.state == RequestState::waiting || q.state == RequestState::keyWait || q.state == RequestState::ready;
+      if (other.id != client.id && q.keys && unsent) q.superseded = true;
+    }
+  r.state = RequestState::sent;
+  r.mark = cx.state.replies.pollsAnswered;
+  r.statusMark = cx.state.replies.statusRepliesBegun;
+  r.filterMark = cx.state.replies.filterRepliesCompleted;
+  r.deadline = now + radioTimeMs(unkeyCommand);
+  cx.writeToRadioAtOnce(unkeyCommand);
+  r.sentThrough = cx.radioCharactersHandedOver();
+  r.leftPortDue = now + cx.msUntilLeftPort(r.sentThrough);
+  keyer_.reset();
+}
+
+bool RigServer::unkeyDone(const Context& cx, const Request& r, const RigStatus& status) const {
+  const ReplyState& replies = cx.state.replies;
+  if (replies.lastStatusCompleted > r.statusMark && status.known && !status.transmitting) return true;
+  // Behind the error handling no reply is read: the command has gone.
+  return cx.inErrorHandling() && clock_.monotonicMs() >= r.leftPortDue;
+}
+
+void RigServer::unkeyBehindGoneKeyer(Context& cx) {
+  if (!keyerGone_) return;
+  keyerGone_ = false;
+  if (!cx.io.serial.isOpen()) return;
+  const RigStatus status = statusAloneFrom(cx.state);
+  const bool mayTransmit =
+      !status.known || status.transmitting || cx.state.replies.lastStatusCompleted <= keyedAtStatus_;
+  if (!mayTransmit) return;
+  cx.writeToRadioAtOnce(unkeyCommand);
+  cx.state.display.notice = unkeyedBehindClientNotice;
 }
 
 void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
-      if (static_cast<int>(clients_.size()) >= limits_.clients) {
-        listener_.drop(event.client);
-        return;
-      }
-      clients_.push_back(Client{event.client, RigSession(vfoMode_), {}, now, now, {}, false, {}});
+      if (makeRoom(now))
+        clients_.push_back(Client{event.client, RigSession(limits_.vfoMode), {}, now, now, {}, false, {}});
+      else
+        turnAway(event.client, now);
       return;
     case NetworkEvent::Kind::received:
       if (Client* c = find(event.client)) {
         c->partial += event.bytes;
         readLines(*c, now);
+      } else {
+        answerTurnedAway(event.client, event.bytes);
       }
       return;
     case NetworkEvent::Kind::closed:
       drop(event.client);
       return;
   }
+}
+
+bool RigServer::makeRoom(std::int64_t now) {
+  if (static_cast<int>(clients_.size()) < limits_.clients) return true;
+  // The one that has sent nothing for longest, if nothing of it is under way.
+  const Client* idlest = nullptr;
+  for (const Client& c : clients_)
+    if (c.requests.empty() && (!idlest || c.lastCommand < idlest->lastCommand)) idlest = &c;
+  if (!idlest || now - idlest->lastCommand < limits_.idleWhenFullMs) return false;
+  note("rig server: a client silent for " + std::to_string((now - idlest->lastCommand) / 1000) +
+       " s closed to make room for a new one");
+  drop(idlest->id);
+  return true;
+}
+
+void RigServer::turnAway(ClientId client, std::int64_t now) {
+  // Beyond as many again, closed without a word.
+  if (static_cast<int>(turnedAway_.size()) >= limits_.clients) {
+    listener_.drop(client);
+    return;
+  }
+  const std::string why = "the rig server is full: " + std::to_string(limits_.clients) +
+                          (limits_.clients == 1 ? " client" : " clients") + " connected, none silent for " +
+                          std::to_string(limits_.idleWhenFullMs / 1000) + " s";
+  note("rig server: a client turned away, " + why.substr(why.find(':') + 2));
+  turnedAway_.push_back({client, now + limits_.turnAwayMs});
+  listener_.send(client, "# " + why + "\n");
+}
+
+void RigServer::answerTurnedAway(ClientId client, std::string_view bytes) {
+  const auto it =
+      std::find_if(turnedAway_.begin(), turnedAway_.end(), [&](const TurnedAway& t) { return t.id == client; });
+  if (it == turnedAway_.end()) return;
+  for (char c : bytes) {
+    if (c != '\n') continue;
+    listener_.send(client, formatAnswer(RigCall{}, {rigError::busy, {}}));
+    if (++it->answered >= turnedAwayLines) {
+      listener_.drop(client);
+      turnedAway_.erase(it);
+      return;
+    }
+  }
+}
+
+void RigServer::note(const std::string& text) {
+  if (trace_) trace_->record(TraceMark::rigServer, text);
 }
 
 void RigServer::readLines(Client& client, std::int64_t now) {
@@ -117,7 +299,11 @@ void RigServer::readLines(Client& client, std::int64_t now) {
       Request request;
       request.call = std::move(call);
       request.deadline = now + limits_.answerMs;
-      if (client.requests.size() >= limits_.queued) {
+      request.unkeys = isUnkey(request.call);
+      request.keys = isKeying(request.call);
+      // A receive command is taken even past the bound (as far again).
+      const std::size_t bound = request.unkeys ? 2 * limits_.queued : limits_.queued;
+      if (client.requests.size() >= bound) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
         listener_.send(id, formatAnswer(request.call, {rigError::busy, {}}));
@@ -139,6 +325,11 @@ RigServer::Client* RigServer::find(ClientId client) {
 
 void RigServer::drop(ClientId client) {
   listener_.drop(client);
+  if (keyer_ == client) {
+    keyer_.reset();
+    keyerGone_ = true;
+  }
+  std::erase_if(turnedAway_, [&](const TurnedAway& t) { return t.id == client; });
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
   // A VFO it chose is still put on the radio ("V VFOB" sent by a script that
@@ -179,7 +370,7 @@ void RigServer::settle(Client& client, Request& request, const RigAnswer& answer
 RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
   Request request;
   request.call.row = findRigCommand("V");
-  request.call.vfoMode = vfoMode_;
+  request.call.vfoMode = limits_.vfoMode;
   request.call.arguments = {std::exchange(client.chosenVfo, {})};
   request.ownMove = true;
   request.deadline = now + limits_.answerMs;
@@ -188,7 +379,8 @@ RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now)
 
 RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Request& r) {
   const RigCommandRow* row = r.call.row;
-  if (r.state != RequestState::waiting || r.ownMove || r.call.error != 0 || !row || r.call.query) return Choice::none;
+  if (r.state != RequestState::waiting || r.ownMove || r.unkeys || r.call.error != 0 || !row || r.call.query)
+    return Choice::none;
   const RigStatus status = rigStatusFrom(cx.state);
   if (row->name == "set_vfo") {
     const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
@@ -240,17 +432,33 @@ void RigServer::answerWhatCan(Context& cx) {
   }
 }
 
-bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& status) {
-  if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
-  // A status reply begun after the command went out, showing it done.
+bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
+  if (r.unkeys) return unkeyDone(cx, r, status);
   const RigCommandRow* row = r.call.row;
+  if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  if (r.nothingChanges || row->answeredOnceSent) {
+    // Nothing for the radio to report: done once the command has left the port.
+    const std::int64_t now = clock_.monotonicMs();
+    if (now < r.leftPortDue) return false;
+    const int left = cx.msUntilLeftPort(r.sentThrough);
+    r.leftPortDue = now + left;
+    return left == 0;
+  }
+  // A status reply begun after the command went out showing it done, or the
+  // one before it where that already showed the radio as the command leaves it
+  // (the radio reports no change) and no report has begun since.
   const ReplyState& replies = cx.state.replies;
-  if (!row->shows || r.pollOnly || replies.lastStatusCompleted <= r.statusMark || !status.known) return false;
+  const bool newStatus = replies.lastStatusCompleted > r.statusMark;
+  const bool stands = r.statusStands && replies.statusRepliesBegun == r.statusMark;
+  if (!row->shows || r.pollOnly || (!newStatus && !stands) || !status.known) return false;
+  // A command that steps through the other VFO (a mode set there) is done
+  // only once the radio is back where it was.
+  if (r.backTo != 0 && status.function != r.backTo) return false;
   // Only a filter reply that came after the command tells of the filters.
   RigStatus seen = status;
   if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
   if (!row->shows(seen, argumentsOf(r.call))) return false;
-  shownInExchange_ = r.exchange;
+  if (newStatus) shownInExchange_ = r.exchange;
   return true;
 }
 
@@ -272,7 +480,12 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
 
 bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t now) {
   const RigCommandRow* row = r.call.row;
-  const RigStatus status = rigStatusFrom(cx.state);
+  RigStatus status = rigStatusFrom(cx.state);
+  if (r.superseded && r.state != RequestState::sent) {
+    // Overtaken by another client's receive command: refused, never sent.
+    settle(client, r, {rigError::rejected, {}});
+    return true;
+  }
   switch (r.state) {
     case RequestState::answered:
     case RequestState::refused:
@@ -280,8 +493,11 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     case RequestState::ready:
       return false;  // the dispatcher takes it
     case RequestState::sent:
-      if (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline) cx.state.replies.whole.askedKind.clear();
+      if (!r.unkeys && (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline))
+        cx.state.replies.whole.askedKind.clear();
       if (sentAnswered(cx, r, status)) {
+        // A receive command has no reply of its own to show.
+        if (r.unkeys) status.askedReply.clear();
         settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
         return true;
       }
@@ -309,8 +525,19 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {0, {{{}, rigQueryList(*row).value_or("")}}});
     return true;
   }
-  const bool radioScreen = front_ != Front::elsewhere;
-  const bool waitable = radioScreen && now < r.deadline;
+  const Reach where = reach(cx);
+  if (r.unkeys) {
+    // The moment it is the client's next: whatever the screen, the radio's
+    // turn or the program's own sequence, unless there is no port to send it on.
+    if (where == Reach::noPort) {
+      settle(client, r, {rigError::ioError, {}});
+      return true;
+    }
+    sendUnkey(cx, client, r, now);
+    return advance(cx, client, r, now);
+  }
+  const bool radioReachable = where != Reach::noPort && where != Reach::errorScreen;
+  const bool waitable = radioReachable && now < r.deadline;
   if (row->needsStatus && !status.known) {
     if (waitable) return false;
     settle(client, r, {rigError::timedOut, {}});
@@ -322,21 +549,30 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     return true;
   }
   if (plan.radioCommand.empty()) return answerFromKept(cx, client, r, status, waitable);
-  if (!radioScreen) {
-    // Behind the operator's back nothing is sent; a reading answers from
-    // what was kept, if anything was.
-    RigAnswer answer{rigError::busy, {}};
-    if (!row->sets) {
-      answer = row->answer(status, argumentsOf(r.call), memory_);
-      if (answer.error != 0) answer = {rigError::busy, {}};
+  switch (where) {
+    case Reach::noPort:
+    case Reach::errorScreen: {
+      // Nothing is sent; a reading answers from what was kept, if anything was.
+      RigAnswer answer{rigError::busy, {}};
+      if (!row->sets) {
+        answer = row->answer(status, argumentsOf(r.call), memory_);
+        if (answer.error != 0) answer = {rigError::busy, {}};
+      }
+      settle(client, r, answer);
+      return true;
     }
-    settle(client, r, answer);
-    return true;
-  }
-  if (front_ == Front::exchange) {
-    // Planned from the status of the key wait, where it is taken.
-    r.state = RequestState::keyWait;
-    return false;
+    case Reach::exchange:
+      // Planned from the status of the key wait, where it is taken.
+      r.state = RequestState::keyWait;
+      return false;
+    case Reach::held:
+      // The receive handler runs (a meter pause): its turn comes right after.
+      if (waitable) return false;
+      settle(client, r, {rigError::timedOut, {}});
+      return true;
+    case Reach::alone:
+    case Reach::radioScreen:
+      break;
   }
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
@@ -347,6 +583,11 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
 
 void RigServer::radioExchangeBegins(Context& cx) {
   front_ = Front::exchange;
+  // The operator's own transmit or receive command: a client that goes
+  // afterwards leaves the radio to the operator.
+  const std::string& command = cx.state.link.pendingCommand;
+  if (!std::exchange(cycleTookClientCommand_, false) && (holdsCommand(command, "tx;") || holdsCommand(command, "rx;")))
+    keyer_.reset();
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
   ++exchanges_;
   // Whatever the cycle sent (a client's command just taken, a key's, the
@@ -387,9 +628,16 @@ void RigServer::radioScreenWaitEnds() {
 }
 
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
+  std::optional<std::string> command = takeReady(cx);
+  if (command) cycleTookClientCommand_ = true;
+  return command;
+}
+
+std::optional<std::string> RigServer::takeReady(Context& cx) {
   // One command with the radio at a time: the answer of each is the poll
   // after it.
-  releaseRadioIfDone(cx, clock_.monotonicMs());
+  const std::int64_t now = clock_.monotonicMs();
+  releaseRadioIfDone(cx, now);
   if (atRadio_) return std::nullopt;
   // The clients take turns: the first ready after the one whose command went last.
   std::size_t start = 0;
@@ -398,20 +646,36 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
       if (clients_[i].id == *lastTurn_) start = i + 1;
   for (std::size_t k = 0; k < clients_.size(); ++k) {
     Client& c = clients_[(start + k) % clients_.size()];
-    if (c.requests.empty() || c.requests.front().state != RequestState::ready) continue;
+    if (c.requests.empty() || c.requests.front().state != RequestState::ready || c.requests.front().superseded)
+      continue;
     Request& r = c.requests.front();
-    // Nothing is received between here and the cycle's write, so the next
-    // poll answered is this cycle's.
+    // Nothing is received between here and the write, so the next poll
+    // answered is this one's.
+    const RigStatus status = rigStatusFrom(cx.state);
+    const std::string filter = filterSetBy(r.radioCommand);
+    RigStatus after = status;
+    if (!filter.empty()) after.filterReply = filter;
+    r.statusStands = status.known && r.call.row->shows && singleSetting(r.radioCommand, filter) &&
+                     r.call.row->shows(after, argumentsOf(r.call));
+    r.nothingChanges = r.statusStands && (filter.empty() || status.filterReply == filter);
+    r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
     r.statusMark = cx.state.replies.statusRepliesBegun;
     r.filterMark = cx.state.replies.filterRepliesCompleted;
     r.exchange = exchanges_ + 1;
+    r.sentThrough = cx.radioCharactersHandedOver() + r.radioCommand.size();
+    r.leftPortDue = now + cx.msUntilLeftPort(cx.radioCharactersHandedOver()) +
+                    static_cast<std::int64_t>(r.radioCommand.size()) * characterMicros / 1000;
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();
-    r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
+    r.deadline = now + radioTimeMs(r.radioCommand);
     atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';')};
     lastTurn_ = c.id;
+    if (r.keys) {
+      keyer_ = c.id;
+      keyedAtStatus_ = cx.state.replies.statusRepliesBegun;
+    }
     return r.radioCommand;
   }
   return std::nullopt;

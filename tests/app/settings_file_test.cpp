@@ -39,6 +39,7 @@ TEST(SettingsFile, EveryWrongLineIsNamedWithItsLine) {
       {"rig-server = ", "f.conf:1: 'rig-server' needs a value"},
       {"utc-offset = noon", "f.conf:1: 'utc-offset' needs an offset such as +02:00 or -5, not 'noon'"},
       {"rig-server = 99999", "f.conf:1: 'rig-server' needs [ADDRESS:]PORT, not '99999'"},
+      {"rig-server-clients = 0", "f.conf:1: 'rig-server-clients' needs a number from 1 to 200, not '0'"},
       // What the program is to do this once is no setting.
       {"help = yes", "f.conf:1: 'help' is not a setting: give --help on the command line"},
       {"list-ports = yes", "f.conf:1: 'list-ports' is not a setting: give --list-ports on the command line"},
@@ -183,6 +184,7 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
             "verify = no                             default\n"
             "rig-server = [::1]:4600                 command line\n"
             "rig-server-any-user = no                default\n"
+            "rig-server-clients = 16                 default\n"
             "rig-server-vfo-mode = no                default\n");
   EXPECT_TRUE(settingsText(optionsInForce({}, files, "/nowhere.conf"))
                   .starts_with("settings file: /nowhere.conf (not there)\ncom1 = /dev/ttyS0  "));
@@ -205,6 +207,7 @@ TEST(SettingsFile, EverySettingReadsBackAsShown) {
       {"verify", "yes"},
       {"rig-server", "[::1]:4533"},
       {"rig-server-any-user", "yes"},
+      {"rig-server-clients", "40"},
       {"rig-server-vfo-mode", "yes"},
   };
   std::set<std::string> settings;

@@ -244,6 +244,28 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   r.function = '2';
   show(r);
   expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
+  // A note edited on a modern system (UTF-8) shows in the screen's own
+  // characters, as the program's code page 437 note does.
+  for (const char* note : {"M\xC3\xBCller", "M\x81ller"}) {
+    SCOPED_TRACE(note);
+    entry.notes = note;
+    show(r);
+    expectCells({{13, 2, "MCHL 05: M\x81ller", 15, 3}});
+  }
+}
+
+// The notes are those of the channel's own receive record, wherever the
+// table holds it: a file may hold records in another order, and a backup
+// keeps a transmit half in an empty channel's entry.
+TEST_F(StatusDisplay, ChannelNotesGoByTheRecordsChannel) {
+  auto& table = rig.cx.state.memoryDb.channelTable;
+  table[5] = {"1", "04", "00014295000", "2", "0", "0", "01", "four's transmit half"};
+  table[6] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
+  IfReply r = vfoA("00014195000", '2');
+  r.channel = "05";
+  r.function = '2';
+  show(r);
+  expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
 }
 
 // A reply that fails the check is not decoded: the screen, the status and

@@ -72,6 +72,21 @@ TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
   EXPECT_FALSE(rig.serial.isOpen());
 }
 
+// A link that fails while the radio transmits (F10): before the port is
+// given up, the receive command goes, and Q ends the program with nothing
+// more sent.
+TEST(PortErrorPrompt, ALinkThatFailsSendsTheReceiveCommandBeforeThePortIsClosed) {
+  TestRig rig;
+  IfReply transmitting;
+  transmitting.transmit = '1';
+  rig.key("1").radio(IfReply{}.text() + ";").key(extendedKey(scanCode::f10)).radio(transmitting.text() + ";");
+  rig.then([&rig] { rig.serial.failWaiting = errorClass::deviceFault; });
+  rig.key("Q");
+  EXPECT_EQ(rig.runProgram(), 0);
+  EXPECT_TRUE(rig.serial.wire.ends_with("tx;IF;FL;PT;SL; SH;IF;RX;")) << rig.serial.wire;
+  EXPECT_FALSE(rig.serial.isOpen());
+}
+
 TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
   TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";");
@@ -173,8 +188,9 @@ TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
     rig.key("1").key(c.key);
     EXPECT_EQ(rig.runProgram(), c.end);
     // What goes out is what the recovery always sends: the request for a
-    // status reply, then the cycle's poll again.
-    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;");
+    // status reply, then the cycle's poll again; and the receive command
+    // before the port is closed.
+    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;RX;");
     EXPECT_FALSE(rig.serial.isOpen());
     if (c.key == "!") {
       EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");

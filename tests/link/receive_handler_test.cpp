@@ -48,14 +48,18 @@ TEST_F(Reception, UnknownReplyIsNotKeptButStillRefreshes) {
   EXPECT_EQ(replies.filterReply, "");
 }
 
-TEST_F(Reception, RepliesAreDroppedWhileTheDatabaseOwnsTheScreen) {
+// Behind the database screens the radio's replies are kept as ever, and
+// kept for the database as well only while it reads the radio.
+TEST_F(Reception, RepliesAreKeptWhileTheDatabaseOwnsTheScreen) {
   replies.databaseScreenActive = true;
   rig.arrive("FL002009;");
-  EXPECT_EQ(replies.filterReply, "");
-  EXPECT_EQ(rig.serial.input, "");
-  replies.databaseScreenActive = false;
-  rig.arrive("FL002009;");
   EXPECT_EQ(replies.filterReply, "FL002009");
+  EXPECT_EQ(replies.whole.filter, "FL002009");
+  EXPECT_EQ(replies.databaseReplies, "");
+  replies.databaseReadsRadio = true;
+  rig.arrive("MR0 05;");
+  EXPECT_EQ(replies.databaseReplies, "MR0 05;");
+  EXPECT_EQ(rig.serial.input, "");
 }
 
 TEST_F(Reception, ReplyThatNeverEndsIsDroppedPastTheLimit) {

@@ -36,11 +36,19 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 0);
-  const std::vector<std::string> expected{
-      "= open /dev/ttyS0", "= close", "= open /dev/ttyS0", "> A", "> I", "> 1", "> ;", "> FL;PT;SL; SH;IF;",
-      "< " + reply,        "= close"};
+  const std::vector<std::string> expected{"= open /dev/ttyS0",
+                                          "= close",
+                                          "= open /dev/ttyS0",
+                                          "> A",
+                                          "> I",
+                                          "> 1",
+                                          "> ;",
+                                          "> FL;PT;SL; SH;IF;",
+                                          "< " + reply,
+                                          "> RX;",
+                                          "= close"};
   EXPECT_EQ(trace.lines, expected);
-  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
+  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
 }
 
 TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {

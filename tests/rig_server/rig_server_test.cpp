@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
 #include "platform/keyboard.h"
+#include "platform/serial_port.h"
 #include "rig_server/rig_protocol.h"
 #include "support/fake_platform.h"
 #include "support/simulated_radio.h"
@@ -22,6 +24,7 @@ namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
+using testing::FakeTrace;
 using testing::IfReply;
 using testing::SimulatedRadio;
 using testing::TestRig;
@@ -49,7 +52,7 @@ struct ProgramWithServer {
   SimulatedRadio radio{rig, stillMeter()};
   FakeTcpListener port;
   VfoMode vfoMode = VfoMode::off;
-  RigServer server{port, rig.clock, {}, vfoMode == VfoMode::on};
+  RigServer server{port, rig.clock, RigServerLimits{.vfoMode = vfoMode == VfoMode::on}};
   ClientId client = 0;
 
   explicit ProgramWithServer(VfoMode mode = VfoMode::off) : vfoMode(mode) {
@@ -70,12 +73,15 @@ struct ProgramWithServer {
   }
   const std::string& answer() { return port.answers[client]; }
   // The commands the cycles wrote before their polls (which ask for the
-  // other VFO as well in split).
+  // other VFO as well in split), and the receive commands written at once
+  // (with the status request behind each).
   std::vector<std::string> commandsSent() const {
     std::vector<std::string> sent;
-    for (const std::string& w : rig.serial.writes)
+    for (const std::string& w : rig.serial.writes) {
       for (const std::string_view poll : {pollString, pollStringAskingVfoA, pollStringAskingVfoB})
         if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+      if (w == "RX;IF;") sent.emplace_back("RX;");
+    }
     return sent;
   }
 };
@@ -233,6 +239,19 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
     SCOPED_TRACE(row.line);
     ProgramWithServer program(row.line);
     EXPECT_EQ(row.answer, program.answer());
+  }
+}
+
+// The port is told which of its descriptors the program's waits found
+// ready, and only those: it reads no client that has nothing to say.
+TEST(RigServerOnTheRadio, ThePortIsToldWhatTheWaitsFoundReady) {
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "the port ready" : "nothing ready");
+    ProgramWithServer program;
+    if (ready) program.rig.waiter.networkReady = {200};
+    EXPECT_EQ(-1, program.rig.runProgram());
+    ASSERT_EQ(ready, !program.port.markedReady.empty());
+    for (int fd : program.port.markedReady) EXPECT_EQ(200, fd);
   }
 }
 
@@ -550,37 +569,78 @@ TEST(RigServerOnTheRadio, AReadingDuringALongRitSetIsAnsweredBeforeTheSetIsDone)
   EXPECT_EQ(9980, program.radio.state().offsetHz);
 }
 
-// Whatever is in front of the radio screen, a client is answered at once and
-// the same way: readings from the last status, sets refused as busy.
-TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
-  const std::string line = "f m F 7000000\nw TX;";
-  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\nRPRT -14\n";
-  // The client's line comes with the key that opens the screen, and is
-  // taken once the screen is in front.
+// Whatever waits for a key in front of the radio screen, a client's
+// keying, reading, setting and unkeying all reach the radio while it waits:
+// the line is the radio's alone there. The client's line comes with the key
+// that opens the screen; everything is answered before the key that closes it.
+TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio) {
+  const std::string line = "T 1\nt\nF 7000000\nf\nT 0\nt";
+  const std::string answer = "RPRT 0\n1\nRPRT 0\n7000000\nRPRT 0\n0\n";
+  const std::string enter = "\r";
   struct Row {
     const char* screen;
     std::string key;
-    std::string closingKey;  // empty: none needed
+    std::vector<std::string> closingKeys;  // empty: none needed
   } rows[] = {
-      {"the mode dialog", extendedKey(scanCode::f4), "2"},
-      {"the database menu", "D", "4"},
-      {"the shell", extendedKey(scanCode::altS), ""},
-      {"the date and time", extendedKey(scanCode::altT), ""},
+      {"the mode dialog", extendedKey(scanCode::f4), {"2"}},
+      {"the receive source dialog", extendedKey(scanCode::f1), {"1"}},
+      {"the frequency entry", "A", {"7", enter}},
+      {"the database menu", "D", {"4"}},
+      {"the log entry", extendedKey(scanCode::altE), {"W", "1", enter, "5", enter, enter}},
+      {"the session listing", extendedKey(scanCode::altV), {"x"}},
+      {"the shell", extendedKey(scanCode::altS), {}},
+      {"the date and time", extendedKey(scanCode::altT), {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.screen);
     ProgramWithServer program;
     program.rig.step({{row.key}, "", [&] { program.clientSends(line); }});
-    if (!row.closingKey.empty()) program.rig.key(row.closingKey);
-    // The shell's wait serves the clients as their lines come.
-    program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve(); };
-    EXPECT_EQ(-1, program.rig.runProgram());
-    EXPECT_EQ(answer, program.answer());
-    for (const std::string& sent : program.commandsSent()) {
-      EXPECT_EQ(std::string::npos, sent.find("FA"));
-      EXPECT_EQ(std::string::npos, sent.find("TX"));
+    std::string answeredBehind;
+    const bool shell = row.key == extendedKey(scanCode::altS);
+    if (shell) {
+      // The shell's own wait serves the radio and the clients as they come.
+      program.rig.shell.whileRunning = [&] {
+        for (int i = 0; i < 12; ++i) program.rig.shell.companion->serve({});
+        answeredBehind = program.answer();
+      };
+    } else {
+      // The screen waits for its key meanwhile, once for every answer due.
+      for (int i = 0; i < 12; ++i) program.rig.step({});
+      program.rig.then([&] { answeredBehind = program.answer(); });
     }
+    for (const std::string& key : row.closingKeys) program.rig.key(key);
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(answer, answeredBehind);
+    EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
+    EXPECT_FALSE(program.radio.state().transmitting);
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
+}
+
+// While the program reads the radio's hundred memories (the database's
+// choice 5), a client's set goes between two of its reads, and every
+// channel is still read.
+TEST(RigServerOnTheRadio, AClientsSetGoesBetweenTheReadsOfTheRadiosMemories) {
+  ProgramWithServer program;
+  for (const char* key : {"D", "5", "b", "k", "\r"}) program.rig.key(key);
+  program.rig.step({{"Y"}, "", [&] { program.clientSends("F 7000000\nf"); }});
+  EXPECT_EQ(-1, program.rig.runProgram());  // the table waits for a key
+  EXPECT_EQ("RPRT 0\n7000000\n", program.answer());
+  const std::vector<std::string>& writes = program.rig.serial.writes;
+  const auto set = std::find(writes.begin(), writes.end(), std::string("FA00007000000;") + pollString);
+  ASSERT_NE(writes.end(), set);
+  EXPECT_TRUE(std::any_of(writes.begin(), set, [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_TRUE(std::any_of(set, writes.end(), [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
+  EXPECT_NE(std::string::npos, program.rig.text(3, 1, 80).find("100 CHANNELS READ INTO bk.str"));
+  EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+}
+
+// The transmit passband read back is the filters the radio chose for the
+// one asked for: 2400 Hz gets the 2.7-kHz pair, and x says 2700.
+TEST(RigServerOnTheRadio, TheTransmitPassbandReadIsTheFiltersTheRadioHas) {
+  ProgramWithServer program("S 1 VFOB\nX USB 2400\nx");
+  EXPECT_EQ("RPRT 0\nRPRT 0\nUSB\n2700\n", program.answer());
 }
 
 TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
@@ -689,7 +749,12 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
     SCOPED_TRACE(row.line);
     ProgramWithServer program(row.line);
     const bool refused = *row.command == 0;
-    EXPECT_EQ(refused ? std::vector<std::string>{} : std::vector<std::string>{row.command}, program.commandsSent());
+    std::vector<std::string> expected;
+    if (!refused) expected.emplace_back(row.command);
+    // A client that keys the radio and then says nothing is dropped at its
+    // idle limit, and the radio unkeyed behind it.
+    if (std::string_view(row.command) == "TX;") expected.emplace_back("RX;");
+    EXPECT_EQ(expected, program.commandsSent());
     if (refused) {
       EXPECT_EQ("RPRT -1\n", program.answer());
     } else {
@@ -825,6 +890,8 @@ TEST(RigServerSets, AreAnsweredByTheFirstStatusReplyThatShowsThemDone) {
        with([](IfReply& r) { r.xit = '1', r.offset = "+0040"; })},
       {"E 5", startReply(), with([](IfReply& r) { r.channel = "05"; })},
       {"C 1000", startReply(), with([](IfReply& r) { r.toneNumber = "12"; })},
+      // Split off: the transmit VFO is the one in use.
+      {"X CW -1", startReply(), with([](IfReply& r) { r.mode = '3'; })},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -848,7 +915,7 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
     r.frequencyHz = "00007010000";
     r.mode = '3';
   });
-  for (const char* line : {"M CW 500", "L CWPITCH 650", "U LOCK 1", "I 7010000", "X CW -1", "G UP"}) {
+  for (const char* line : {"M CW 500", "L CWPITCH 650", "U LOCK 1", "G UP"}) {
     SCOPED_TRACE(line);
     ServerOnRig s;
     const ClientId c = s.port.connect();
@@ -892,6 +959,135 @@ TEST(RigServerSets, AModeWithAPassbandIsAnsweredOnceAReportAndAFilterReplyShowIt
     s.server.serve(s.rig.cx);
     EXPECT_EQ(row.answered ? "RPRT 0\n" : "", s.port.answers[c]);
   }
+}
+
+// Where the radio will report nothing (a set to what it already has, VFO
+// B's frequency while A is in use), a set is answered once its command has
+// left the port for the line, without waiting for the poll; a mode already
+// in use with new filters waits only for the filter reply after it.
+TEST_F(RigServerTest, ASetTheRadioReportsNothingOfIsAnsweredOnceItsCommandHasLeftThePort) {
+  for (const char* line : {"F 14195000", "M USB -1", "I 7010000"}) {
+    SCOPED_TRACE(line);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(line) + "\n");
+    const std::string command = s.cycleSendsWhatAClientAsked();
+    EXPECT_EQ("", s.port.answers[c]);
+    // Behind what was written before it, and before the poll after it.
+    const int lineMs = s.server.msUntilDue();
+    EXPECT_GT(lineMs, static_cast<int>(command.size()) * characterMicros / 1000);
+    EXPECT_LT(lineMs, s.rig.cx.msUntilLeftPort(s.rig.cx.radioCharactersHandedOver()));
+    s.rig.clock.ms += lineMs;
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+  }
+  ServerOnRig s;
+  s.report(with([](IfReply& r) { r.mode = '3'; }));
+  const ClientId c = s.port.connect();
+  s.port.sendFrom(c, "M CW 500\n");
+  EXPECT_EQ("MD3;FL009009;", s.cycleSendsWhatAClientAsked());
+  s.radio("FL009009;");
+  s.server.serve(s.rig.cx);
+  EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+}
+
+// With split on, the transmit VFO's mode is set by receiving on it for a
+// moment: the reports on the way (receiving on VFO B, its mode already the
+// new one) answer nothing; the one with the radio back on VFO A in split does.
+TEST_F(RigServerTest, ATransmitModeSetInSplitIsAnsweredOnceTheRadioIsBackOnItsReceiveVfo) {
+  const IfReply split = with([](IfReply& r) { r.split = '1'; });
+  report(split);
+  const ClientId c = port.connect();
+  port.sendFrom(c, "X CW -1\n");
+  EXPECT_EQ("FR1;MD3;FR0;FT1;", cycleSendsWhatAClientAsked());
+  report(with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000"; }));
+  report(with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000", r.mode = '3'; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[c]);
+  report(split);
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[c]);
+}
+
+// The receive command waits for nothing: not for the radio to answer another
+// client's command, not for the cycle's exchange, not for the key wait. It is
+// answered once a status reply begun after it shows the radio receiving.
+TEST_F(RigServerTest, TheReceiveCommandGoesAtOnceWhateverTheRadioIsTaking) {
+  const ClientId setter = port.connect(), keyer = port.connect();
+  port.sendFrom(setter, "F 14200000\n");
+  cycleSendsWhatAClientAsked();  // the exchange runs, the set is with the radio
+  port.sendFrom(keyer, "T 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+  EXPECT_EQ("", port.answers[keyer]);
+  report(with([](IfReply& r) { r.transmit = '1'; }));  // begun before the radio took it
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[keyer]);
+  report(startReply());
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[keyer]);
+  // A client's own receive command goes the same way.
+  port.sendFrom(keyer, "w RX;\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+}
+
+// Another client's keying not yet sent when a receive command comes is never
+// sent (after it, it would leave the radio transmitting): it is refused.
+TEST_F(RigServerTest, AKeyingNotYetSentIsOvertakenByAnotherClientsReceiveCommand) {
+  const ClientId setter = port.connect(), keyer = port.connect(), unkeyer = port.connect();
+  port.sendFrom(setter, "F 14200000\n");
+  cycleSendsWhatAClientAsked();
+  port.sendFrom(keyer, "T 1\n");
+  port.sendFrom(unkeyer, "T 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ(0, server.msUntilDue());
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT -9\n", port.answers[keyer]);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  radio(pollReplies);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.radioExchangeEnds();
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  for (const std::string& w : rig.serial.writes) EXPECT_EQ(std::string::npos, w.find("TX;"));
+}
+
+// A client that keyed the radio and goes (it closes, crashes or says nothing
+// for too long) while the radio still transmits: the radio is unkeyed behind
+// it and the operator told on the message row. After the operator's own F10
+// the radio is the operator's, and a client that goes leaves it alone.
+TEST_F(RigServerTest, AClientThatGoesWhileItsKeyingHoldsHasTheRadioUnkeyedAndTheOperatorTold) {
+  const ClientId keyer = port.connect();
+  port.sendFrom(keyer, "T 1\n");
+  EXPECT_EQ("TX;", cycleSendsWhatAClientAsked());
+  report(with([](IfReply& r) { r.transmit = '1'; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[keyer]);
+  port.hangUp(keyer);
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+  report(startReply());
+  EXPECT_NE(std::string::npos, rig.text(13, 1, 80).find("WENT WHILE TRANSMITTING"));
+
+  ServerOnRig s;
+  const ClientId other = s.port.connect();
+  s.port.sendFrom(other, "T 1\n");
+  s.cycleSendsWhatAClientAsked();
+  s.report(with([](IfReply& r) { r.transmit = '1'; }));
+  s.server.radioExchangeEnds();
+  s.rig.cx.state.link.pendingCommand = "rx;IF;";  // F10 on the radio screen
+  sendPendingCommandAndPoll(s.rig.cx);
+  s.server.radioExchangeBegins(s.rig.cx);
+  s.rig.cx.state.link.pendingCommand = "tx;IF;";  // and again
+  sendPendingCommandAndPoll(s.rig.cx);
+  s.server.radioExchangeBegins(s.rig.cx);
+  const std::size_t writes = s.rig.serial.writes.size();
+  s.port.hangUp(other);
+  s.server.serve(s.rig.cx);
+  EXPECT_EQ(writes, s.rig.serial.writes.size());
 }
 
 // Right after a set the radio showed done, a reading the status reply
@@ -1019,15 +1215,54 @@ TEST_F(RigServerTest, AReadingWaitsForTheStatusAfterTheLastCommandSent) {
   EXPECT_EQ("14250000\n", port.answers[c]);
 }
 
-TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperatorHasSomethingInFront) {
+// Behind a dialog that waits for a key (no radio screen wait, no cycle), the
+// line is the radio's alone: the server sends a set with a poll itself, the
+// radio's report answers it, a reading waits for the poll, and the next
+// command goes once the radio has answered it.
+TEST_F(RigServerTest, BehindADialogTheServerSendsASetWithAPollItself) {
+  report(startReply());  // the cycle's poll answered before the dialog opened
   const ClientId c = port.connect();
   port.sendFrom(c, "F 14200000\nf\nl STRENGTH\n");
-  server.serve(rig.cx);  // no radio screen wait: a dialog is in front
-  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
-  EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+  const std::size_t before = rig.serial.writes.size();
+  server.serve(rig.cx);
+  ASSERT_EQ(before + 1, rig.serial.writes.size());
+  EXPECT_EQ(std::string("FA00014200000;") + pollString, rig.serial.writes.back());
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));  // sent already
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n14200000\n", port.answers[c]);
+  EXPECT_EQ(before + 1, rig.serial.writes.size());  // the reading's turn waits for the poll
+  radio(pollReplies);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ(std::string("SM;") + pollString, rig.serial.writes.back());
+}
+
+// Where the error handling has the screen (a file error message), or no port
+// is open (the title screen, the port error prompt), sets are refused as
+// busy and readings answer from what is kept; the receive command still goes
+// where the port is open, answered once it has left it.
+TEST_F(RigServerTest, WhereTheErrorHandlingHasTheScreenSetsAreBusyButTheReceiveCommandGoes) {
+  report(startReply());
+  const ClientId c = port.connect();
+  {
+    Context::ErrorHandlingScope handling(rig.cx);
+    port.sendFrom(c, "F 14200000\nf\nl STRENGTH\nT 0\n");
+    server.serve(rig.cx);
+    EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+    EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+    rig.clock.ms += server.msUntilDue();
+    server.serve(rig.cx);
+    EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\nRPRT 0\n", port.answers[c]);
+  }
+  rig.cx.closeRadioPort();
+  port.sendFrom(c, "F 14200000\nT 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\nRPRT 0\nRPRT -14\nRPRT -6\n", port.answers[c]);
 }
 
 TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes) {
+  report(startReply());
   const ClientId c = port.connect();
   radio("FL009009;IF000070");  // a filter reply whole, a status reply under way
   port.sendFrom(c, "f\nm\n");
@@ -1038,6 +1273,7 @@ TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes)
 // A client polling while a dialog is open, as WSJT-X does, between every two
 // characters of three status reports: never an error, always a frequency.
 TEST_F(RigServerTest, ReadingsBetweenTheCharactersOfStatusReportsAreNeverRefused) {
+  report(startReply());
   const ClientId c = port.connect();
   std::string expected;
   for (const char* report : {"IF00014200000     +000000 0002000008 ;", "IF00014205000     +000000 0002000008 ;",
@@ -1089,23 +1325,58 @@ TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
 }
 
 TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
+  report(startReply());
   std::vector<ClientId> clients;
-  for (int i = 0; i < 9; ++i) clients.push_back(port.connect());
+  for (int i = 0; i < RigServerLimits{}.clients; ++i) clients.push_back(port.connect());
   server.serve(rig.cx);
-  EXPECT_EQ(std::vector<ClientId>{clients[8]}, port.dropped);  // the ninth
+  EXPECT_TRUE(port.dropped.empty());  // sixteen are served
   port.sendFrom(clients[0], std::string(1025, 'x') + "\n");
   port.sendFrom(clients[1], std::string(2000, 'y'));  // no line end yet
   port.sendFrom(clients[2], "f\n");
   server.serve(rig.cx);
-  EXPECT_EQ((std::vector<ClientId>{clients[8], clients[0], clients[1]}), port.dropped);
+  EXPECT_EQ((std::vector<ClientId>{clients[0], clients[1]}), port.dropped);
   EXPECT_EQ("14195000\n", port.answers[clients[2]]);
   EXPECT_EQ("", port.answers[clients[0]]);
-  // Ten minutes on, the five that never said anything are gone.
+  // Ten minutes on, those that never said anything are gone.
   rig.clock.ms += 600'000;
   port.sendFrom(clients[2], "v\n");
   server.serve(rig.cx);
   EXPECT_EQ(1u, server.clientCount());
   EXPECT_EQ("14195000\nVFOA\n", port.answers[clients[2]]);
+}
+
+// One past the limit is told why, each line it sends is answered busy (so
+// that a Hamlib client reports "RPRT -14" rather than a closed connection),
+// and it is closed two seconds on; the trace says so. A client that has sent
+// nothing for a minute while every place is taken makes way for a new one.
+TEST_F(RigServerTest, OnePastTheLimitIsToldWhyAndAnIdleClientMakesWay) {
+  report(startReply());  // the cycle's poll answered: readings answer at once
+  FakeTcpListener small;
+  FakeTrace trace;
+  RigServer two{small, rig.clock, {.clients = 2}, &trace};
+  const ClientId a = small.connect(), b = small.connect();
+  small.sendFrom(a, "f\n");
+  const ClientId c = small.connect();
+  two.serve(rig.cx);
+  const std::string why = "the rig server is full: 2 clients connected, none silent for 60 s";
+  EXPECT_EQ("# " + why + "\n", small.answers[c]);
+  EXPECT_EQ(std::vector<std::string>{"# rig server: a client turned away, " + why.substr(24)}, trace.lines);
+  small.sendFrom(c, "\\chk_vfo\n\\dump_state\n");
+  two.serve(rig.cx);
+  EXPECT_EQ("# " + why + "\nRPRT -14\nRPRT -14\n", small.answers[c]);
+  EXPECT_TRUE(small.dropped.empty());
+  rig.clock.ms += 2'000;
+  two.serve(rig.cx);
+  EXPECT_EQ(std::vector<ClientId>{c}, small.dropped);
+  // A minute later a keeps asking, b has said nothing since it came.
+  rig.clock.ms += 58'000;
+  small.sendFrom(a, "f\n");
+  const ClientId d = small.connect();
+  small.sendFrom(d, "f\n");
+  two.serve(rig.cx);
+  EXPECT_EQ((std::vector<ClientId>{c, b}), small.dropped);
+  EXPECT_EQ("14195000\n", small.answers[d]);
+  EXPECT_EQ("# rig server: a client silent for 60 s closed to make room for a new one", trace.lines.back());
 }
 
 std::string repeated(const std::string& text, int times) {
