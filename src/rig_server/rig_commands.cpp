@@ -42,10 +42,12 @@ std::optional<long> wholeNumber(const std::string& word) {
   return value;
 }
 
-// The frequency in hertz on the radio's 10-Hz grid, if the radio can take it.
+// The frequency in hertz on the radio's 10-Hz grid, if the radio can take it
+// (a number far outside is refused before it is rounded, which it would
+// overflow).
 std::optional<long> radioFrequency(const std::string& word) {
   const std::optional<double> hz = realNumber(word);
-  if (!hz) return std::nullopt;
+  if (!hz || *hz < 0 || *hz > 2.0 * radioHighestHz) return std::nullopt;
   const long rounded = std::lround(*hz / 10.0) * 10;
   if (!inRadioRange(rounded)) return std::nullopt;
   return rounded;

@@ -655,6 +655,7 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"F 30000010", ""},
       {"F -5", ""},
       {"F 14.2MHz", ""},
+      {"F 1e300", ""},  // far outside: refused, never rounded
       {"M CW 500", "MD3;FL009009;"},
       {"M USB 0", "MD2;FL007007;"},  // the mode's widest filter
       {"M RTTY 250", "MD6;FL010009;"},
