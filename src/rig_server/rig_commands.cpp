@@ -217,10 +217,21 @@ std::string frequencyQuery(const RigStatus& s, char vfo) {
   return vfoQuery(vfo);
 }
 
+// A reading's commands, answered as soon as the radio's reply to the last
+// of them is in, before the poll behind them: the kind of that reply ("FB",
+// "MD"), or the kind of the command itself when it is a plain question.
+RigPlan reading(std::string command, std::string lastKind = {}) {
+  if (command.empty()) return {};
+  if (lastKind.empty()) lastKind = command.substr(command.size() - 3, 2);
+  RigPlan plan{0, std::move(command), std::move(lastKind)};
+  plan.answeredByReply = true;
+  return plan;
+}
+
 RigPlan frequencyPlan(const RigStatus& s, Args a) {
   const std::optional<char> vfo = readVfo(s, a.vfo);
   if (!vfo) return {rigError::rejected, {}};
-  return {0, frequencyQuery(s, *vfo)};
+  return reading(frequencyQuery(s, *vfo));
 }
 
 // What reads a VFO's mode. The radio tells only the mode of the VFO its
@@ -228,7 +239,7 @@ RigPlan frequencyPlan(const RigStatus& s, Args a) {
 // ("MD"), unless the radio transmits, when nothing may switch.
 RigPlan modeQuery(const RigStatus& s, char vfo) {
   if (vfo == shownVfo(s) || s.transmitting || (vfo != '0' && vfo != '1') || s.function == '2') return {};
-  return {0, onVfo(s, vfo, "MD;"), "MD"};
+  return reading(onVfo(s, vfo, "MD;"), "MD");
 }
 
 RigPlan modePlan(const RigStatus& s, Args a) {
@@ -239,9 +250,8 @@ RigPlan modePlan(const RigStatus& s, Args a) {
 
 // A VFO's frequency and mode read in one go.
 RigPlan vfoQueries(const RigStatus& s, char vfo) {
-  RigPlan plan = modeQuery(s, vfo);
-  plan.radioCommand = frequencyQuery(s, vfo) + plan.radioCommand;
-  return plan;
+  const RigPlan mode = modeQuery(s, vfo);
+  return reading(frequencyQuery(s, vfo) + mode.radioCommand, mode.askedKind);
 }
 
 // The radio's mode digit for a Hamlib mode name, in either letter case. The
@@ -364,7 +374,7 @@ RigPlan setSplitFrequencyModePlan(const RigStatus& s, Args a) {
 // With split off the transmitter works on the VFO in use.
 RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   if (!s.split) return {};
-  return {0, frequencyQuery(s, transmitVfo(s))};
+  return reading(frequencyQuery(s, transmitVfo(s)));
 }
 
 RigPlan splitModePlan(const RigStatus& s, Args) {
@@ -538,10 +548,9 @@ RigPlan sendRawPlan(const RigStatus&, Args a) { return ownCommandPlan(a[1]); }
 // The rig information names both VFOs: the one not in use is asked for.
 // In VFO mode, as rigctld -o, with the other VFO's mode as well.
 RigPlan rigInfoPlan(const RigStatus& s, Args a) {
-  if (s.function != '0' && s.function != '1') return {0, "FA;FB;"};
-  RigPlan plan = a.vfoMode ? modeQuery(s, otherVfo(s.function)) : RigPlan{};
-  plan.radioCommand = frequencyQuery(s, '0') + frequencyQuery(s, '1') + plan.radioCommand;
-  return plan;
+  if (s.function != '0' && s.function != '1') return reading("FA;FB;");
+  const RigPlan mode = a.vfoMode ? modeQuery(s, otherVfo(s.function)) : RigPlan{};
+  return reading(frequencyQuery(s, '0') + frequencyQuery(s, '1') + mode.radioCommand, mode.askedKind);
 }
 
 // A memory channel read with both its halves. Hamlib reads one only as it

@@ -56,11 +56,13 @@ struct RigPlan {
       : error(refusal), radioCommand(std::move(command)), askedKind(std::move(kind)) {}
   int error = 0;             // refused before anything is sent
   std::string radioCommand;  // CAT commands to queue; empty: answered from what is kept
-  std::string askedKind;     // the two letters of the reply to keep for it (a client's own command, a mode read)
+  std::string askedKind;     // the two letters of the reply to keep for it (a client's own command, a reading)
   // The commands pass through a state a status report would take for the
   // set done (the other VFO in use, split not yet set up again): only the
   // poll after them answers it.
   bool passesThrough = false;
+  // A reading answered once the reply of askedKind to its last command is in.
+  bool answeredByReply = false;
 };
 
 struct RigValue {

@@ -436,6 +436,9 @@ bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
   if (r.unkeys) return unkeyDone(cx, r, status);
   const RigCommandRow* row = r.call.row;
   if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  // A reading, once the radio has answered the last of its questions.
+  const std::string& asked = cx.state.replies.whole.asked;
+  if (r.byReply && asked.size() > 2 && sameLetters(std::string_view(asked).substr(0, 2), r.askedKind)) return true;
   if (r.nothingChanges || row->answeredOnceSent) {
     // Nothing for the radio to report: done once the command has left the port.
     const std::int64_t now = clock_.monotonicMs();
@@ -578,6 +581,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
   r.pollOnly = plan.passesThrough;
+  r.byReply = plan.answeredByReply;
   return false;
 }
 

@@ -115,6 +115,7 @@ class RigServer final : public KeyWaitClients {
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
     std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
     bool pollOnly = false;      // answered by the poll after its command alone
+    bool byReply = false;       // a reading: answered by the reply of askedKind
     bool ownMove = false;       // the server's own, answered to no one: the radio put on a client's chosen VFO
     bool unkeys = false;        // its command is the receive command: sent the moment it comes
     bool keys = false;          // its command keys the transmitter

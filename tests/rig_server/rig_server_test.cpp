@@ -932,6 +932,34 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
   }
 }
 
+// A reading of the VFO not in use is answered by the radio's reply to its
+// question, before the poll behind it.
+TEST_F(RigServerTest, AReadingOfTheOtherVfoIsAnsweredByTheRadiosReply) {
+  struct Row {
+    const char* line;
+    const char* command;
+    const char* reply;
+    const char* answer;
+  } rows[] = {
+      {"f VFOB", "FB;", "FB00007050000;", "7050000\n"},
+      {"m VFOB", "FR1;MD;FR0;", "MD1;", "LSB\n2700\n"},
+      {"\\get_vfo_info VFOB", "FB;FR1;MD;FR0;", "FB00007050000;MD1;", "7050000\nLSB\n2700\n0\n0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(row.line) + "\n");
+    EXPECT_EQ(row.command, s.cycleSendsWhatAClientAsked());
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("", s.port.answers[c]);
+    s.radio(row.reply);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answer, s.port.answers[c]);
+  }
+}
+
 // A mode with a passband: the radio's report shows the mode, and a filter
 // reply after the command (the poll's first) the filters chosen for it; the
 // filters kept from before the command tell nothing.
