@@ -127,6 +127,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--com3", .value = Value::required, .more = setPortDevice<2>},
     {.name = "--com4", .value = Value::required, .more = setPortDevice<3>},
     {.name = "--simulator", .flag = &Options::simulator},
+    {.name = "--no-handshake", .flag = &Options::noHandshake},
     {.name = "--trace", .value = Value::required, .text = &Options::traceFile},
     {.name = "--list-ports", .flag = &Options::listPorts},
     {.name = "--export-adif",
@@ -249,6 +250,8 @@ std::string helpText() {
          "      --com3 DEVICE   device of port choice 3 (default /dev/ttyS2)\n"
          "      --com4 DEVICE   device of port choice 4 (default /dev/ttyS3)\n"
          "      --simulator     every port choice reaches a simulated TS-850S built in\n"
+         "      --no-handshake  no RTS/CTS flow control, for a three-wire cable (receive,\n"
+         "                        transmit, ground) whose clear-to-send never rises\n"
          "      --trace FILE    append every byte sent to and received from the radio\n"
          "                        to FILE, with the time (UTC) and the direction\n"
          "      --list-ports    list the serial ports of this computer and exit\n"

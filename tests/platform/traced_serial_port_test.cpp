@@ -99,6 +99,18 @@ TEST(TracedSerialPort, NothingTakenIsNoLineAndAClosedPortClosesQuietly) {
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "< PT\r\n\xff;"}));
 }
 
+TEST(TracedSerialPort, AnOpeningSaysHowTheLineRunsAndWhoElseHasIt) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  serial.openingNotes = {"no modem lines (a pseudo-terminal): no hardware handshake, lock /run/lock/LCK..3",
+                         "process 77 (sleep)"};
+  traced.open("/dev/pts/3");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/pts/3 (no modem lines (a pseudo-terminal): no "
+                                                   "hardware handshake, lock /run/lock/LCK..3, also open in "
+                                                   "process 77 (sleep))"}));
+}
+
 // A trace on a full disk stops, and the radio hears everything all the same.
 TEST(TracedSerialPort, TraceThatCannotBeWrittenLeavesTheLinkAlone) {
   PosixTraceFile full("/dev/full");

@@ -85,12 +85,14 @@ class FakeSerial : public SerialPort {
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
+  PortOpening opening() const override { return open_ ? openingNotes : PortOpening{}; }
 
   // Everything the program wrote, in order, and each write on its own.
   std::string wire;
   std::vector<std::string> writes;
   std::vector<std::string> opened;  // devices, in the order they were opened
   std::string input;                // arrived and not yet taken
+  PortOpening openingNotes;         // what an opening tells
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
