@@ -18,7 +18,7 @@ struct Options {
   bool simulator = false;  // all four ports reach the built-in simulated radio
   // The port runs without RTS/CTS flow control (a three-wire cable).
   bool noHandshake = false;
-  std::string traceFile;   // not empty: the CAT trace is appended to this file
+  std::string traceFile;  // not empty: the CAT trace is appended to this file
   // The network rig server for Hamlib's "NET rigctl" clients; off unless asked for.
   bool rigServer = false;
   std::string rigServerAddress = "127.0.0.1";
