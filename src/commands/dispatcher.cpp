@@ -10,6 +10,7 @@
 #include "core/transfers.h"
 #include "display/help_screens.h"
 #include "display/screen_routines.h"
+#include "link/link_watch.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
 #include "memory_db/database_menu.h"
@@ -100,11 +101,13 @@ bool matches(const KeyRow& row, const std::string& key) {
   return false;
 }
 
-// What the dispatcher's wait brings: a key typed, or a radio command a
-// network client asked for.
+// What the dispatcher's wait brings: a key typed, a radio command a network
+// client asked for, or the link's wish for a poll (a silent radio asked
+// again, an idle one asked now and then), with what goes before it.
 struct DispatcherInput {
   std::string text;
   bool fromClient = false;
+  bool linkPoll = false;
 };
 
 // The dispatcher's wait, right after the cycle's write: keys typed ahead are
@@ -113,19 +116,24 @@ struct DispatcherInput {
 // that becomes ready there ends the wait at once and is taken here.
 DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
-  if (!clients) return {cx.discardThenWaitKey(), false};
   struct Scope {
-    KeyWaitClients& c;
-    ~Scope() { c.radioScreenWaitEnds(); }
-  } scope{*clients};
+    KeyWaitClients* c;
+    ~Scope() {
+      if (c) c->radioScreenWaitEnds();
+    }
+  } scope{clients};
   // Called after the cycle's write; what was answered since counts.
-  clients->radioScreenWaitBegins(cx);
+  if (clients) clients->radioScreenWaitBegins(cx);
   cx.discardTypedAhead();
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
-    if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
-    cx.waitForActivity(-1);
+    if (clients) {
+      if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
+    }
+    const int pollIn = msUntilLinkPoll(cx);
+    if (pollIn == 0) return {linkPollCommand(cx), false, true};
+    cx.waitForActivity(pollIn);
   }
 }
 
@@ -148,6 +156,8 @@ void dispatchKey(Context& cx) {
   pending.clear();
   DispatcherInput input = discardThenWaitForKeyOrClient(cx);
   pending = std::move(input.text);
+  // The link's poll is no key: a message left standing stays.
+  if (input.linkPoll) return;
   // A network client's command is sent as it is; the poll asks for the status.
   if (input.fromClient) {
     cx.clientCycleBegins();

@@ -19,6 +19,11 @@ namespace veltrano {
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  // The link is watched by the clock: a radio silent for two seconds is
+  // said, asked again every second and, when idle, now and then; a port
+  // that has gone is opened again every second. Off, nothing falls due by
+  // the clock alone (tests that script every wait).
+  bool watchLink = true;
 };
 
 class Context {
@@ -75,6 +80,9 @@ class Context {
   // The radio's port.
   void openRadioPort();
   void closeRadioPort();
+  // The device of the port chosen on the title screen; empty before.
+  std::string radioDevice() const;
+  // Nothing goes out while the port is down (it is being opened again).
   void writeToRadio(std::string_view text);
   // Waits until the characters written have left the port for the line (as
   // long as they need there, and a second more at most). The receive handler
@@ -132,6 +140,27 @@ class Context {
         false);
   }
 
+  // A step on the radio's port: as guarded, and the port's own words for
+  // the failure are kept for the screen (state.link.lastPortFailure).
+  template <class Step, class Result = std::invoke_result_t<Step&>>
+  Result guardedPort(Step&& step, Result fallback = Result{}) {
+    try {
+      return step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+      return fallback;
+    }
+  }
+  template <class Step>
+  requires std::is_void_v<std::invoke_result_t<Step&>>
+  void guardedPort(Step&& step) {
+    try {
+      step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+    }
+  }
+
   // Reports a failure of the given error class to the handling in force.
   // Returns only where the handling continues right after the failing
   // operation.
@@ -177,6 +206,10 @@ class Context {
 
  private:
   void noteReplyUnderWay(std::size_t taken);
+  void portFailed(const PlatformError& e);
+  bool linkWatchMayRun() const { return armed_ && !inHandler_ && errorHandlingDepth_ == 0; }
+  // When the link's watch is due, where it may run; -1 for not.
+  std::int64_t linkWatchDueMs() const;
   std::string readKeyboard();
   void runReceiveHandler();
   // Runs a routine the way the receive handler runs: never re-entered, and

@@ -18,6 +18,7 @@ namespace veltrano {
 namespace rigError {
 inline constexpr int invalid = -1;         // a value the radio cannot take, or an unknown command
 inline constexpr int timedOut = -5;        // the radio did not answer in time, or never has
+inline constexpr int io = -6;              // the port to the radio has gone
 inline constexpr int protocol = -8;        // the radio's reply does not read
 inline constexpr int notImplemented = -4;  // Hamlib has no way to do it for this radio
 inline constexpr int notAvailable = -11;   // the radio has no such thing

@@ -247,6 +247,14 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {0, {{{}, rigQueryList(*row).value_or("")}}});
     return true;
   }
+  // While the radio does not answer (or refuses everything), and while its
+  // port is away, what is kept says nothing of it now: whatever needs the
+  // radio is answered with an error at once, and nothing is sent.
+  if (const LinkCondition link = cx.state.link.condition;
+      link != LinkCondition::answering && (row->needsStatus || row->sets || row->plan)) {
+    settle(client, r, {link == LinkCondition::portDown ? rigError::io : rigError::timedOut, {}});
+    return true;
+  }
   const bool radioScreen = front_ != Front::elsewhere;
   const bool waitable = radioScreen && now < r.deadline;
   if (row->needsStatus && !status.known) {

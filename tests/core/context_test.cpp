@@ -7,6 +7,7 @@
 
 #include "core/transfers.h"
 #include "display/meters.h"
+#include "link/cycle_exchange.h"
 #include "platform/keyboard.h"
 #include "support/fake_platform.h"
 
@@ -69,8 +70,9 @@ TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
   rig.key("1");
   rig.step(Step{{}, fortyReadings(), [&rig] { rig.waiter.signalAt(rig.clock.ms + 700, SIGTERM); }});
   EXPECT_EQ(rig.runProgram(), 128 + SIGTERM);
-  // The first pause ran out; the second ended with the signal, 90 ms in.
-  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{meterReadingPauseMs, 90}));
+  // After the start-up's wait for the poll's answer, the first pause ran
+  // out; the second ended with the signal, 90 ms in.
+  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{pollAnswerTimeoutMs, meterReadingPauseMs, 90}));
 }
 
 TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain) {

@@ -26,7 +26,7 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
   Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
-  Context cx(platform, Settings{}, programHooks());
+  Context cx(platform, TestRig::scriptedSettings(), programHooks());
   const std::string reply = vfoA().text() + ";";
   rig.key("1").radio(reply).key("Q");
   int exitCode = -1;

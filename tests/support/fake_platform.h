@@ -292,7 +292,14 @@ class TestRig {
   FakeFileSystem files;
   FakeShell shell;
   Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-  Context cx{platform, Settings{}, programHooks()};
+  // The link's watch is off: nothing falls due by the clock alone, so a
+  // script's waits are the program's own (a test of the watch turns it on).
+  Context cx{platform, scriptedSettings(), programHooks()};
+  static Settings scriptedSettings() {
+    Settings s;
+    s.watchLink = false;
+    return s;
+  }
 
   // Script steps.
   TestRig& key(const std::string& k);              // one key, typed while the program waits
