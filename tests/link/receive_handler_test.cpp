@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/cycle_exchange.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -87,6 +88,17 @@ TEST_F(Reception, HandlerRunsWhileTheProgramWaitsForAKey) {
   rig.run([&key](Context& cx) { key = cx.waitKey(); });
   EXPECT_EQ(key, "x");
   EXPECT_EQ(replies.filterReply, "FL002009");
+}
+
+TEST(ReceptionRecovery, ARecoveryKeepsTheRestOfItsBatch) {
+  // A filter reply before any status reply starts the recovery; the status
+  // reply that came in the same read is not lost with it.
+  TestRig rig;
+  rig.key("1").radio("FL002009;" + vfoA().text() + ";");
+  rig.runProgram();
+  EXPECT_EQ(rig.serial.wire, std::string("AI1;") + pollString + "if;" + pollString);
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.195.00");
+  EXPECT_EQ(rig.cx.state.replies.unhandled, "");
 }
 
 }  // namespace

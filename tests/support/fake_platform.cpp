@@ -60,6 +60,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
   serial_.input += serial_.inFlight;
   serial_.inFlight.clear();
+  if (stepsBeforeTimeOuts && request.keyboardFd >= 0 && !script.empty()) {
+    takeStep();
+    return;
+  }
   if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {
     clock_.sleepMs(static_cast<int>(std::max<std::int64_t>(0, signalAtMs_ - clock_.ms)));
     signal = signalLater_;
@@ -80,6 +84,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
+  takeStep();
+}
+
+void FakeWaiter::takeStep() {
   Step s = script.front();
   script.pop_front();
   for (auto& k : s.keys) keyboard_.typed.push_back(k);

@@ -252,6 +252,11 @@ class FakeWaiter : public Waiter {
   std::function<void()> whileStopped;
   // What happens during a timed wait (the radio answers in a pause, say).
   std::function<void()> duringTimedWait;
+  void takeStep();
+  // A key wait takes the script's next step even when it has a time-out,
+  // as if the key came first; time passes only once the script is used up
+  // (for a program whose key waits are all timed, as with the link watched).
+  bool stepsBeforeTimeOuts = false;
 
  private:
   FakeKeyboard& keyboard_;
