@@ -178,7 +178,15 @@ void Context::portFailed(const PlatformError& e) {
 
 void Context::writeToRadio(std::string_view text) {
   LinkState& link = state.link;
-  if (link.condition == LinkCondition::portDown) return;
+  if (link.condition == LinkCondition::portDown) {
+    // The memory-file loader counts on what it writes: it hears that the
+    // port has gone. Anything else is simply not sent.
+    if (state.replies.databaseScreenActive) {
+      link.lastPortFailure = {errorClass::deviceFault, link.portTrouble};
+      raiseRunTimeError(errorClass::deviceFault);
+    }
+    return;
+  }
   if (!guardedPort(
           [&] {
             io.serial.write(text);

@@ -10,10 +10,19 @@
 
 namespace veltrano {
 
+namespace {
+
+// Once the radio screen stands, a port that has gone is opened again by
+// itself; not under the database screens, where the memory-file loader is
+// sending channels and is to stop, as before the radio screen stood.
+bool portReopensByItself(const Context& cx) { return cx.receptionArmed() && !cx.state.replies.databaseScreenActive; }
+
+}  // namespace
+
 void raiseRunTimeErrorInForce(Context& cx, int errorClass) {
   // Once the radio screen stands, a port that has gone is opened again by
   // itself, also before the radio has first answered.
-  const bool portGoneMidRun = errorClass == errorClass::deviceFault && cx.receptionArmed();
+  const bool portGoneMidRun = errorClass == errorClass::deviceFault && portReopensByItself(cx);
   if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt && !portGoneMidRun) portErrorPrompt(cx);
   handleRunTimeError(cx, errorClass);
 }
@@ -73,7 +82,7 @@ void handleRunTimeError(Context& cx, int code) {
       portErrorPrompt(cx);
       break;
     case errorClass::deviceFault:  // the serial link itself: opened again by itself
-      if (!cx.receptionArmed()) portErrorPrompt(cx);
+      if (!portReopensByItself(cx)) portErrorPrompt(cx);
       portGone(cx);
       break;
     case errorClass::invalidArgument:
