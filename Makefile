@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Front door: make, make run, make test, make bench, make fuzz.
+# Front door: make, make run, make test, make bench, make fuzz, make deb.
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
@@ -7,13 +7,14 @@ CLANG_ASAN ?= build-clang-asan
 CLANGXX  ?= $(shell command -v clang++ 2>/dev/null)
 BENCHDIR ?= build-bench
 FUZZDIR  ?= build-fuzz
+DEBDIR   ?= build-deb
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 BENCH_ARGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps deps-test build build-tests run test test-unit test-asan test-clang-asan style-check bench fuzz install clean
+.PHONY: all deps deps-test build build-tests run test test-unit test-asan test-clang-asan style-check bench fuzz install deb clean
 
 all: build
 
@@ -89,5 +90,19 @@ fuzz:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
+# $(DEBDIR)/veltrano_VERSION_ARCH.deb: both programs under /usr, built with
+# Debian's build flags (hardening on), their dependencies found from the
+# binaries; then lintian's verdict on it.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+deb:
+	@scripts/deps.sh deb
+	cmake -S . -B $(DEBDIR) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DVELTRANO_DEB=ON -DVELTRANO_TESTS=OFF \
+		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(DEBDIR) -j $(JOBS)
+	rm -f $(DEBDIR)/veltrano_*.deb
+	cd $(DEBDIR) && cpack -G DEB
+	lintian --info $(DEBDIR)/veltrano_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(CLANG_ASAN) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(ASAN) $(CLANG_ASAN) $(BENCHDIR) $(FUZZDIR) $(DEBDIR)

@@ -6,22 +6,26 @@
 #
 #   deps.sh build   what building the two programs needs (make, make run)
 #   deps.sh test    what the tests add: GoogleTest, tmux, Hamlib's rigctl,
-#                   the style tools, and CHIRP and TQSL, whose readers the
+#                   the style tools, bash-completion's helpers for the
+#                   completion's test, and CHIRP and TQSL, whose readers the
 #                   interchange tests run on the program's output (make test)
 #   deps.sh bench   what the benchmarks add (make bench)
 #   deps.sh fuzz    clang++ and its libFuzzer and sanitizer runtimes (make fuzz)
+#   deps.sh deb     what making and checking the Debian package adds:
+#                   dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian
 set -euo pipefail
 build=(g++ cmake make pkg-config libncurses-dev)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test)
     packages=("${build[@]}" libgtest-dev libgmock-dev tmux libhamlib-utils man-db clang-tidy clang-format
-      chirp trustedqsl)
+      bash-completion chirp trustedqsl)
     ;;
   bench) packages=("${build[@]}" libbenchmark-dev libhamlib-utils) ;;
   fuzz) packages=("${build[@]}" clang libclang-rt-14-dev) ;;
+  deb) packages=("${build[@]}" dpkg-dev file lintian) ;;
   *)
-    echo "usage: deps.sh [build|test|bench|fuzz]" >&2
+    echo "usage: deps.sh [build|test|bench|fuzz|deb]" >&2
     exit 2
     ;;
 esac

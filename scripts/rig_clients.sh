@@ -112,7 +112,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 tmux -L "$socket" new-window -d -t radio -n program \
-  "cd '$dir' && '$root/build/veltrano' --com1 '$dir/radio' --rig-server 127.0.0.1:$port; sleep 600"
+  "cd '$dir' && '$root/build/veltrano' --no-config --com1 '$dir/radio' --rig-server 127.0.0.1:$port; sleep 600"
 tmux -L "$socket" new-window -d -t radio -n proxy "python3 '$dir/proxy.py' $proxy_port $port '$dir/protocol.log'"
 # The title screen asks for the port; it throws away keys typed before it asks.
 for _ in $(seq 100); do

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,9 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every program the bench starts runs on its options alone: no settings
+  // file of the user's (XDG_CONFIG_HOME names a directory that is not there).
+  ::setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
   bench::Setup setup{VELTRANO_BENCH_PROGRAM, VELTRANO_BENCH_RADIO, VELTRANO_BENCH_MICRO, VELTRANO_BENCH_COPIER,
                      VELTRANO_BENCH_READER};
   using Scenario = std::vector<bench::Row> (*)(const bench::Setup&);

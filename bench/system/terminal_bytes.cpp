@@ -54,11 +54,29 @@ std::vector<Row> terminalBytesRows(const Setup& setup) {
     program.settle(quiet, 2 * kSecond);
     repaintBytes.push_back(static_cast<double>(program.view.bytes() - before));
   }
+  // A scan as the radio reports it: the frequency moves a step at a time,
+  // most steps changing the two lowest digits.
+  std::vector<double> scanBytes;
+  bool scanChecked = checked;
+  const long scanStepHz = 50;
+  const int scanSteps = setup.quick ? 10 : 40;
+  for (int i = 1; i <= scanSteps && scanChecked; ++i) {
+    radio.hz = 14'195'000 + i * scanStepHz;
+    const long long before = program.view.bytes();
+    radio.send(statusReply(radio.hz));
+    const std::string want = frequencyFieldFor(radio.hz);
+    scanChecked = loop.runFor(2 * kSecond, [&] { return frequencyField(program.view.screen()) == want; });
+    program.settle(quiet, 2 * kSecond);
+    scanBytes.push_back(static_cast<double>(program.view.bytes() - before));
+  }
+  const double scan = median(scanBytes);
   const double digit = median(digitBytes), nothing = median(nothingBytes), repaint = median(repaintBytes);
   const std::string ofRuns = "median of " + std::to_string(repeats);
   return {
       {"terminal bytes, 10-Hz digit changed", fixed(digit, 0) + " bytes", "at most 40",
        "a full repaint: " + fixed(repaint, 0) + " bytes; " + ofRuns, digit <= 40, digitChecked && repaintChecked},
+      {"terminal bytes, a scan step", fixed(scan, 0) + " bytes", "at most 40",
+       std::to_string(scanSteps) + " status replies 50 Hz apart; median", scan <= 40, scanChecked},
       {"terminal bytes, nothing changed", fixed(nothing, 0) + " bytes", "0", "the same IF reply again; " + ofRuns,
        nothing == 0, nothingChecked},
   };

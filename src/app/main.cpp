@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/port_permission.h"
 #include "app/radio_memory_tools.h"
 #include "app/serial_port_list.h"
+#include "app/settings_file.h"
 #include "core/context.h"
 #include "core/transfers.h"
 #include "platform/posix_clock.h"
@@ -34,13 +36,13 @@ namespace {
 
 using namespace veltrano;
 
-int listPorts() {
+int listPorts(bool namesAlone) {
   const PortListing listing = listSerialPorts();
   if (!listing.error.empty()) {
     std::fprintf(stderr, "veltrano: %s\n", listing.error.c_str());
     return 1;
   }
-  std::fputs(portListText(listing).c_str(), stdout);
+  std::fputs((namesAlone ? portNamesText(listing) : portListText(listing)).c_str(), stdout);
   return 0;
 }
 
@@ -93,7 +95,9 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  PosixFileSystem settingsFiles;
+  Options options = optionsInForce(std::vector<std::string>(argv + 1, argv + argc), settingsFiles,
+                                   usualSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   if (!options.error.empty()) {
     std::fputs(commandLineErrorText(options.error).c_str(), stderr);
     return 2;
@@ -106,7 +110,11 @@ int main(int argc, char** argv) {
     std::fputs(versionText().c_str(), stdout);
     return 0;
   }
-  if (options.listPorts) return listPorts();
+  if (options.showConfig) {
+    std::fputs(settingsText(options).c_str(), stdout);
+    return 0;
+  }
+  if (options.listPorts) return listPorts(options.listPortNames);
   if (options.exportAdif) return exportAdif({options.adifLogbook, options.utcOffset, options.adifOutput, options.adx});
   if (!options.exportCsv.empty()) return exportCsv(options.exportCsv);
   if (!options.importCsv.empty()) return importCsv(options.importCsv, options.importTarget);

@@ -6,7 +6,12 @@
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--verify]]
 // [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
+// [--config FILE | --no-config] [--show-config]
+// The settings among them may stand in a settings file as "name = value"
+// lines; the command line wins over the file.
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +31,7 @@ struct Options {
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
   bool listPorts = false;
+  bool listPortNames = false;  // --list-ports=names: the device names alone, for shell completion
   // The file tools: each does its job without the screen and exits.
   bool exportAdif = false;
   std::string adifLogbook = "logbook.lgb";
@@ -39,14 +45,34 @@ struct Options {
   std::string readMemories;   // into this memory file
   std::string writeMemories;  // from this memory file
   bool verify = false;        // read back what was written
-  bool com1Given = false;
+  bool com1Given = false;     // by the command line or the settings file
   bool help = false;
   bool version = false;
-  std::string error;  // not empty: the command line was wrong
+  // The settings file: another one (--config), none (--no-config), and what
+  // is in force printed instead of running (--show-config).
+  std::string configFile;
+  bool noConfig = false;
+  bool showConfig = false;
+  // The settings file looked for (empty: none), and whether it was there.
+  std::string settingsFile;
+  bool settingsFileRead = false;
+  // Where each setting that is not at its default came from, by its name
+  // ("com1"): "command line", or the settings file's "PATH:LINE".
+  std::map<std::string, std::string, std::less<>> origins;
+  std::string error;  // not empty: the command line or the settings file was wrong
 };
 
-Options parseOptions(const std::vector<std::string>& arguments);
-std::vector<std::string_view> optionNames();  // every long option parseOptions takes
+// The command line over `base` (the defaults, or what a settings file gave).
+Options parseOptions(const std::vector<std::string>& arguments, Options base = {});
+// The "name = value" lines of a settings file over `o`, the names being those
+// of the long options that are settings; blank lines and lines starting with
+// "#" are passed over. A line that is wrong sets o.error to "FILE:LINE: why".
+void readSettings(std::string_view text, const std::string& file, Options& o);
+std::vector<std::string_view> optionNames();   // every long option parseOptions takes
+std::vector<std::string_view> settingNames();  // those a settings file may hold, without "--"
+// --show-config: the settings file, then each setting in force, "name = value"
+// and where it came from.
+std::string settingsText(const Options& o);
 // What the rig server lays open, if more than the user's own clients on
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);

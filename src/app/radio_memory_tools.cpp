@@ -12,6 +12,7 @@
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
 #include "common/file_save.h"
+#include "common/text.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 #include "memory_db/radio_reading.h"
@@ -29,10 +30,6 @@ namespace {
 // take about 70 ms on the line.
 constexpr int answerMs = 1000;
 constexpr int triesPerRead = 2;
-
-std::string twoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
 
 // Replies from the radio, one at a time; anything that is not the answer
 // asked for (automatic status reports) is passed over.

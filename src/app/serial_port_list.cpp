@@ -179,4 +179,11 @@ std::string portListText(const PortListing& listing) {
   return out;
 }
 
+std::string portNamesText(const PortListing& listing) {
+  std::string out;
+  for (const StableName& s : listing.stableNames) out += s.link + "\n";
+  for (const SerialPortEntry& p : listing.ports) out += p.device + "\n";
+  return out;
+}
+
 }  // namespace veltrano

@@ -36,5 +36,8 @@ PortListing listSerialPorts(const std::string& devRoot = "/dev", const std::stri
 
 // What --list-ports prints: one line per port, then the stable names.
 std::string portListText(const PortListing& listing);
+// What --list-ports=names prints for shell completion: the stable names,
+// then the ports' devices, one a line.
+std::string portNamesText(const PortListing& listing);
 
 }  // namespace veltrano

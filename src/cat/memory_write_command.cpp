@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cat/memory_write_command.h"
 
-#include <algorithm>
-
+#include "cat/digit_field.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 
 namespace veltrano {
 
 namespace {
 
-bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The value of a field of exactly `width` digits, or -1.
-long digitsValue(const std::string& s, std::size_t width) {
-  if (s.size() != width || !allDigits(s)) return -1;
-  return std::stol(s);
-}
+long fieldValue(const std::string& s, std::size_t width) { return digitsValue(s, width).value_or(-1); }
 
 bool isFlag(const std::string& s) { return s == "0" || s == "1"; }
 
@@ -36,15 +27,15 @@ std::string memoryClearCommand(const ChannelRecord& f) {
 
 std::string_view memoryWriteFault(const ChannelRecord& f) {
   if (!isFlag(f.split)) return "split";
-  const long channel = digitsValue(f.channel, 2);
+  const long channel = fieldValue(f.channel, 2);
   if (channel < 0 || channel >= radioMemoryChannels) return "channel";
-  if (!inRadioRange(digitsValue(f.frequency, 11))) return "frequency";
+  if (!inRadioRange(fieldValue(f.frequency, 11))) return "frequency";
   const RadioMode* mode = f.mode.size() == 1 ? radioMode(f.mode[0]) : nullptr;
   if (!mode || !mode->storable) return "mode";
   if (!isFlag(f.lockout)) return "lockout";
   if (!isFlag(f.toneOn)) return "toneOn";
-  const long tone = digitsValue(f.toneNumber, 2);
-  if (tone < 1 || tone > static_cast<long>(toneFrequencies.size())) return "toneNumber";
+  const long tone = fieldValue(f.toneNumber, 2);
+  if (!toneFrequency(tone)) return "toneNumber";
   return {};
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/channel_table.h"
+#include "cat/channel_record.h"
 
 namespace veltrano {
 

@@ -3,11 +3,13 @@
 // (dump) or from a typed frequency and mode (keyed in).
 #include "commands/memory_programming.h"
 
+#include <optional>
 #include <string>
 
-#include "cat/status_fields.h"
+#include "cat/frequency_units.h"
 #include "commands/dialogs.h"
 #include "common/key_waits.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "dialogs/frequency_questions.h"
 #include "display/screen_routines.h"
@@ -16,15 +18,12 @@ namespace veltrano {
 
 namespace {
 
-std::string frequencyField(const std::string& sevenDigits) { return "000" + sevenDigits + "0"; }
-
 // The tone number a write carries: the one last decoded (a VFO in FM, a
-// memory read); outside FM none is, so the one the status reply carries;
-// before any status reply "01". The radio refuses a write without one.
-std::string toneNumberToStore(const ProgramState& s) {
+// memory read); outside FM none is, so the one the status carries. The radio
+// refuses a write without one.
+std::string toneNumberToStore(const ProgramState& s, const RadioStatus& status) {
   if (!s.display.currentToneNumber.empty()) return s.display.currentToneNumber;
-  const std::string reported = decodeStatus(s.replies.statusReply).toneNumber;
-  return reported.size() == 2 ? reported : "01";
+  return twoDigits(status.toneNumber);
 }
 
 // The tone flag answered at the Y/N question; yes is refused while split is off.
@@ -34,41 +33,47 @@ std::string storeToneAnswer(Context& cx) {
   for (;;) {
     const std::string key = waitForOfferedKey(cx, "YyNn");
     if (key == "N" || key == "n") return "0";
-    if (cx.state.display.splitChar != "0") return "1";
+    const std::optional<RadioStatus>& status = cx.state.radio.status;
+    if (status && status->split) return "1";
     cx.locate(messageRow, 46);
     cx.beep(2);
     cx.put(messageRow, 46, 15, 4, " Split must be on to store tone ");
   }
 }
 
-ChannelRecord dumpActiveVfo(Context& cx) {
+// The channel the radio reported last, written from the active VFO as the
+// last good status shows it at the moment the command is built; nothing
+// without one.
+std::optional<ChannelRecord> dumpActiveVfo(Context& cx) {
   const std::string toneOn = storeToneAnswer(cx);
-  const DisplayState& d = cx.state.display;
-  return ChannelRecord{.split = d.splitChar,
-                       .channel = d.memoryChannel,
-                       .frequency = frequencyField(d.frequencyDigits),
-                       .mode = d.modeChar,
+  if (!cx.state.radio.status) return std::nullopt;
+  const RadioStatus& s = *cx.state.radio.status;
+  return ChannelRecord{.split = s.split ? "1" : "0",
+                       .channel = twoDigits(s.memoryChannel),
+                       .frequency = hzField(s.frequencyHz / 10),
+                       .mode = std::string(1, s.mode),
                        .lockout = "0",
                        .toneOn = toneOn,
-                       .toneNumber = toneNumberToStore(cx.state),
+                       .toneNumber = toneNumberToStore(cx.state, s),
                        .notes = {}};
 }
 
-ChannelRecord keyedInFrequency(Context& cx) {
+std::optional<ChannelRecord> keyedInFrequency(Context& cx) {
   const ChannelFrequencyAndMode typed = enterChannelFrequencyAndMode(cx, messageRow);
-  const DisplayState& d = cx.state.display;
+  if (!cx.state.radio.status) return std::nullopt;
+  const RadioStatus& s = *cx.state.radio.status;
   return ChannelRecord{.split = "0",
-                       .channel = d.memoryChannel,
-                       .frequency = frequencyField(typed.channelFrequencyDigits),
+                       .channel = twoDigits(s.memoryChannel),
+                       .frequency = "000" + typed.channelFrequencyDigits + "0",
                        .mode = typed.mode,
                        .lockout = "0",
                        .toneOn = "0",
-                       .toneNumber = toneNumberToStore(cx.state),
+                       .toneNumber = toneNumberToStore(cx.state, s),
                        .notes = {}};
 }
 
 // The channel data, from whichever source the operator picks.
-ChannelRecord askChannelData(Context& cx) {
+std::optional<ChannelRecord> askChannelData(Context& cx) {
   for (;;) {
     cx.put(messageRow, 2, 15, 3, "(D)UMP ACTIVE VFO OR (K)EYED IN FREQ. TO MEMORY ?");
     const std::string key = cx.waitKey();
@@ -80,10 +85,14 @@ ChannelRecord askChannelData(Context& cx) {
 }  // namespace
 
 void memoryChannelProgramming(Context& cx) {
-  const ChannelRecord channel = askChannelData(cx);
+  const std::optional<ChannelRecord> channel = askChannelData(cx);
   clearMessageRow(cx);
-  std::string command = memoryWriteCommand(channel);
-  if (channel.split == "0") command = memoryClearCommand(channel) + command;
+  if (!channel) {
+    cx.beep(3);  // no good status yet: no channel to write
+    return;
+  }
+  std::string command = memoryWriteCommand(*channel);
+  if (channel->split == "0") command = memoryClearCommand(*channel) + command;
   cx.state.link.pendingCommand = command;
 }
 

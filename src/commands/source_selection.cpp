@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // F1 and F2: where the radio receives and transmits from; F3: the memory
 // channel by number.
+#include <optional>
 #include <string>
 
 #include "commands/dialogs.h"
 #include "common/key_waits.h"
+#include "common/text.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
 
@@ -17,10 +19,13 @@ constexpr int firstSourceRow = 4;  // VFO A, then VFO B and the memory channel l
 constexpr const char* transmitSourceMarker = "\x11";
 constexpr const char* transmitSourceCommands[] = {"ft0;", "ft1;", "ft2;"};
 
-std::string receiveSourceCommand(const DisplayState& d, char choice) {
+// The memory channel: read first (the channel the radio reported last, its
+// split half as the radio has it), then received on.
+std::string receiveSourceCommand(const std::optional<RadioStatus>& s, char choice) {
   if (choice == '1') return "fr0;";
   if (choice == '2') return "fr1;";
-  return "mr" + d.splitChar + " " + d.memoryChannel + ";" + "fr2;";
+  if (!s) return "fr2;";
+  return "mr" + std::string(s->split ? "1" : "0") + " " + twoDigits(s->memoryChannel) + ";" + "fr2;";
 }
 
 // The marker on the row of the chosen source (0: none), blanks on the others.
@@ -42,7 +47,7 @@ void sourceSelection(Context& cx) {
     pending = transmitSourceCommands[place];
     showTransmitSourceMarker(cx, firstSourceRow + place);
   } else {
-    pending = receiveSourceCommand(cx.state.display, choice);
+    pending = receiveSourceCommand(cx.state.radio.status, choice);
     showTransmitSourceMarker(cx, 0);
   }
   clearMessageRow(cx);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The five on/off keys (RIT, scan, AIP, frequency lock, XIT) and F10.
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "cat/status_fields.h"
 #include "commands/dialogs.h"
 #include "core/context.h"
 
@@ -39,12 +39,10 @@ void toggleFunction(Context& cx) {
   toggleState = toggleState == 0 ? 1 : 0;
 }
 
-// From the kept status reply as it stands now; before a whole one has come
-// the key text stays.
+// From the last good status; before there is one the key text stays.
 void transmitReceiveToggle(Context& cx) {
-  const std::string transmit = decodeStatus(cx.state.replies.statusReply).transmit;
-  if (transmit == "0") cx.state.link.pendingCommand = "tx;";
-  if (transmit == "1") cx.state.link.pendingCommand = "rx;";
+  const std::optional<RadioStatus>& s = cx.state.radio.status;
+  if (s) cx.state.link.pendingCommand = s->transmit ? "rx;" : "tx;";
 }
 
 }  // namespace veltrano

@@ -1,48 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Up and Down: move the active VFO by the tuning step; "=": copy the active
-// VFO's frequency and mode into the other VFO. Both work from the last status
-// reply and leave the decoded values alone.
-#include <cmath>
+// VFO's frequency and mode into the other VFO. Both work from the last good
+// status, and do nothing before there is one.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "cat/frequency_units.h"
 #include "commands/dialogs.h"
-#include "common/text.h"
 #include "core/context.h"
 
 namespace veltrano {
 
 namespace {
 
-// The RIT/XIT offset in 10-Hz units: "+0.12 KHZ" is +12; 0 unless the sign
-// is "+" or "-".
-TenHz offsetTenHz(const std::string& offsetText) {
-  const std::string sign = mid(offsetText, 1, 1);
-  if (sign != "+" && sign != "-") return 0;
-  const std::string digits = mid(offsetText, 2, 1) + mid(offsetText, 4, 1) + mid(offsetText, 5, 1);
-  const TenHz size = fieldNumber(digits, -99, 999).value_or(0);
-  return sign == "+" ? size : -size;
-}
-
-// The frequency shown, less the RIT offset while RIT is on.
-TenHz baseFrequency(const DisplayState& d) {
-  const TenHz shown = std::llround(d.frequencyValue);
-  if (d.ritChar == "0") return shown;
-  return shown - offsetTenHz(d.offsetText);
+// The frequency the active VFO is tuned to, in 10-Hz units: the status's,
+// less the RIT offset while RIT is on.
+TenHz baseFrequency(const RadioStatus& s) {
+  const TenHz shown = s.frequencyHz / 10;
+  return s.rit ? shown - s.offsetHz / 10 : shown;
 }
 
 }  // namespace
 
 void tuneUpDown(Context& cx) {
-  const DisplayState& d = cx.state.display;
-  std::string letters;
-  if (d.functionChar == "0") letters = "fa";
-  if (d.functionChar == "1") letters = "fb";
-  if (letters.empty()) return;  // memory channel: "up;" or "dn;" goes out as it is
   std::string& pending = cx.state.link.pendingCommand;
+  const std::optional<RadioStatus>& s = cx.state.radio.status;
+  if (!s) {
+    // No good status yet: nothing to tune from.
+    pending.clear();
+    cx.beep(3);
+    return;
+  }
+  std::string letters;
+  if (s->function == RadioFunction::vfoA) letters = "fa";
+  if (s->function == RadioFunction::vfoB) letters = "fb";
+  if (letters.empty()) return;  // memory channel: "up;" or "dn;" goes out as it is
   const TenHz step = cx.state.commands.tuningStep;
-  const TenHz tuned = std::llabs(baseFrequency(d) + (pending == "up;" ? step : -step));
+  const TenHz tuned = std::llabs(baseFrequency(*s) + (pending == "up;" ? step : -step));
   if (!tunableOnTheRadio(tuned)) {
     pending.clear();
     cx.beep(3);
@@ -52,11 +47,15 @@ void tuneUpDown(Context& cx) {
 }
 
 void copyActiveVfo(Context& cx) {
-  const DisplayState& d = cx.state.display;
-  const TenHz base = baseFrequency(d);
+  const std::optional<RadioStatus>& s = cx.state.radio.status;
   std::string command;
-  if (d.functionChar == "0") command = "FB" + hzField(base) + ";" + "fr1;" + "md" + d.modeChar + ";" + "fr0;";
-  if (d.functionChar == "1") command = "FA" + hzField(base) + ";" + "fr0;" + "md" + d.modeChar + ";" + "fr1;";
+  TenHz base = 0;
+  if (s) {
+    base = baseFrequency(*s);
+    const std::string mode = "md" + std::string(1, s->mode) + ";";
+    if (s->function == RadioFunction::vfoA) command = "FB" + hzField(base) + ";" + "fr1;" + mode + "fr0;";
+    if (s->function == RadioFunction::vfoB) command = "FA" + hzField(base) + ";" + "fr0;" + mode + "fr1;";
+  }
   if (command.empty() || !tunableOnTheRadio(base)) {
     cx.beep(3);
     return;

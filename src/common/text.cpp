@@ -72,6 +72,12 @@ std::optional<int> fieldNumber(std::string_view field, int low, int high) {
   return static_cast<int>(*value);
 }
 
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+std::string twoDigits(long n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
 std::string mid(std::string_view text, std::size_t position, std::size_t length) {
   if (position < 1 || position > text.size()) return {};
   return std::string(text.substr(position - 1, length));

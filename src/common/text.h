@@ -25,6 +25,13 @@ double numericValue(std::string_view text);
 // numbers, so no field can turn into an index or a count out of range.
 std::optional<int> fieldNumber(std::string_view field, int low, int high);
 
+// One digit at least, and nothing but digits.
+bool allDigits(std::string_view s);
+
+// 0 to 99 as the two digits the radio's commands and the screen give a
+// channel or tone number ("07").
+std::string twoDigits(long n);
+
 // 1-based substring: characters from position, at most length of them;
 // empty where the text is too short.
 std::string mid(std::string_view text, std::size_t position, std::size_t length);

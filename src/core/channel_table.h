@@ -4,12 +4,9 @@
 #include <array>
 #include <string>
 
-namespace veltrano {
+#include "cat/channel_record.h"
 
-// One memory channel; every field is text, an empty text means "not set".
-struct ChannelRecord {
-  std::string split, channel, frequency, mode, lockout, toneOn, toneNumber, notes;
-};
+namespace veltrano {
 
 // Entries 0 to 99 are the radio's 100 channels; entry 100 takes only a 101st
 // record of a file being read.

@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the radio display decoded from the latest replies; the command dialogs
-// read it when they build their commands.
+// What the radio screen shows beyond the radio's status, which the program
+// state keeps typed (KeptStatus).
 #include <string>
 
 namespace veltrano {
 
-// Values decoded from the latest status reply, read by the command dialogs.
 struct DisplayState {
-  std::string blankLine;     // 80 blanks
-  std::string functionChar;  // "0" VFO A, "1" VFO B, "2" memory channel
-  std::string memoryChannel;
-  std::string modeChar;
-  std::string splitChar;
-  std::string ritChar;
-  std::string xitChar;
-  std::string frequencyDigits;  // seven digits, 10-Hz units
-  float frequencyValue = 0;
-  std::string frequencyText;  // the 10-character display form
-  std::string offsetText;     // e.g. "+0.12 KHZ"
+  std::string blankLine;  // 80 blanks
+  // The tone number the PL tone shown stands for: a VFO's in FM, or a memory
+  // read's; kept while a memory channel shows " TONE ".
   std::string currentToneNumber;
   std::string meterReadingReply;
   std::string idReply;

@@ -6,8 +6,10 @@
 // zero, tables empty.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "cat/radio_status.h"
 #include "core/channel_table.h"
 #include "core/command_state.h"
 #include "core/display_state.h"
@@ -31,9 +33,8 @@ struct PortFailure {
 };
 
 struct LinkState {
-  std::string comPortChoice;          // "1" to "4"
-  std::string pendingCommand;         // what the next cycle sends before the poll
-  std::array<float, 39> toneTable{};  // index 1 to 38: the radio's tone frequencies in Hz
+  std::string comPortChoice;   // "1" to "4"
+  std::string pendingCommand;  // what the next cycle sends before the poll
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
   unsigned pollsSent = 0;                 // every cycle's, to tell when the radio has answered all
@@ -54,6 +55,21 @@ struct LinkState {
   PortFailure lastPortFailure;
 };
 
+// The radio as its last good status reply reported it. A status reply that
+// fails the check (cat/radio_status.h) is not decoded and changes nothing
+// here but the count of those that failed; everything built from the radio's
+// status (a tuning step, A=B, a channel written, a logged contact, the rig
+// server's answers) is built from this.
+struct KeptStatus {
+  std::optional<RadioStatus> status;  // none before the first good reply
+  std::int64_t receivedMs = 0;        // when it came, on the monotonic clock
+  unsigned good = 0;                  // status replies taken
+  unsigned failed = 0;                // status replies that failed the check
+  // Failed since the last good one or the last poll: the radio is asked
+  // again for a few of them, not for every one.
+  unsigned failedInARow = 0;
+};
+
 // The latest reply of each kind, without its ";".
 struct ReplyState {
   std::string replyBuffer;      // the reply being assembled; received blanks stored as "*"
@@ -69,7 +85,7 @@ struct ReplyState {
   // The last of each that came to its ";", for the network rig server: its
   // clients are answered from whole replies, never from one still arriving.
   struct Whole {
-    std::string status, filter, sMeter, pitch, slopeLow, slopeHigh, meter, vfoA, vfoB, aip, lock;
+    std::string filter, sMeter, pitch, slopeLow, slopeHigh, meter, vfoA, vfoB, aip, lock;
     std::string memory, memorySplit;  // MR0 and MR1: a channel's two halves, as last read
     // A client's own command: the two letters of the reply it waits for,
     // and the last such reply (or the radio's "?" refusal) while it waits.
@@ -99,6 +115,7 @@ struct ReplyState {
 struct ProgramState {
   LinkState link;
   ReplyState replies;
+  KeptStatus radio;
   DisplayState display;
   CommandState commands;
   MemoryDbState memoryDb;

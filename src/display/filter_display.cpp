@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cat/radio_facts.h"
 #include "common/text.h"
 #include "core/context.h"
 #include "display/bars.h"
@@ -34,7 +35,6 @@ constexpr int slopeCentre = 22;
 int slopeSetting(const std::string& reply) { return fieldNumber(mid(reply, 3, 2), -9, 99).value_or(0); }
 
 constexpr std::size_t codeWidth = 3;
-constexpr int highestPitchCode = 12;  // 1000 Hz
 
 std::string filterText(const std::string& code, bool stage455) {
   for (const FilterName& f : filterNames) {
@@ -58,9 +58,9 @@ bool isTwoDigits(const std::string& s) {
 }  // namespace
 
 std::string pitchText(const std::string& code) {
-  const std::optional<int> n = isTwoDigits(code) ? fieldNumber(code, 0, highestPitchCode) : std::nullopt;
+  const std::optional<int> n = isTwoDigits(code) ? fieldNumber(code, 0, highestCwPitchCode) : std::nullopt;
   if (!n) return code;
-  return std::to_string(400 + 50 * *n);
+  return std::to_string(lowestCwPitchHz + cwPitchStepHz * *n);
 }
 
 void showFiltersAndPitch(Context& cx) {

@@ -6,13 +6,14 @@ namespace veltrano {
 
 class Context;
 
-// Redraws the radio display from the kept replies; runs at every completed
-// reply, with replyBuffer still holding that reply. The status reply is cut
-// into its fields first (display/status_fields.h), the display state items
-// are taken from them, then the screen is drawn.
+// Redraws the radio display from the last good status and the kept replies;
+// runs at every completed reply but a status reply that failed the check,
+// with replyBuffer still holding that reply. Before the first good status
+// there is nothing to draw: the refresh fails to the error handling, which
+// asks the radio for its status.
 void refreshRadioDisplay(Context& cx);
 
 // The 10-character display form of a frequency in 10-Hz units ("␣14.250.00").
-std::string frequencyDisplayText(float frequencyValue);
+std::string frequencyDisplayText(long tenHz);
 
 }  // namespace veltrano

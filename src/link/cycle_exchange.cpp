@@ -16,6 +16,7 @@ void sendPendingCommandAndPoll(Context& cx) {
   link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
   ++link.pollsSent;
   link.pollAwaited = true;
+  cx.state.radio.failedInARow = 0;  // the poll asks for the status afresh
   cx.writeToRadio(link.pendingCommand + pollString);
 }
 

@@ -101,7 +101,7 @@ int msUntilLinkPoll(const Context& cx) {
   // A radio that has not answered, has refused, or has not yet said its
   // status is asked again soon; one that answers is asked when it has said
   // nothing for a while.
-  const bool unsure = link.condition != LinkCondition::answering || cx.state.replies.statusReply.empty();
+  const bool unsure = link.condition != LinkCondition::answering || !cx.state.radio.status;
   const std::int64_t due =
       unsure ? link.lastWriteMs + askAgainMs : std::max(link.lastWriteMs, link.lastHeardMs) + idleAskMs;
   const std::int64_t left = due - cx.io.clock.monotonicMs();
@@ -110,7 +110,7 @@ int msUntilLinkPoll(const Context& cx) {
 
 std::string linkPollCommand(const Context& cx) {
   const LinkState& link = cx.state.link;
-  if (link.condition == LinkCondition::answering && !cx.state.replies.statusReply.empty()) return "";
+  if (link.condition == LinkCondition::answering && cx.state.radio.status) return "";
   // The status first, which is what the screen lacks (a radio that drops
   // commands may take only the first), and automatic information again
   // after a silence: the radio may have been switched off and on.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/receive_handler.h"
 
+#include <optional>
 #include <utility>
 
-#include "cat/status_fields.h"
+#include "cat/radio_facts.h"
+#include "cat/radio_status.h"
 #include "common/text.h"
 #include "core/context.h"
 #include "display/status_display.h"
@@ -36,7 +38,6 @@ std::string* keptReplyFor(ReplyState& r) {
 // Where a reply that has come to its ";" is kept whole, if the rig server reads it.
 std::string* wholeReplyFor(ReplyState& r) {
   const std::string& b = r.replyBuffer;
-  if (b.starts_with("IF")) return &r.whole.status;
   if (b.starts_with("FL")) return &r.whole.filter;
   if (b.starts_with("SM")) return &r.whole.sMeter;
   if (b.starts_with("PT")) return &r.whole.pitch;
@@ -62,6 +63,31 @@ bool answersAskedKind(const ReplyState& r) {
   return b.size() >= kind.size() && sameLetters(std::string_view(b).substr(0, kind.size()), kind);
 }
 
+// How often in a row the radio is asked again for its status after replies
+// that failed the check: a damaged reply is asked for again at once, but a
+// radio whose every reply fails (another model, a line that garbles all) is
+// not asked without end; the next poll asks as ever.
+constexpr unsigned statusAsksInARow = 3;
+
+// A status reply come to its ";": taken when it passes the check, and then
+// it is the one the commands and the screen work from. One that fails is not
+// decoded and changes nothing; the radio is asked for its status again.
+bool takeStatusReply(Context& cx) {
+  ReplyState& r = cx.state.replies;
+  KeptStatus& kept = cx.state.radio;
+  if (std::optional<RadioStatus> status = radioStatusOf(r.replyBuffer)) {
+    kept.status = *status;
+    kept.receivedMs = cx.io.clock.monotonicMs();
+    ++kept.good;
+    kept.failedInARow = 0;
+    r.lastStatusCompleted = r.statusRepliesBegun;
+    return true;
+  }
+  ++kept.failed;
+  if (kept.failedInARow++ < statusAsksInARow) cx.writeToRadio("if;");
+  return false;
+}
+
 // A memory-read reply is 24 characters; what the database has not taken by
 // this much is line noise or a radio talking to itself.
 constexpr std::size_t databaseRepliesLimit = 4096;
@@ -72,9 +98,8 @@ constexpr std::size_t databaseRepliesLimit = 4096;
 // own status reply is on its way, and never for the radio's refusal of a
 // command, which would answer every refusal with two more commands.
 bool drawable(const Context& cx) {
-  const ReplyState& r = cx.state.replies;
-  if (!r.statusReply.empty()) return true;
-  const std::string& b = r.replyBuffer;
+  if (cx.state.radio.status) return true;
+  const std::string& b = cx.state.replies.replyBuffer;
   return !cx.state.link.pollAwaited && b != "?" && b != "E" && b != "O";
 }
 
@@ -103,7 +128,12 @@ void receiveHandler(Context& cx) {
   while (r.unhandledFrom < r.unhandled.size()) {
     const char c = r.unhandled[r.unhandledFrom++];
     if (c == ';') {
-      if (r.replyBuffer.starts_with("IF")) r.lastStatusCompleted = r.statusRepliesBegun;
+      // A damaged reply too says that the radio is there.
+      noteReplyCompleted(cx, r.replyBuffer);
+      if (r.replyBuffer.starts_with("IF") && !takeStatusReply(cx)) {
+        r.replyBuffer.clear();
+        continue;
+      }
       if (r.replyBuffer.starts_with("FL")) ++r.filterRepliesCompleted;
       if (std::string* whole = wholeReplyFor(r)) *whole = r.replyBuffer;
       if (answersAskedKind(r)) r.whole.asked = r.replyBuffer;
@@ -111,7 +141,6 @@ void receiveHandler(Context& cx) {
         ++r.pollsAnswered;
         r.statusBegunAtPollAnswer = r.statusRepliesBegun;
       }
-      noteReplyCompleted(cx, r.replyBuffer);
       if (drawable(cx)) refreshRadioDisplay(cx);
       r.replyBuffer.clear();
       continue;
@@ -133,7 +162,7 @@ void redrawFromKeptReplies(Context& cx) {
   showLinkLine(cx);
   ReplyState& r = cx.state.replies;
   // A status reply still arriving is drawn when its ";" comes.
-  if (r.statusReply.empty() || r.statusReply == r.replyBuffer) return;
+  if (!cx.state.radio.status || r.statusReply == r.replyBuffer) return;
   std::string assembling = std::exchange(r.replyBuffer, r.statusReply);
   refreshRadioDisplay(cx);
   r.replyBuffer = std::move(assembling);

@@ -19,7 +19,10 @@ struct ReplyState;
 bool pollAnsweredSince(const ReplyState& r, unsigned pollsBefore);
 
 // Takes every character waiting on the radio's port, assembles replies, keeps
-// the latest of each kind and refreshes the radio display at every ";".
+// the latest of each kind and refreshes the radio display at every ";". A
+// status reply is taken only when it passes the check (cat/radio_status.h);
+// one that fails is dropped, counted, changes nothing on the screen, and the
+// radio is asked again ("if;", a few times in a row at most).
 void receiveHandler(Context& cx);
 
 // Refreshes the radio display from the kept replies as if the status reply

@@ -2,6 +2,7 @@
 // Alt-E: three questions on the message row, then the contact goes into the
 // next slot of the session list with the radio's frequency and mode and the
 // computer's date and time. Alt-V: the session list on the listing screen.
+#include <optional>
 #include <string>
 
 #include "cat/radio_facts.h"
@@ -9,6 +10,7 @@
 #include "common/line_editor.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
+#include "display/status_display.h"
 #include "logbook/log_listing.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_file.h"
@@ -21,15 +23,19 @@ namespace {
 constexpr std::size_t reportLength = 10;
 constexpr std::size_t notesLength = 60;
 
-// The mode text of an entry by the mode digit of the latest status reply.
-// The radio's reverse and tune modes get short names without a hyphen (the
-// ADIF export knows CWR and FSKR); no digit at all (no status reply yet) or
-// any other gives "?".
+// The mode text of an entry by the mode digit of the last good status. The
+// radio's reverse and tune modes get short names without a hyphen (the ADIF
+// export knows CWR and FSKR); no good status yet gives "?".
 constexpr std::string_view unknownMode = "?";
 
-std::string_view modeText(const std::string& modeChar) {
-  const RadioMode* m = modeChar.size() == 1 ? radioMode(modeChar[0]) : nullptr;
+std::string_view modeText(const std::optional<RadioStatus>& s) {
+  const RadioMode* m = s ? radioMode(s->mode) : nullptr;
   return m ? m->name : unknownMode;
+}
+
+// The frequency as the screen shows it; none before a good status.
+std::string frequencyText(const std::optional<RadioStatus>& s) {
+  return s ? frequencyDisplayText(s->frequencyHz / 10) : std::string();
 }
 
 constexpr const char* sessionFullMessage = " SESSION LOG FULL: 201 CONTACTS - SAVE IT WITH ALT-A - PRESS ANY KEY ";
@@ -107,9 +113,9 @@ void logbookEntry(Context& cx) {
   entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ", Blanks::refused);
   entry.report = askUntilTaken(cx, " Signal Report (RST): ", Blanks::taken, reportLength);
   entry.notes = askNotes(cx);
-  const DisplayState& d = cx.state.display;
-  entry.mode = modeText(d.modeChar);
-  entry.frequency = d.frequencyText;
+  const std::optional<RadioStatus>& status = cx.state.radio.status;
+  entry.mode = modeText(status);
+  entry.frequency = frequencyText(status);
   const LocalDateTime now = cx.io.clock.localNow();
   entry.date = dateText(now);
   entry.time = timeText(now);

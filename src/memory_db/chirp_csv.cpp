@@ -9,8 +9,8 @@
 
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "common/csv.h"
+#include "common/text.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 #include "platform/cp437.h"
@@ -42,10 +42,6 @@ std::size_t column(const char* name) {
     if (std::string_view(header[i]) == name) return i;
   return columnCount;
 }
-
-bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-std::string twoDigits(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string megahertz(long long hz) {
   char text[32];
@@ -197,7 +193,8 @@ std::string notesOf(const RowReading& in, std::vector<std::string>& changes) {
 // The row as a channel, or the reason it cannot be one.
 std::string readChannel(const RowReading& in, RowChannel& out) {
   const std::string loc = in.get("Location");
-  if (!allDigits(loc) || loc.size() > 3 || std::stoi(loc) > 99) return "location \"" + loc + "\" is not 0 to 99";
+  if (!allDigits(loc) || loc.size() > 3 || std::stoi(loc) >= radioMemoryChannels)
+    return "location \"" + loc + "\" is not 0 to " + std::to_string(radioMemoryChannels - 1);
   out.location = std::stoi(loc);
   long long hz = 0, transmitHz = 0;
   if (auto problem = frequencyProblem(in.get("Frequency"), "frequency", hz)) return *problem;
@@ -238,7 +235,7 @@ std::string readChannel(const RowReading& in, RowChannel& out) {
   if (const auto n = toneNumberOf(in.get("rToneFreq"))) {
     toneNumber = *n;
   } else if (tone == "Tone") {
-    return "tone \"" + in.get("rToneFreq") + "\" is not one of the radio's 38";
+    return "tone \"" + in.get("rToneFreq") + "\" is not one of the radio's " + std::to_string(radioToneCount);
   }
   const std::string skip = in.get("Skip");
   if (skip == "P") out.changes.push_back("Skip \"P\" (a priority channel) has no place in the radio; not locked out");
@@ -267,7 +264,7 @@ Exported exportChannels(const std::array<ChannelRecord, channelTableSize>& table
   Exported result;
   result.csv = csv::row(std::vector<std::string>(std::begin(header), std::end(header)));
   std::map<std::string, std::size_t> receiveAt, transmitAt;  // channel -> entry
-  for (std::size_t i = 0; i < 100; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(radioMemoryChannels); ++i) {
     const ChannelRecord& r = table[i];
     if (isEmptyRecord(r)) continue;
     if (std::string problem = recordProblem(r); !problem.empty()) {
@@ -332,8 +329,8 @@ Imported importChannels(std::string_view csvText) {
     for (const std::string& change : channel.changes) result.changes.push_back({row.line, change});
     channels.emplace(channel.location, std::make_pair(row.line, std::move(channel)));
   }
-  // Entries 0 to 99, each channel at its number when free.
-  std::array<bool, 100> taken{};
+  // The radio's channels, each at its number when free.
+  std::array<bool, radioMemoryChannels> taken{};
   auto freeFrom = [&](std::size_t from) {
     while (from < taken.size() && taken[from]) ++from;
     return from;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cat/memory_write_command.h"
+#include "cat/radio_facts.h"
 
 namespace veltrano {
 
@@ -67,10 +68,10 @@ std::vector<std::string> leftOutLines(const LoadReport& report) {
     lines.push_back("RECORD " + std::to_string(r.number) + channel + ": " + fieldLabel(r.field));
   }
   if (report.firstBeyond != 0) {
-    lines.push_back(report.firstBeyond == report.lastBeyond
-                        ? "RECORD " + std::to_string(report.firstBeyond) + ": PAST CHANNEL 99"
-                        : "RECORDS " + std::to_string(report.firstBeyond) + " TO " + std::to_string(report.lastBeyond) +
-                              ": PAST CHANNEL 99");
+    const std::string past = ": PAST CHANNEL " + std::to_string(radioMemoryChannels - 1);
+    lines.push_back(report.firstBeyond == report.lastBeyond ? "RECORD " + std::to_string(report.firstBeyond) + past
+                                                            : "RECORDS " + std::to_string(report.firstBeyond) + " TO " +
+                                                                  std::to_string(report.lastBeyond) + past);
   }
   return lines;
 }

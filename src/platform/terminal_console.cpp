@@ -82,6 +82,11 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd, const char* terminal
   curs_set(0);
   if (has_colors()) {
     start_color();
+    // Every cell names its own colours, so the terminal's default colours
+    // can stand for "no colour pair": at the end of each update ncurses
+    // returns to that pair, and with the default colours the return is one
+    // short sequence instead of the white-on-black pair set again.
+    use_default_colors();
     sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
     for (short fg = 0; fg < 16; ++fg) {
       for (short bg = 0; bg < 8; ++bg) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/program.h"
 
-#include "cat/tones.h"
 #include "commands/dispatcher.h"
 #include "core/context.h"
 #include "core/transfers.h"
@@ -84,7 +83,6 @@ void setStartValues(ProgramState& state) {
   state.commands.toggleState = 1;
   state.display.blankLine = std::string(80, ' ');
   state.commands.tuningStep = 1;
-  for (std::size_t i = 0; i < toneFrequencies.size(); ++i) state.link.toneTable[i + 1] = toneFrequencies[i];
 }
 
 void startProgram(Context& cx) {

@@ -21,8 +21,7 @@ ProgramHooks programHooks();
 [[noreturn]] void mainCycle(Context& cx);
 
 // The start values of a freshly discarded state, set before the radio frame
-// is drawn: toggleState 1, blankLine, tuningStep 1 (10 Hz) and the 38 tone
-// frequencies (index 1 to 38 is the radio's two-digit tone number).
+// is drawn: toggleState 1, blankLine and tuningStep 1 (10 Hz).
 void setStartValues(ProgramState& state);
 
 }  // namespace veltrano

@@ -11,7 +11,6 @@
 
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "common/text.h"
 #include "rig_server/rig_dump_state.h"
 
@@ -21,9 +20,6 @@ namespace {
 
 using Args = RigArguments;
 
-// The RIT/XIT offset moves 20 Hz per "RU" or "RD" and stops short of 10 kHz.
-constexpr int offsetStepHz = 20;
-constexpr int largestOffsetHz = 9'990;
 // Hamlib knows no slope frequencies for this radio and sends its codes as
 // they are, 00 to 20.
 constexpr int highestSlopeCode = 20;
@@ -116,11 +112,6 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 // The VFO the transmitter works on: the other one while split is on.
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
 
-// 0 to 99 as a command's two digits.
-std::string twoDigits(long n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
 // --- plans ---------------------------------------------------------------
 
 // A get that needs nothing sent: answered from the kept replies.
@@ -207,10 +198,10 @@ RigPlan setSplitModePlan(const RigStatus& s, Args a) {
 // The radio sets an offset only by clearing it and stepping it.
 RigPlan offsetPlan(Args a, std::string_view on, std::string_view off) {
   const std::optional<long> hz = wholeNumber(a[0]);
-  if (!hz || std::labs(*hz) > largestOffsetHz) return {rigError::invalid, {}};
+  if (!hz || std::labs(*hz) > radioOffsetLimitHz) return {rigError::invalid, {}};
   if (*hz == 0) return {0, std::string(off) + "RC;"};
   std::string command = std::string(on) + "RC;";
-  const long steps = std::labs(*hz) / offsetStepHz;
+  const long steps = std::labs(*hz) / radioOffsetStepHz;
   for (long i = 0; i < steps; ++i) command += *hz > 0 ? "RU;" : "RD;";
   return {0, command};
 }
@@ -466,7 +457,7 @@ bool showsSplit(const RigStatus& s, Args a) {
 bool showsOffset(bool on, const RigStatus& s, Args a) {
   const std::optional<long> hz = wholeNumber(a[0]);
   if (!hz) return false;
-  const long reached = *hz / offsetStepHz * offsetStepHz;
+  const long reached = *hz / radioOffsetStepHz * radioOffsetStepHz;
   return on == (*hz != 0) && s.offsetHz == reached;
 }
 bool showsRit(const RigStatus& s, Args a) { return showsOffset(s.rit, s, a); }

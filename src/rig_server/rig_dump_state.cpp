@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rig_server/rig_dump_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "cat/radio_facts.h"
-#include "cat/tones.h"
 #include "version.h"
 
 namespace veltrano {
@@ -30,44 +31,33 @@ constexpr unsigned am = 0x1;
 constexpr unsigned notAm = 0x1be;
 constexpr unsigned allModes = am | notAm;
 
-// 100 W (40 W carrier in AM) on the amateur bands, as Hamlib's two lists
-// have them: region 1's, and region 2's wider 160, 80 and 40 m.
-using BandEdges = std::array<std::array<long, 2>, 9>;
-constexpr BandEdges regionOneBands{{
-    {1'810'000, 1'850'000},
-    {3'500'000, 3'800'000},
-    {7'000'000, 7'100'000},
-    {10'100'000, 10'150'000},
-    {14'000'000, 14'350'000},
-    {18'068'000, 18'168'000},
-    {21'000'000, 21'450'000},
-    {24'890'000, 24'990'000},
-    {28'000'000, 29'700'000},
-}};
-constexpr BandEdges regionTwoBands{{
-    {1'800'000, 1'999'999},
-    {3'500'000, 3'999'999},
-    {7'000'000, 7'300'000},
-    {10'100'000, 10'150'000},
-    {14'000'000, 14'350'000},
-    {18'068'000, 18'168'000},
-    {21'000'000, 21'450'000},
-    {24'890'000, 24'990'000},
-    {28'000'000, 29'700'000},
-}};
-
-constexpr std::array<RigTransmitRange, 18> transmitRangesOf(const BandEdges& bands) {
-  std::array<RigTransmitRange, 18> ranges{};
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    ranges[2 * i] = {bands[i][0], bands[i][1], notAm, 5'000, 100'000};
-    ranges[2 * i + 1] = {bands[i][0], bands[i][1], am, 2'000, 40'000};
+// Each band of the radio's two lists twice, as Hamlib gives them: every mode
+// but AM, then AM with its carrier's power.
+template <std::size_t n>
+constexpr std::array<RigTransmitRange, 2 * n> transmitRangesOf(const std::array<RadioBand, n>& bands) {
+  std::array<RigTransmitRange, 2 * n> ranges{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const RadioBand& b = bands[i];
+    ranges[2 * i] = {b.lowHz, b.highHz, notAm, transmitPower.lowMw, transmitPower.highMw};
+    ranges[2 * i + 1] = {b.lowHz, b.highHz, am, amCarrierPower.lowMw, amCarrierPower.highMw};
   }
   return ranges;
 }
-constexpr auto regionOneRanges = transmitRangesOf(regionOneBands);
-constexpr auto regionTwoRanges = transmitRangesOf(regionTwoBands);
+constexpr auto regionOneRanges = transmitRangesOf(regionOneTransmitBands);
+constexpr auto regionTwoRanges = transmitRangesOf(regionTwoTransmitBands);
 
-constexpr std::array filterWidths{12'000, 6'000, 2'700, 500, 250};
+// The passbands of the radio's filters, widest first, each once: the filters
+// as Hamlib lists them.
+const std::vector<int>& filterWidths() {
+  static const std::vector<int> widths = [] {
+    std::vector<int> w;
+    for (const RadioFilter& f : radioFilters)
+      if (std::find(w.begin(), w.end(), f.widthHz) == w.end()) w.push_back(f.widthHz);
+    std::sort(w.rbegin(), w.rend());
+    return w;
+  }();
+  return widths;
+}
 
 std::string hex(unsigned value) {
   char text[16];
@@ -106,11 +96,11 @@ std::vector<std::string> buildDumpState() {
   lines.push_back("0 0 0 0 0 0 0");
   lines.push_back(hex(allModes) + " 0");
   lines.push_back("0 0");
-  for (int width : filterWidths) lines.push_back(hex(allModes) + " " + std::to_string(width));
+  for (int width : filterWidths()) lines.push_back(hex(allModes) + " " + std::to_string(width));
+  lines.push_back("0 0");
+  lines.push_back(std::to_string(hamlibOffsetLimitHz));  // RIT
+  lines.push_back(std::to_string(hamlibOffsetLimitHz));  // XIT
   for (std::string_view rest : {
-           "0 0",
-           "1270",
-           "1270",
            "0",
            "0",
            "",
@@ -172,10 +162,11 @@ std::string buildDumpCaps() {
       "Backend copyright:\tLGPL\nBackend status:\tStable\nRig type:\tOther Receiver Transmitter Transceiver \n"
       "PTT type:\tRig capable\nDCD type:\tRig capable\nPort type:\tRS-232\n"
       "Serial speed: 4800..4800 bauds, 8N2 CTS/RTS\nWrite delay: 0mS, timeout 500mS, 10 retry\n"
-      "Post Write delay: 100mS\nHas targetable VFO: Y\nHas async data support: N\nAnnounce: 0x0\n"
-      "Max RIT: -1.270kHz/+1.270kHz\nMax XIT: -1.270kHz/+1.270kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n"
-      "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:" +
-      toneList();
+      "Post Write delay: 100mS\nHas targetable VFO: Y\nHas async data support: N\nAnnounce: 0x0\n";
+  char limit[64];
+  std::snprintf(limit, sizeof limit, "-%.3fkHz/+%.3fkHz", hamlibOffsetLimitHz / 1e3, hamlibOffsetLimitHz / 1e3);
+  text += std::string("Max RIT: ") + limit + "\nMax XIT: " + limit + "\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n";
+  text += "Preamp: None\nAttenuator: None\nAGC levels:\n\nCTCSS:" + toneList();
   text += " Hz, " + std::to_string(toneFrequencies.size()) + " tones\n";
   text +=
       "DCS: None\nGet functions: AIP LOCK \nSet functions: AIP LOCK \nExtra functions:\n"
@@ -192,10 +183,11 @@ std::string buildDumpCaps() {
     text += "\t" + std::string(e.name) + "\n\t\tType: " + std::string(e.type) +
             "\n\t\tDefault: \n\t\tLabel: " + std::string(e.label) + "\n\t\tTooltip: " + std::string(e.tooltip) + "\n";
   text += "Mode list: " + modeList(allModes) + "\nVFO list: VFOA VFOB \nVFO Ops: UP DOWN \nScan Ops: \n";
-  text +=
-      "Number of banks:\t0\nMemory name desc size:\t3\nMemories:\n"
-      "\t0..89:   \tMEM\n\t  Mem caps: FREQ MODE TXFREQ TXMODE SPLIT TONE FLAG \n"
-      "\t90..99:   \tEDGE\n\t  Mem caps: FREQ MODE TXFREQ TXMODE SPLIT TONE FLAG \n";
+  text += "Number of banks:\t0\nMemory name desc size:\t3\nMemories:\n";
+  for (const auto& [first, last, kind] :
+       {std::tuple{0, firstEdgeChannel - 1, "MEM"}, std::tuple{firstEdgeChannel, radioMemoryChannels - 1, "EDGE"}})
+    text += "\t" + std::to_string(first) + ".." + std::to_string(last) + ":   \t" + kind +
+            "\n\t  Mem caps: FREQ MODE TXFREQ TXMODE SPLIT TONE FLAG \n";
   addRanges(text, 1);
   addRanges(text, 2);
   for (int list = 3; list <= 5; ++list)
@@ -204,11 +196,11 @@ std::string buildDumpCaps() {
     for (std::string_view way : {"TX", "RX"})
       text += std::string(way) + " ranges #" + std::to_string(list) + " status for TBD:\tOK (0)\n";
   text += "Tuning steps:\n\tANY:   \t" + modeList(allModes) + "\nTuning steps status:\tOK (0)\nFilters:\n";
-  for (int width : filterWidths) text += "\t" + hamlibFrequencyText(width) + ":   \t" + modeList(allModes) + "\n";
+  for (int width : filterWidths()) text += "\t" + hamlibFrequencyText(width) + ":   \t" + modeList(allModes) + "\n";
   text += "Bandwidths:\n";
   for (std::string_view name : hamlibModeNames(allModes))
-    text += "\t" + std::string(name) + "\tNormal: " + hamlibFrequencyText(filterWidths[0]) +
-            ",\tNarrow: " + hamlibFrequencyText(filterWidths[1]) + ",\tWide: " + hamlibFrequencyText(0) + "\n";
+    text += "\t" + std::string(name) + "\tNormal: " + hamlibFrequencyText(filterWidths()[0]) +
+            ",\tNarrow: " + hamlibFrequencyText(filterWidths()[1]) + ",\tWide: " + hamlibFrequencyText(0) + "\n";
   text +=
       "Spectrum scopes: None\nSpectrum modes: \nSpectrum spans: \nSpectrum averaging modes: \n"
       "Spectrum attenuator: None\nHas priv data:\tY\nHas Init:\tY\nHas Cleanup:\tY\nHas Open:\tY\nHas Close:\tY\n";
@@ -321,7 +313,7 @@ std::span<const RigTransmitRange> rigTransmitRanges(int list) {
   if (list == 2) return regionTwoRanges;
   return regionOneRanges;
 }
-std::span<const int> rigFilterWidthsHz() { return filterWidths; }
+std::span<const int> rigFilterWidthsHz() { return filterWidths(); }
 unsigned rigModes() { return allModes; }
 
 std::span<const std::string> dumpStateLines() {

@@ -199,7 +199,7 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusReplyAlone(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), r.call.arguments, memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;

@@ -2,60 +2,51 @@
 #include "rig_server/rig_status.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
 #include <utility>
 
-#include "cat/status_fields.h"
 #include "core/program_state.h"
 
 namespace veltrano {
 
 namespace {
 
-bool allDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-long number(std::string_view s) {
-  long n = 0;
-  for (char c : s) n = n * 10 + (c - '0');
-  return n;
+char functionDigit(RadioFunction f) {
+  switch (f) {
+    case RadioFunction::vfoA:
+      return '0';
+    case RadioFunction::vfoB:
+      return '1';
+    case RadioFunction::memory:
+      return '2';
+  }
+  return 0;
 }
 
 }  // namespace
 
-RigStatus statusReplyAlone(const ProgramState& state) {
+RigStatus statusAloneFrom(const ProgramState& state) {
   RigStatus s;
-  const std::string& status = state.replies.whole.status;
-  if (status.size() != statusReplyLength) return s;
-  const StatusFields f = decodeStatus(status);
-  const std::string_view hz = f.frequencyHz;
-  const std::string_view offset = std::string_view(f.offsetHz).substr(1);
-  const char sign = f.offsetHz[0];
-  if (!allDigits(hz) || !allDigits(offset) || (sign != '+' && sign != '-')) return s;
-  s.offsetHz = static_cast<int>(number(offset)) * (sign == '-' ? -1 : 1);
-  s.rit = f.rit == "1";
-  s.xit = f.xit == "1";
-  s.transmitting = f.transmit == "1";
-  s.mode = f.mode[0];
-  s.function = f.function[0];
-  s.split = f.split == "1";
-  if (allDigits(f.memoryChannel)) s.memoryChannel = static_cast<int>(number(f.memoryChannel));
-  if (allDigits(f.toneNumber)) s.toneNumber = static_cast<int>(number(f.toneNumber));
+  const std::optional<RadioStatus>& status = state.radio.status;
+  if (!status) return s;
+  s.offsetHz = status->offsetHz;
+  s.rit = status->rit;
+  s.xit = status->xit;
+  s.transmitting = status->transmit;
+  s.mode = status->mode;
+  s.function = functionDigit(status->function);
+  s.split = status->split;
+  s.memoryChannel = status->memoryChannel;
+  s.toneNumber = status->toneNumber;
   // The radio shows the receive frequency with the RIT offset and the
   // transmit frequency with the XIT offset; the VFO itself is unshifted.
   const bool shifted = s.transmitting ? s.xit : s.rit;
-  s.hz = number(hz) - (shifted ? s.offsetHz : 0);
+  s.hz = status->frequencyHz - (shifted ? s.offsetHz : 0);
   s.known = true;
   return s;
 }
 
 RigStatus rigStatusFrom(const ProgramState& state) {
-  RigStatus s = statusReplyAlone(state);
+  RigStatus s = statusAloneFrom(state);
   const ReplyState::Whole& r = state.replies.whole;
   s.filterReply = r.filter;
   s.sMeterReply = r.sMeter;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the network rig server answers from: the radio as the latest whole
-// replies show it. Built afresh for every answer.
+// What the network rig server answers from: the radio as its last good
+// status and the latest whole replies show it. Built afresh for every answer.
 #include <string>
 
 namespace veltrano {
@@ -9,7 +9,7 @@ namespace veltrano {
 struct ProgramState;
 
 struct RigStatus {
-  bool known = false;  // a complete status reply has been kept
+  bool known = false;  // a good status has been taken
   long hz = 0;         // the frequency worked on, the RIT or XIT shift taken out
   char function = 0;   // '0' VFO A, '1' VFO B, '2' memory channel
   char mode = 0;       // the radio's mode digit
@@ -18,8 +18,8 @@ struct RigStatus {
   bool xit = false;
   bool transmitting = false;
   int offsetHz = 0;              // the one RIT/XIT offset
-  int memoryChannel = 0;         // 0 to 99
-  int toneNumber = 0;            // 1 to 38, the radio's number of the sub-audible tone; 0 if unreadable
+  int memoryChannel = 0;         // the radio's channel number
+  int toneNumber = 0;            // the radio's number of the sub-audible tone, from 1; 0 where none is set
   std::string filterReply;       // "FL" and the two filter codes
   std::string sMeterReply;       // "SM" and four digits
   std::string pitchReply;        // "PT" and the two digits of the CW pitch
@@ -36,12 +36,12 @@ struct RigStatus {
   std::string vfoBReply;
 };
 
-// Reads the last whole replies; a status reply of another length than a
-// complete one leaves the status unknown.
+// Reads the last good status and the last whole replies; before a good
+// status the status is unknown.
 RigStatus rigStatusFrom(const ProgramState& state);
 
-// What the status reply alone tells, the other replies left out: for an
+// What the last good status alone tells, the other replies left out: for an
 // answer that may not rest on replies older than the last command.
-RigStatus statusReplyAlone(const ProgramState& state);
+RigStatus statusAloneFrom(const ProgramState& state);
 
 }  // namespace veltrano

@@ -11,7 +11,6 @@ namespace {
 // Each RU or RD moves the shared RIT/XIT offset by 20 Hz. Hamlib's TS-850
 // support sets an offset by sending RC and then one RU or RD per 20 Hz,
 // and reads the result back from the IF reply, so the radio steps by 20 Hz.
-constexpr int offsetStepHz = 20;
 
 bool moveOffset(RadioState& radio, int direction) {
   radio.offsetHz = std::clamp(radio.offsetHz + direction * offsetStepHz, -maxOffsetHz, maxOffsetHz);

@@ -10,10 +10,6 @@
 namespace veltrano::sim::handlers {
 namespace {
 
-// Filter codes fitted in either IF stage: 002 through (or 12 kHz at 455
-// kHz), 003 and 005 6 kHz, 007 2.7 kHz, 009 500 Hz, 010 270 Hz.
-constexpr std::array filterCodes{2, 3, 5, 7, 9, 10};
-
 bool knownFilter(std::string_view code) {
   const std::optional<long> value = parseDigits(code);
   return value && std::find(filterCodes.begin(), filterCodes.end(), *value) != filterCodes.end();

@@ -52,7 +52,12 @@ constexpr int maxSMeter = 30;
 constexpr int maxPitchCode = 12;
 constexpr int maxSlope = 30;
 // The RIT/XIT display has four digits of hertz; the knob stops short of 10 kHz.
+// RU and RD move the offset by a step.
 constexpr int maxOffsetHz = 9990;
+constexpr int offsetStepHz = 20;
+// Filter codes fitted in either IF stage: 002 through (or 12 kHz at 455
+// kHz), 003 and 005 6 kHz, 007 2.7 kHz, 009 500 Hz, 010 270 Hz.
+inline constexpr std::array filterCodes{2, 3, 5, 7, 9, 10};
 // General-coverage receive range of the TS-850S: 100 kHz to 30 MHz, as its
 // operating manual gives it; a frequency outside is refused.
 constexpr long lowestHz = 100'000;

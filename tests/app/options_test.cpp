@@ -24,6 +24,23 @@ TEST(Options, PortDevicesAndFlags) {
   EXPECT_EQ(parseOptions({}).traceFile, "");  // no trace unless asked for
 }
 
+// A switch that a settings file may have turned on is turned off again by
+// "=no" on the command line; --list-ports=names is the list for completion.
+TEST(Options, SwitchesTakeYesOrNoJoined) {
+  Options file;
+  file.simulator = file.rigServer = file.verify = true;
+  const Options o = parseOptions({"--simulator=no", "--rig-server=no", "--verify=yes", "--adx=no"}, file);
+  EXPECT_EQ(o.error, "");
+  EXPECT_FALSE(o.simulator);
+  EXPECT_FALSE(o.rigServer);
+  EXPECT_TRUE(o.verify);
+  EXPECT_FALSE(o.adx);
+  EXPECT_TRUE(parseOptions({"--rig-server=yes"}).rigServer);
+  EXPECT_FALSE(parseOptions({"--list-ports"}).listPortNames);
+  EXPECT_TRUE(parseOptions({"--list-ports=names"}).listPortNames);
+  EXPECT_EQ(parseOptions({"--list-ports", "names"}).error, "unexpected argument 'names'");
+}
+
 TEST(Options, FileTools) {
   const Options adif = parseOptions({"--export-adif", "--utc-offset", "+02:00"});
   EXPECT_TRUE(adif.exportAdif);
@@ -114,7 +131,12 @@ TEST(Options, BadCommandLinesAreErrors) {
       {{"--com2"}, "option '--com2' requires an argument"},
       {{"--com4="}, "option '--com4' requires an argument"},
       {{"--trace"}, "option '--trace' requires an argument"},
-      {{"--list-ports=yes"}, "option '--list-ports' doesn't allow an argument"},
+      {{"--list-ports=yes"}, "option '--list-ports' takes only =names, not 'yes'"},
+      {{"--version=1"}, "option '--version' doesn't allow an argument"},
+      {{"--simulator=maybe"}, "option '--simulator' takes only =yes or =no"},
+      {{"--rig-server=maybe"}, "option '--rig-server' needs [ADDRESS:]PORT, not 'maybe'"},
+      {{"--config", "a.conf", "--no-config"}, "options '--config' and '--no-config' exclude each other"},
+      {{"--config"}, "option '--config' requires an argument"},
       {{"--help=me"}, "option '--help' doesn't allow an argument"},
       {{"-h=me"}, "unrecognized option '-h=me'"},
       {{"--import-csv"}, "option '--import-csv' requires an argument"},
@@ -142,6 +164,11 @@ TEST(Options, HelpNamesEveryOptionAndTheDialoutGroup) {
   for (const std::string_view option : optionNames()) {
     SCOPED_TRACE(option);
     EXPECT_NE(help.find(" " + std::string(option) + " "), std::string::npos);
+  }
+  const std::string settings = help.substr(help.find("\nSettings: "));
+  for (const std::string_view setting : settingNames()) {
+    SCOPED_TRACE(setting);
+    EXPECT_NE(settings.find(std::string(setting)), std::string::npos);
   }
   for (const char* text : {"--com1 DEVICE", "--trace FILE", "-h, --help", "dialout"}) {
     SCOPED_TRACE(text);

@@ -122,12 +122,19 @@ TEST_F(SerialPortList, ListsRealPortsWithWhatTheKernelKnows) {
                 d + "/serial/by-id/pci-Exar_XR17V352-if00 -> " + d + "/ttyXR0\n" + d +
                 "/serial/by-id/usb-Arduino__www.arduino.cc__0043_75-if00 -> " + d + "/ttyACM0\n" + d +
                 "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0 -> " + d + "/ttyUSB0\n");
+  // For shell completion: the stable names first, then the devices.
+  EXPECT_EQ(portNamesText(listing), d + "/serial/by-id/pci-Exar_XR17V352-if00\n" + d +
+                                        "/serial/by-id/usb-Arduino__www.arduino.cc__0043_75-if00\n" + d +
+                                        "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0\n" + d + "/ttyS0\n" + d +
+                                        "/ttyS3\n" + d + "/ttyUSB0\n" + d + "/ttyUSB1\n" + d + "/ttyACM0\n" + d +
+                                        "/ttyXR0\n");
 }
 
 TEST_F(SerialPortList, NoPortsAndNoDeviceDirectory) {
   directory("dev");
   file("dev/ttyS0");
   EXPECT_EQ(portListText(listSerialPorts(dev(), sys())), "no serial ports found\n");
+  EXPECT_EQ(portNamesText(listSerialPorts(dev(), sys())), "");
   const PortListing missing = listSerialPorts((root_ / "nothing").string(), sys());
   EXPECT_EQ(missing.error, "cannot read " + (root_ / "nothing").string() + ": No such file or directory");
 }

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cat/status_fields.h"
-#include "cat/tones.h"
+#include "cat/digit_field.h"
 #include "sim/radio_state.h"
 #include "sim/status_replies.h"
 
@@ -16,6 +15,7 @@ namespace {
 TEST(RadioFacts, TheTuningRangeIsTheSimulatedRadios) {
   EXPECT_EQ(radioLowestHz, sim::lowestHz);
   EXPECT_EQ(radioHighestHz, sim::highestHz);
+  EXPECT_EQ(radioOffsetLimitHz, sim::maxOffsetHz);
 }
 
 TEST(RadioFacts, EveryModeDigitIsOneTheSimulatedRadioHas) {
@@ -28,12 +28,23 @@ TEST(RadioFacts, EveryModeDigitIsOneTheSimulatedRadioHas) {
   EXPECT_EQ(radioModes.size(), static_cast<std::size_t>(sim::Mode::fskReverse));
 }
 
-TEST(RadioFacts, TheToneCountAndTheSMeterScaleAreTheSimulatedRadios) {
-  EXPECT_EQ(toneFrequencies.size(), static_cast<std::size_t>(sim::toneCount));
+TEST(RadioFacts, TheCountsAndScalesAreTheSimulatedRadios) {
+  EXPECT_EQ(radioToneCount, sim::toneCount);
+  EXPECT_EQ(radioMemoryChannels, sim::memoryChannels);
   EXPECT_EQ(highestSMeterReading, sim::maxSMeter);
+  EXPECT_EQ(highestCwPitchCode, sim::maxPitchCode);
+  EXPECT_EQ(radioOffsetStepHz, sim::offsetStepHz);
 }
 
-TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheFieldTableReads) {
+TEST(RadioFacts, TheFiltersAreTheSimulatedRadios) {
+  ASSERT_EQ(radioFilters.size(), sim::filterCodes.size());
+  for (std::size_t i = 0; i < radioFilters.size(); ++i) {
+    SCOPED_TRACE(radioFilters[i].code);
+    EXPECT_EQ(digitsValue(radioFilters[i].code, 3), sim::filterCodes[i]);
+  }
+}
+
+TEST(RadioFacts, TheSimulatedRadiosStatusReplyHasTheLengthTheCheckTakes) {
   sim::RadioState radio;
   const std::string reply = sim::informationReply(radio);
   // The kept reply is the reply without its ";".

@@ -78,10 +78,7 @@ TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
        vfoOn14195('3', '1', "07", "30"),
        {"C", "K", "7.025\r", "3"},
        "MW0 070000000000030030 ;MW0 070000702500030030 ;IF;"},
-      {"no status reply yet: tone 01",
-       std::nullopt,
-       {"C", "K", "7.025\r", "3"},
-       "MW0 0000000000030001 ;MW0 0000702500030001 ;IF;"},
+      {"no status reply yet: no channel to write", std::nullopt, {"C", "K", "7.025\r", "3"}, "IF;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

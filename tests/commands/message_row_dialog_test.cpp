@@ -66,7 +66,9 @@ TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
       });
       EXPECT_FALSE(r.dispatch({}));
       EXPECT_TRUE(checked);
-      EXPECT_EQ(r.rig.cx.state.display.functionChar, std::string(1, report.function));  // decoded all the same
+      ASSERT_TRUE(r.rig.cx.state.radio.status);  // decoded all the same
+      EXPECT_EQ(r.rig.cx.state.radio.status->function,
+                report.function == '2' ? RadioFunction::memory : RadioFunction::vfoA);
     }
   }
 }

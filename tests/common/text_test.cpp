@@ -39,5 +39,14 @@ TEST(FieldNumber, WholeNumbersInTheirRangeOnly) {
   }
 }
 
+TEST(Text, AllDigitsAndTwoDigits) {
+  for (const char* digits : {"0", "07", "00014195000"}) EXPECT_TRUE(allDigits(digits)) << digits;
+  for (const char* other : {"", " 7", "-1", "+1", "1.5", "1a", "*"}) EXPECT_FALSE(allDigits(other)) << other;
+  EXPECT_EQ(twoDigits(0), "00");
+  EXPECT_EQ(twoDigits(7), "07");
+  EXPECT_EQ(twoDigits(38), "38");
+  EXPECT_EQ(twoDigits(99), "99");
+}
+
 }  // namespace
 }  // namespace veltrano::testing

@@ -106,7 +106,7 @@ TEST_F(StatusDisplay, EmptyMemoryChannel) {
                {6, 59, " ", 0},  // the transmit marker column, blanked while split is off
                {6, 60, "            ", 7},
                {8, 61, "              ", 0}});
-  EXPECT_EQ(rig.cx.state.display.frequencyText, " 0");
+  EXPECT_TRUE(rig.cx.state.radio.status);  // an empty channel's zero is the radio's own
 }
 
 TEST_F(StatusDisplay, RitXitAndTheirOffset) {
@@ -115,7 +115,6 @@ TEST_F(StatusDisplay, RitXitAndTheirOffset) {
   r.offset = "-0350";
   show(r);
   expectCells({{3, 62, "RIT", 12}, {3, 67, "   ", -1}, {5, 61, "-0.35 KHZ", 15}});
-  EXPECT_EQ(rig.cx.state.display.offsetText, "-0.35 KHZ");
   r.rit = '0';
   r.xit = '1';
   r.offset = "+0120";
@@ -132,9 +131,9 @@ TEST_F(StatusDisplay, SplitLabelAndTransmitMarkers) {
   rig.cx.put(5, 59, 11, 0, "\x11");  // a transmit marker
   show(r);
   expectCells({{3, 44, "SPLIT", 12}, {5, 59, "\x11", 11}});
-  r.split = '2';  // neither on nor off: markers go, the label stays
+  r.split = '2';  // neither on nor off: no status, the screen stays
   show(r);
-  expectCells({{3, 44, "SPLIT", 12}, {5, 59, " ", -1}});
+  expectCells({{3, 44, "SPLIT", 12}, {5, 59, "\x11", 11}});
   r.split = '0';
   show(r);
   expectCells({{3, 44, "     ", -1}});
@@ -152,7 +151,7 @@ TEST_F(StatusDisplay, ToneFrequency) {
       {"FM VFO, tone 01", '4', '0', '0', "01", {8, 69, "PL 67   ", 11}},
       {"FM VFO, tone 02", '4', '0', '0', "02", {8, 69, "PL 71.9", 11}},
       {"FM VFO, tone 38", '4', '0', '0', "38", {8, 69, "PL 250.3", 11}},
-      {"FM VFO, tone 39 shows none", '4', '0', '0', "39", {8, 69, "         ", -1}},
+      {"FM VFO, tone 39: no status, the tone before stays", '4', '0', '0', "39", {8, 69, "PL 250.3", 11}},
       {"USB VFO shows no tone", '2', '0', '1', "12", {8, 61, "               ", -1}},
       {"memory, tone off", '4', '2', '0', "12", {8, 61, "               ", -1}},
   };
@@ -214,31 +213,47 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
 }
 
-TEST_F(StatusDisplay, ShortOrGarbledReplyIsDecodedWithoutHarm) {
-  rig.arrive("IF0001;");
-  EXPECT_EQ(rig.cx.state.display.functionChar, "");
-  EXPECT_EQ(rig.cx.state.display.frequencyDigits, "1");
-  rig.arrive("IF" + std::string(60, '9') + ";");
-  EXPECT_EQ(rig.cx.state.display.functionChar, "9");
+// A reply that fails the check is not decoded: the screen, the status and
+// the message row stay as the last good status left them.
+TEST_F(StatusDisplay, AShortOrGarbledReplyChangesNothing) {
+  show(vfoA("00014250000"));
+  const RadioStatus good = *rig.cx.state.radio.status;
+  const TextScreen before = rig.screen();
+  rig.cx.put(13, 2, 15, 3, "A PROMPT");
+  for (const std::string& damaged : {std::string("IF0001"), "IF" + std::string(60, '9')}) {
+    SCOPED_TRACE(damaged);
+    rig.arrive(damaged + ";");
+    EXPECT_EQ(rig.cx.state.radio.status, good);
+    EXPECT_EQ(rig.text(4, 37, 40), before.text(4, 37, 40));
+    EXPECT_EQ(rig.text(13, 2, 8), "A PROMPT");
+  }
+  EXPECT_EQ(rig.cx.state.radio.failed, 2u);
 }
 
-TEST_F(StatusDisplay, ChannelFieldThatIsNoChannelNumberHasNoNotes) {
+TEST_F(StatusDisplay, ChannelFieldThatIsNoChannelNumberIsNoStatus) {
   for (std::size_t entry : {0u, 1u, 9u, 100u}) {
     rig.cx.state.memoryDb.channelTable[entry].channel = "xx";
     rig.cx.state.memoryDb.channelTable[entry].notes = "not this one";
   }
+  IfReply good = vfoA();
+  good.function = '2';
+  good.channel = "05";
+  show(good);
   for (const char* channel : {"-9", "-1", "ab", ".5", "**"}) {
     SCOPED_TRACE(channel);
-    IfReply r = vfoA();
-    r.function = '2';
+    IfReply r = good;
     r.channel = channel;
     rig.cx.put(13, 2, 15, 3, "A PROMPT");
     show(r);
-    expectPlainMessageRow(rig);
+    EXPECT_EQ(rig.cx.state.radio.status->memoryChannel, 5);
+    expectCells({{6, 44, "05 -", 11}, {13, 2, "A PROMPT", 15, 3}});
   }
 }
 
-TEST_F(StatusDisplay, ShortOrGarbledReplyWritesEveryFieldAtItsFullWidth) {
+// Replies cut short or garbled once drew what their fields held (a frequency
+// of 99, a channel of blanks); now each leaves the field it would have
+// damaged as the last good status drew it.
+TEST_F(StatusDisplay, AShortOrGarbledReplyLeavesEveryFieldAsItWas) {
   struct Case {
     const char* name;
     IfReply before;
@@ -252,10 +267,11 @@ TEST_F(StatusDisplay, ShortOrGarbledReplyWritesEveryFieldAtItsFullWidth) {
   rit.rit = '1';
   rit.offset = "-0350";
   const Case cases[] = {
-      {"frequency of two digits", vfoA("00014250000"), vfoA("00000000990").text(), {4, 48, " 99       ", 15}},
-      {"frequency below zero", vfoA("00014250000"), vfoA("000-0000010").text(), {4, 48, "-1        ", 15}},
-      {"channel cut off", memory, "IF02000000", {6, 44, "   -", 11}},
-      {"offset cut off", rit, "IF10" + std::string(12, '0'), {5, 61, ". KHZ    ", 15}},
+      {"frequency of two digits", vfoA("00014250000"), vfoA("00000000990").text(), {4, 48, " 14.250.00", 15}},
+      {"frequency below zero", vfoA("00014250000"), vfoA("000-0000010").text(), {4, 48, " 14.250.00", 15}},
+      {"channel cut off", memory, "IF02000000", {6, 44, "12 -", 11}},
+      {"offset cut off", rit, "IF10" + std::string(12, '0'), {5, 61, "-0.35 KHZ", 15}},
+      {"three characters lost", vfoA("00014074050"), "IF0001074050     +000000 00020008 ", {4, 48, " 14.074.05", 15}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR with prefix /usr/local, stripped
 # as make install does, and checks what arrives: the two programs, which run
-# and carry no debugging information, and the two manual pages, which
-# man renders at 80 columns without a warning (that check is left out where
-# man is not installed).
+# and carry no debugging information, the two manual pages, which man
+# renders at 80 columns without a warning (that check is left out where man
+# is not installed), and the bash completion.
 # Usage: install_test.sh CMAKE BUILD_DIRECTORY
 set -euo pipefail
 cmake=$1
@@ -48,5 +48,9 @@ for page in veltrano.1 ts850sim.1; do
     echo "man is not installed: $page is not rendered" >&2
   fi
 done
+
+# Where bash-completion reads completions under the prefix.
+[ -f "$prefix/share/bash-completion/completions/veltrano" ] ||
+  fail "share/bash-completion/completions/veltrano is not installed"
 
 exit $failed

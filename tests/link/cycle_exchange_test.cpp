@@ -40,17 +40,17 @@ struct ExchangeCase {
   const char* name;
   bool statusKept;
   bool radioAnswers;
-  std::int64_t keyWaitAtMs;     // when the key wait begins
-  std::string frequencyDigits;  // what the display has decoded by then
+  std::int64_t keyWaitAtMs;  // when the key wait begins
+  long frequencyHz;          // of the status taken by then (0: none)
 };
 
 TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   const ExchangeCase cases[] = {
-      {"the radio answers", true, true, pollLineMs, "0705000"},
-      {"the radio stays silent", true, false, pollLineMs + pollAnswerTimeoutMs, "1419500"},
+      {"the radio answers", true, true, pollLineMs, 7'050'000},
+      {"the radio stays silent", true, false, pollLineMs + pollAnswerTimeoutMs, 14'195'000},
       // The poll's replies are awaited as a set before the first status too.
-      {"no status reply kept yet", false, false, pollLineMs + pollAnswerTimeoutMs, ""},
-      {"no status reply kept yet, the radio answers", false, true, pollLineMs, "0705000"},
+      {"no status reply kept yet", false, false, pollLineMs + pollAnswerTimeoutMs, 0},
+      {"no status reply kept yet, the radio answers", false, true, pollLineMs, 7'050'000},
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,17 +58,17 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
     if (c.radioAnswers) r.rig.serial.responder = radioAnswer;
     std::size_t unsent = 99, requests = 0;
     std::int64_t at = -1;
-    std::string digits;
+    long hz = 0;
     r.rig.then([&] {
       unsent = r.rig.serial.outputPending();
       at = r.rig.clock.ms;
-      digits = r.rig.cx.state.display.frequencyDigits;
+      if (r.rig.cx.state.radio.status) hz = r.rig.cx.state.radio.status->frequencyHz;
       requests = r.rig.waiter.requests.size();
     });
     r.runCycles();
     EXPECT_EQ(unsent, 0u);
     EXPECT_EQ(at, c.keyWaitAtMs);
-    EXPECT_EQ(digits, c.frequencyDigits);
+    EXPECT_EQ(hz, c.frequencyHz);
     // Until the key wait the program waited for the radio alone: keys typed
     // meanwhile stay waiting, and the key wait throws them away.
     ASSERT_GE(requests, 2u);

@@ -90,6 +90,56 @@ TEST_F(Reception, HandlerRunsWhileTheProgramWaitsForAKey) {
   EXPECT_EQ(replies.filterReply, "FL002009");
 }
 
+// A status reply with three characters lost on the line (14.074 050 MHz).
+const std::string damagedStatus = "IF0001074050     +000000 00020008 ;";
+
+TEST_F(Reception, AStatusReplyThatFailsTheCheckIsNotTakenAndIsAskedForAgain) {
+  const RadioStatus before = *rig.cx.state.radio.status;
+  const unsigned completed = replies.lastStatusCompleted;
+  rig.serial.wire.clear();
+  rig.clock.ms = 5000;
+  rig.arrive(damagedStatus);
+  EXPECT_EQ(rig.cx.state.radio.status, before);
+  EXPECT_EQ(rig.cx.state.radio.failed, 1u);
+  EXPECT_EQ(rig.serial.wire, "if;");  // once for the one reply
+  EXPECT_EQ(replies.lastStatusCompleted, completed);
+  EXPECT_EQ(replies.replyBuffer, "");
+  rig.arrive(vfoA("00014074050").text() + ";");
+  EXPECT_EQ(rig.cx.state.radio.status->frequencyHz, 14'074'050);
+  EXPECT_EQ(rig.cx.state.radio.receivedMs, 5000);
+  EXPECT_EQ(rig.cx.state.radio.good, 2u);
+  EXPECT_EQ(replies.lastStatusCompleted, replies.statusRepliesBegun);
+  EXPECT_EQ(rig.serial.wire, "if;");
+}
+
+// A radio whose every status reply fails is asked again a few times in a
+// row, not without end; the next poll, or a good reply, starts the count anew.
+TEST_F(Reception, ARadioWhoseEveryStatusFailsIsNotAskedWithoutEnd) {
+  rig.serial.wire.clear();
+  for (int i = 0; i < 5; ++i) rig.arrive(damagedStatus);
+  EXPECT_EQ(rig.serial.wire, "if;if;if;");
+  EXPECT_EQ(rig.cx.state.radio.failed, 5u);
+  sendPendingCommandAndPoll(rig.cx);
+  rig.serial.wire.clear();
+  rig.arrive(damagedStatus);
+  EXPECT_EQ(rig.serial.wire, "if;");
+  for (int i = 0; i < 3; ++i) rig.arrive(damagedStatus);
+  rig.report(IfReply{});
+  rig.serial.wire.clear();
+  rig.arrive(damagedStatus);
+  EXPECT_EQ(rig.serial.wire, "if;");
+}
+
+// The poll is answered by a status that shows what the cycle's commands did:
+// a damaged one after the slope reply does not answer it, the next good one does.
+TEST_F(Reception, ADamagedStatusDoesNotAnswerThePoll) {
+  const unsigned before = replies.pollsAnswered;
+  rig.arrive("SH00;" + damagedStatus);
+  EXPECT_FALSE(pollAnsweredSince(replies, before));
+  rig.report(IfReply{});
+  EXPECT_TRUE(pollAnsweredSince(replies, before));
+}
+
 TEST(ReceptionRecovery, ARecoveryKeepsTheRestOfItsBatch) {
   // A filter reply before any status reply starts the recovery; the status
   // reply that came in the same read is not lost with it.

@@ -62,8 +62,6 @@ TEST(StartUp, RadioScreenIsBuiltBeforeThePortOpensForTheRun) {
   EXPECT_EQ(rig.text(15, 2, 16), "F1:  RCVE SOURCE");
   EXPECT_EQ(rig.cx.state.commands.toggleState, 1);
   EXPECT_EQ(rig.cx.state.commands.tuningStep, 1);
-  EXPECT_FLOAT_EQ(rig.cx.state.link.toneTable[1], 67.0f);
-  EXPECT_FLOAT_EQ(rig.cx.state.link.toneTable[38], 250.3f);
   EXPECT_TRUE(rig.cx.receptionArmed());
 }
 
@@ -79,7 +77,6 @@ TEST(StartUp, TheTestRigStartsFromTheProgramsOwnStartValues) {
   EXPECT_EQ(rigged.commands.tuningStep, started.commands.tuningStep);
   EXPECT_EQ(rigged.commands.lastMeterCommand, started.commands.lastMeterCommand);
   EXPECT_EQ(rigged.display.blankLine, started.display.blankLine);
-  EXPECT_EQ(rigged.link.toneTable, started.link.toneTable);
   EXPECT_EQ(rigged.link.comPortChoice, started.link.comPortChoice);
 }
 

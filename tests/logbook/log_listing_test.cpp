@@ -154,8 +154,9 @@ TEST(LogListing, RepliesMeanwhileAreKeptAndShownWhenTheRadioScreenIsBack) {
     std::replace(kept.begin(), kept.end(), ' ', '*');
     EXPECT_EQ(r.rig.cx.state.replies.statusReply, kept);
     EXPECT_EQ(r.rig.cx.state.replies.filterReply, "FL002009");
-    EXPECT_EQ(r.rig.cx.state.display.frequencyText, "  7.050.00");  // decoded all the same
-    EXPECT_EQ(r.rig.cx.state.display.modeChar, "3");
+    ASSERT_TRUE(r.rig.cx.state.radio.status);  // decoded all the same
+    EXPECT_EQ(r.rig.cx.state.radio.status->frequencyHz, 7'050'000);
+    EXPECT_EQ(r.rig.cx.state.radio.status->mode, '3');
     expectCells(r.rig, {{4, 1, " 0 ", 11},
                         {4, 37, " 14.195.00", 11},
                         {4, 51, "USB", 10},

@@ -14,6 +14,8 @@ class ToolCheck:
         self.program = os.path.abspath(program)
         self.environment = dict(os.environ, **(environment or {}))
         self.work = tempfile.mkdtemp()
+        # The program reads no settings file of the tester's.
+        self.environment["XDG_CONFIG_HOME"] = os.path.join(self.work, "config")
         atexit.register(shutil.rmtree, self.work, ignore_errors=True)
         self.failures = []
 

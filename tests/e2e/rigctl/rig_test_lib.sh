@@ -7,6 +7,9 @@
 # at the end, where the program runs in the session "radio").
 
 work=$(mktemp -d)
+# The program (in tmux, which hands on this environment) reads no settings
+# file of the tester's.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
   [[ -n ${tmux_socket:-} ]] && tmux -L "$tmux_socket" kill-server 2> /dev/null

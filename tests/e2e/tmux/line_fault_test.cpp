@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -307,6 +308,46 @@ TEST_F(LineFaults, ACableWithoutClearToSendRunsWithNoHandshake) {
   const std::string ctsLow = std::string("LD_PRELOAD=") + VELTRANO_E2E_CTS_LOW;
   ASSERT_TRUE(startProgramWatched({"--com1", port(), "--no-handshake"}, {ctsLow}));
   ASSERT_TRUE(chooseComPort1());
+}
+
+TEST_F(LineFaults, WithBytesLostNoUpSendsAFrequencyNoGoodStatusCarried) {
+  ASSERT_TRUE(startLine({"--drop", "5", "--seed", "7"}));
+  ASSERT_TRUE(startProgram({"--com1", port()}));
+  ASSERT_TRUE(chooseComPort1());
+  // Up, again and again, until five steps have gone out: a press while the
+  // program awaits the radio's answer is thrown away, so it is pressed again.
+  const std::regex tuned("fa([0-9]{11});");
+  auto stepsSent = [&] {
+    int n = 0;
+    for (const Written& w : written())
+      n += static_cast<int>(
+          std::distance(std::sregex_iterator(w.text.begin(), w.text.end(), tuned), std::sregex_iterator()));
+    return n;
+  };
+  const auto deadline = Clock::now() + Millis(6000);
+  while (stepsSent() < 5 && Clock::now() < deadline) {
+    const std::size_t before = written().size();
+    screen().press("Up");
+    const auto pressed = Clock::now();
+    while (written().size() == before && Clock::now() < pressed + Millis(1200)) std::this_thread::sleep_for(Millis(10));
+  }
+  // Every frequency a status reply of the radio carried whole, and every
+  // one that Up sent: each of these is one of those, a 10-Hz step away.
+  std::set<long> carried;
+  const std::regex status("IF([0-9]{11})");
+  const std::string said = radioTrace();
+  for (auto it = std::sregex_iterator(said.begin(), said.end(), status); it != std::sregex_iterator(); ++it)
+    carried.insert(std::stol((*it)[1]));
+  int steps = 0;
+  for (const Written& w : written()) {
+    for (auto it = std::sregex_iterator(w.text.begin(), w.text.end(), tuned); it != std::sregex_iterator(); ++it) {
+      const long hz = std::stol((*it)[1]);
+      SCOPED_TRACE(w.text);
+      EXPECT_TRUE(carried.contains(hz - 10)) << hz;
+      ++steps;
+    }
+  }
+  EXPECT_GE(steps, 3);
 }
 
 TEST_F(LineFaults, SlowRepliesDoNotMultiplyThePolls) {

@@ -145,7 +145,8 @@ TEST(ProgramEndBeforeTheScreen, ATraceOrANetworkPortThatCannotBeHadIsSaid) {
     SCOPED_TRACE(c.options[0]);
     std::vector<std::string> command{VELTRANO_E2E_PROGRAM};
     command.insert(command.end(), c.options.begin(), c.options.end());
-    const CommandResult result = runCommand(command);
+    // No settings file of the tester's.
+    const CommandResult result = runCommand(command, {"XDG_CONFIG_HOME=/nonexistent"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(result.output.starts_with(c.said)) << result.output;
     EXPECT_EQ(result.output.find("\x1b"), std::string::npos) << "the screen was drawn";

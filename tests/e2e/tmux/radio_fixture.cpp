@@ -78,6 +78,9 @@ void VeltranoTest::SetUp() {
   adoptOrphans();
   directory_ = makeTestDirectory();
   ASSERT_FALSE(directory_.empty()) << "cannot make a directory for the test";
+  // Every program the test starts, in tmux or not, reads the test's own
+  // settings file (none unless the test writes one), never the tester's.
+  ::setenv("XDG_CONFIG_HOME", (directory_ + "/config").c_str(), 1);
   session_ = std::make_unique<TmuxSession>(directory_);
 }
 
@@ -99,6 +102,11 @@ void VeltranoTest::TearDown() {
 }
 
 void VeltranoTest::stopRadio() { radio_.stop(); }
+
+void VeltranoTest::writeSettingsFile(const std::string& text) const {
+  fs::create_directories(directory_ + "/config/veltrano");
+  std::ofstream(directory_ + "/config/veltrano/veltrano.conf") << text;
+}
 
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 

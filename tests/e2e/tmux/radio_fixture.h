@@ -61,6 +61,10 @@ class VeltranoTest : public ::testing::Test {
   // question does not come: every dialog used here ignores its own key.
   ::testing::AssertionResult openDialog(const std::string& key, int column, const std::string& question);
 
+  // The settings file the programs of the test read (XDG_CONFIG_HOME is the
+  // test's own): written with the given lines.
+  void writeSettingsFile(const std::string& text) const;
+
   TmuxSession& screen() { return *session_; }
   const std::string& directory() const { return directory_; }
   std::string radioLink() const { return directory_ + "/radio"; }

@@ -124,5 +124,14 @@ TEST_F(StartUp, LargerXtermKeepsTheScreenAtTheTopLeft) {
   EXPECT_TRUE(screen().waitForStyles({{4, 72, "U", 10, 0}, {12, 28, "K", 15, 1}, {4, 39, "V", 15, 0}}));
 }
 
+// The settings file alone, without an option typed: its simulated radio
+// answers on port 1.
+TEST_F(StartUp, TheSettingsFileAloneStartsTheSimulatedRadio) {
+  writeSettingsFile("# the radio built in\nsimulator = yes\n");
+  ASSERT_TRUE(startCommand({VELTRANO_E2E_PROGRAM}));
+  ASSERT_TRUE(chooseComPort1());
+  EXPECT_TRUE(screen().waitForScreen({{10, 26, "KENWOOD HF TRANSCEIVER TS-850S"}, {4, 72, "USB  "}}));
+}
+
 }  // namespace
 }  // namespace e2e
