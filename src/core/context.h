@@ -56,6 +56,12 @@ class Context {
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
 
+  // Each start-up of the program counts: all state is discarded at each,
+  // but the files it left (the journal of contacts) are this run's after
+  // the first.
+  void startUpBegins() { ++startUps_; }
+  bool restartedInThisRun() const { return startUps_ > 1; }
+
   // The main cycle goes on after the recovery from a reply that could not be
   // decoded. That recovery cuts short whatever the program was doing, most
   // often the dispatcher's wait for a key; keys typed meanwhile were typed at
@@ -224,6 +230,7 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
+  int startUps_ = 0;
   KeyWaitClients* clients_ = nullptr;
 };
 

@@ -23,7 +23,8 @@ void journalAppended(Context& cx);
 
 // At the start, with the radio screen drawn: the contacts of an earlier run
 // that never reached logbook.lgb go back into the session list, with a
-// message on the message row. A line that is in logbook.lgb already (the
+// message on the message row (after a restart of this run, such as the port
+// error prompt's C, they are this run's, and the message says so). A line that is in logbook.lgb already (the
 // run ended between the append and the emptying of the journal) is not
 // taken back.
 void takeBackJournal(Context& cx);

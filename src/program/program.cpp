@@ -24,6 +24,7 @@ namespace {
 // the run with the radio's automatic information switched on, so that turns
 // of its own knobs show on the screen too.
 void startUpSequence(Context& cx) {
+  cx.startUpBegins();
   cx.disarmReception();
   cx.closeRadioPort();
   cx.colour(0, 0);
