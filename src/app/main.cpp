@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -47,7 +48,7 @@ int listPorts(bool namesAlone) {
 }
 
 // The program on the terminal until it ends; its exit status.
-int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
+int runProgram(Settings settings, SerialPort& serial, TcpListener* listener, RigServerLimits limits, CatTrace* trace) {
   posix::installSignalHandlers();
   PosixClock clock;
   PosixWaiter waiter;
@@ -60,7 +61,7 @@ int runProgram(Settings settings, SerialPort& serial, TcpListener* listener) {
     Context cx(platform, std::move(settings), programHooks());
     std::unique_ptr<RigServer> rigServer;
     if (listener) {
-      rigServer = std::make_unique<RigServer>(*listener, clock);
+      rigServer = std::make_unique<RigServer>(*listener, clock, limits, trace);
       cx.attachClients(rigServer.get());
     }
     startProgram(cx);
@@ -86,8 +87,10 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
     return 1;
   }
   const RadioLink radio{port, waiter, clock};
-  const int status = options.readMemories.empty() ? writeMemories(radio, options.writeMemories, options.verify)
-                                                  : readMemories(radio, options.readMemories, options.verify);
+  const TransmitHalves halves = options.emptyTransmitHalves ? TransmitHalves::mayBeEmptied : TransmitHalves::kept;
+  const int status = options.readMemories.empty()
+                         ? writeMemories(radio, options.writeMemories, options.verify, {}, halves)
+                         : readMemories(radio, options.readMemories, options.verify);
   port.close();
   return status;
 }
@@ -95,6 +98,9 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a write fail, which every tool reports
+  // as the screen does, instead of ending the program with a file half made.
+  std::signal(SIGXFSZ, SIG_IGN);
   PosixFileSystem settingsFiles;
   Options options = optionsInForce(std::vector<std::string>(argv + 1, argv + argc), settingsFiles,
                                    usualSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
@@ -170,7 +176,8 @@ int main(int argc, char** argv) {
   if (trace) traced.emplace(watched, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
   const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
-                                : runProgram(std::move(settings), port, listener.get());
+                                : runProgram(std::move(settings), port, listener.get(),
+                                             RigServerLimits{.clients = options.rigServerClients}, trace.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);

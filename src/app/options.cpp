@@ -142,6 +142,18 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
   return "";
 }
 
+std::string setRigServerClients(Options& o, const ValueGiven& count, Words&) {
+  const std::string& text = *count;
+  if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+      std::stoi(text) > maxRigServerClients)
+    return "option '--rig-server-clients' needs a number from 1 to " + std::to_string(maxRigServerClients) + ", not '" +
+           text + "'";
+  o.rigServerClients = std::stoi(text);
+  return "";
+}
+
+std::string rigServerClientsShown(const Options& o) { return std::to_string(o.rigServerClients); }
+
 std::string checkUtcOffset(Options&, const ValueGiven& offset, Words&) {
   if (!adif::parseUtcOffset(*offset))
     return "option '--utc-offset' needs an offset such as +02:00 or -5, not '" + *offset + "'";
@@ -181,6 +193,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
     {.name = "--write-memories", .value = Value::required, .text = &Options::writeMemories},
     {.name = "--verify", .setting = true, .flag = &Options::verify},
+    {.name = "--empty-transmit-halves", .flag = &Options::emptyTransmitHalves},
     {.name = "--rig-server",
      .setting = true,
      .value = Value::optional,
@@ -189,6 +202,11 @@ constexpr OptionRow optionTable[] = {
      .takesNextWord = aRigServerPlace,
      .shown = rigServerShown},
     {.name = "--rig-server-any-user", .setting = true, .flag = &Options::rigServerAnyUser},
+    {.name = "--rig-server-clients",
+     .setting = true,
+     .value = Value::required,
+     .more = setRigServerClients,
+     .shown = rigServerClientsShown},
     {.name = "--config", .value = Value::required, .text = &Options::configFile},
     {.name = "--no-config", .flag = &Options::noConfig},
     {.name = "--show-config", .flag = &Options::showConfig},
@@ -414,12 +432,15 @@ std::string helpText() {
          "                        radio's memory channels (a restore) and exit; both\n"
          "                        use the radio on --com1 DEVICE or --simulator\n"
          "      --verify        with either: read back what was written and compare\n"
+         "      --empty-transmit-halves  let a restore empty the transmit halves the\n"
+         "                        radio holds that a full memory file has no line for\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
          "                        default 127.0.0.1:4532; only connections from\n"
          "                        this computer by the user running veltrano\n"
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
+         "      --rig-server-clients N  serve N clients at once (1 to 200, default 16)\n"
          "      --config FILE   read the settings from FILE instead of the usual file\n"
          "      --no-config     read no settings file\n"
          "      --show-config   print the settings in force, each with where it came\n"
@@ -432,8 +453,8 @@ std::string helpText() {
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
          "Settings: com1, com2, com3, com4, simulator, no-handshake, trace, utc-offset,\n"
-         "adx, verify, rig-server and rig-server-any-user may be kept in the settings\n"
-         "file ~/.config/veltrano/veltrano.conf (or\n"
+         "adx, verify, rig-server, rig-server-any-user and rig-server-clients may be\n"
+         "kept in the settings file ~/.config/veltrano/veltrano.conf (or\n"
          "$XDG_CONFIG_HOME/veltrano/veltrano.conf), one \"name = value\" a line, a switch\n"
          "as \"simulator = yes\". The command line wins (--simulator=no turns a switch\n"
          "off).\n"

@@ -4,9 +4,9 @@
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
-// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
-// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--help] [--version]
-// [--config FILE | --no-config] [--show-config]
+// [--read-memories NAME.str | --write-memories NAME.str [--empty-transmit-halves]] [--verify]
+// [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
 // lines; the command line wins over the file.
 #include <array>
@@ -30,6 +30,7 @@ struct Options {
   int rigServerPort = 4532;
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
+  int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
   bool listPorts = false;
   bool listPortNames = false;  // --list-ports=names: the device names alone, for shell completion
   // The file tools: each does its job without the screen and exits.
@@ -45,7 +46,9 @@ struct Options {
   std::string readMemories;   // into this memory file
   std::string writeMemories;  // from this memory file
   bool verify = false;        // read back what was written
-  bool com1Given = false;     // by the command line or the settings file
+  // A restore may empty transmit halves the radio holds and the file lacks.
+  bool emptyTransmitHalves = false;
+  bool com1Given = false;  // by the command line or the settings file
   bool help = false;
   bool version = false;
   // The settings file: another one (--config), none (--no-config), and what
@@ -61,6 +64,10 @@ struct Options {
   std::map<std::string, std::string, std::less<>> origins;
   std::string error;  // not empty: the command line or the settings file was wrong
 };
+
+// Each client is a descriptor the program's waits watch: far fewer than the
+// 1024 a process may have open by default.
+inline constexpr int maxRigServerClients = 200;
 
 // The command line over `base` (the defaults, or what a settings file gave).
 Options parseOptions(const std::vector<std::string>& arguments, Options base = {});

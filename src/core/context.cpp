@@ -131,6 +131,7 @@ void Context::waitForActivity(int timeoutMs, WaitFor what) {
   }
   request.timeoutMs = timeoutMs;
   io.waiter.wait(request);
+  if (clients_ && !request.networkFds.empty()) clients_->fdsReady(io.waiter.readyNetworkFds());
   actOnSignals();
 }
 

@@ -41,6 +41,8 @@ class KeyWaitClients {
  public:
   virtual ~KeyWaitClients() = default;
   virtual std::span<const int> fds() const = 0;
+  // Right after a wait on fds(): those it found ready, for the next serve.
+  virtual void fdsReady(std::span<const int> ready) = 0;
   // -1: nothing falls due; 0 also when a radio command is ready to be taken.
   virtual int msUntilDue() const = 0;
   // In every wait for a key or for the radio, before it blocks: the one

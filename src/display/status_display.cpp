@@ -95,7 +95,9 @@ void takeToneNumber(ProgramState& s, const RadioStatus& status, ToneShown tone) 
 
 void showChannelNotes(Context& cx, const RadioStatus& s) {
   if (messageRowHeld(cx)) return;  // the dialog's question, or a message the operator reads
-  const ChannelRecord& entry = cx.state.memoryDb.channelTable[static_cast<std::size_t>(s.memoryChannel)];
+  static const ChannelRecord none;
+  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb.channelTable, s.memoryChannel);
+  const ChannelRecord& entry = found ? *found : none;
   if (entry.notes.empty()) {
     clearMessageRow(cx);
   } else if (s.function == RadioFunction::memory) {

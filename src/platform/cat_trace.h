@@ -9,8 +9,9 @@
 
 namespace veltrano {
 
-// What a trace line records: bytes sent or received, or what happened to the port.
-enum class TraceMark : char { sent = '>', received = '<', port = '=', failure = '!' };
+// What a trace line records: bytes sent or received, what happened to the
+// port, or to a client of the rig server.
+enum class TraceMark : char { sent = '>', received = '<', port = '=', failure = '!', rigServer = '#' };
 
 class CatTrace {
  public:

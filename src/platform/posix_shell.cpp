@@ -131,7 +131,12 @@ void waitForShell(pid_t child, ShellCompanion* companion) {
     }
     ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
     if (fds[0].revents & POLLIN) posix::drainSignalWake();
-    if (companion) companion->serve();
+    if (companion) {
+      std::vector<int> ready;
+      for (std::size_t i = 1; i < fds.size(); ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ready.push_back(fds[i].fd);
+      companion->serve(ready);
+    }
   }
 }
 

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/posix_clock.h"
 #include "platform/posix_peer_owner.h"
 #include "platform/unique_fd.h"
 
@@ -26,9 +28,50 @@ constexpr std::size_t readChunk = 4096;
 
 std::runtime_error failure(const std::string& what) { return std::runtime_error(what + ": " + std::strerror(errno)); }
 
+// An address in its IPv6 form (IPv4 as ::ffff:a.b.c.d).
+RefusalMemory::Address addressOf(const sockaddr_storage& end) {
+  RefusalMemory::Address a{};
+  if (end.ss_family == AF_INET6) {
+    std::memcpy(a.data(), &reinterpret_cast<const sockaddr_in6&>(end).sin6_addr, 16);
+  } else if (end.ss_family == AF_INET) {
+    a[10] = a[11] = 0xff;
+    std::memcpy(a.data() + 12, &reinterpret_cast<const sockaddr_in&>(end).sin_addr, 4);
+  }
+  return a;
+}
+
+constexpr std::int64_t secondMs = 1000;
+
 }  // namespace
 
-PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit) : admit_(admit) {
+bool RefusalMemory::refusesAtOnce(const Address& address, std::int64_t nowMs) const {
+  for (const Entry& e : entries_)
+    if (e.address == address) return e.refusals >= limit && nowMs - e.since < secondMs;
+  return false;
+}
+
+void RefusalMemory::refused(const Address& address, std::int64_t nowMs) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.address == address; });
+  if (it == entries_.end()) {
+    if (entries_.size() < kept) {
+      it = entries_.insert(entries_.end(), Entry{address, nowMs, 0});
+    } else {
+      // The one whose second began longest ago makes way.
+      it = std::min_element(entries_.begin(), entries_.end(),
+                            [](const Entry& a, const Entry& b) { return a.since < b.since; });
+      *it = Entry{address, nowMs, 0};
+    }
+  }
+  if (nowMs - it->since >= secondMs) *it = Entry{address, nowMs, 0};
+  ++it->refusals;
+}
+
+PosixTcpListener::PosixTcpListener(const std::string& address, int port, Admit admit, PeerOwners* owners, Clock* clock)
+    : admit_(admit),
+      systemOwners_(owners || admit == Admit::anyone ? nullptr : std::make_unique<PosixPeerOwners>()),
+      systemClock_(clock ? nullptr : std::make_unique<PosixClock>()),
+      owners_(owners ? owners : systemOwners_.get()),
+      clock_(clock ? clock : systemClock_.get()) {
   sockaddr_storage where{};
   socklen_t length = 0;
   const std::string numeric = address == "localhost" ? "127.0.0.1" : address;
@@ -69,12 +112,23 @@ int PosixTcpListener::port() const {
                                            : reinterpret_cast<const sockaddr_in&>(where).sin_port);
 }
 
-bool PosixTcpListener::admitted(int fd) const {
+bool PosixTcpListener::admitted(int fd, const sockaddr_storage& peer) {
   if (admit_ == Admit::anyone) return true;
   // Anyone else on this computer could retune the radio or key the
   // transmitter; a client whose owner cannot be found is not let in either.
-  const std::optional<uid_t> owner = localPeerOwner(fd);
-  return owner && *owner == ::geteuid();
+  sockaddr_storage self{};
+  socklen_t length = sizeof self;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &length) != 0 || self.ss_family != peer.ss_family)
+    return false;
+  // The cheapest test first: an address refused again and again just now.
+  const RefusalMemory::Address from = addressOf(peer);
+  const bool fromElsewhere = from != addressOf(self);
+  const std::int64_t now = clock_->monotonicMs();
+  if (fromElsewhere && refusals_.refusesAtOnce(from, now)) return false;
+  const std::optional<uid_t> owner = owners_->ownerOf(peer, self);
+  if (owner && *owner == ::geteuid()) return true;
+  if (fromElsewhere) refusals_.refused(from, now);
+  return false;
 }
 
 void PosixTcpListener::refreshFds() {
@@ -88,26 +142,44 @@ PosixTcpListener::Connection* PosixTcpListener::find(ClientId client) {
   return nullptr;
 }
 
-std::vector<NetworkEvent> PosixTcpListener::take() {
-  std::vector<NetworkEvent> events = std::move(dropped_);
-  dropped_.clear();
-  for (;;) {
-    const int c =
-        retryOnEintr([&] { return ::accept4(listenFd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); });
-    if (c < 0) break;  // EAGAIN: no more waiting; other errors: try at the next wake
-    if (!admitted(c)) {
-      ::close(c);
+void PosixTcpListener::markReady(std::span<const int> ready) {
+  for (int fd : ready)
+    if (std::find(ready_.begin(), ready_.end(), fd) == ready_.end()) ready_.push_back(fd);
+}
+
+void PosixTcpListener::acceptWaiting(std::vector<NetworkEvent>& events) {
+  for (int taken = 0; taken < connectionsPerWake; ++taken) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    const int c = retryOnEintr([&] {
+      return ::accept4(listenFd_.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    });
+    if (c < 0) return;  // EAGAIN: no more waiting; other errors: try at the next wake
+    UniqueFd connection(c);
+    if (!admitted(c, peer)) {
       ++refused_;
-      continue;
+      // Reset rather than closed in turn: nothing of it stays behind here.
+      const linger reset{1, 0};
+      ::setsockopt(c, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      continue;  // closed here
     }
     const int yes = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const ClientId id = nextId_++;
-    clients_.push_back({id, UniqueFd(c)});
+    clients_.push_back({id, std::move(connection)});
     events.push_back({NetworkEvent::Kind::connected, id, {}});
   }
+}
+
+std::vector<NetworkEvent> PosixTcpListener::take() {
+  std::vector<NetworkEvent> events = std::move(dropped_);
+  dropped_.clear();
+  const std::vector<int> ready = std::exchange(ready_, {});
+  auto isReady = [&](int fd) { return std::find(ready.begin(), ready.end(), fd) != ready.end(); };
+  // What the clients let in have sent comes before anyone new.
   std::vector<ClientId> gone;
   for (const Connection& c : clients_) {
+    if (!isReady(c.fd.get())) continue;
     char buffer[readChunk];
     const ssize_t n = retryOnEintr([&] { return ::recv(c.fd.get(), buffer, sizeof buffer, 0); });
     if (n > 0) {
@@ -120,6 +192,7 @@ std::vector<NetworkEvent> PosixTcpListener::take() {
     drop(c);
     events.push_back({NetworkEvent::Kind::closed, c, {}});
   }
+  if (isReady(listenFd_.get())) acceptWaiting(events);
   refreshFds();
   return events;
 }

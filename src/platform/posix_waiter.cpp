@@ -16,9 +16,13 @@ void PosixWaiter::wait(const WaitRequest& request) {
   for (int fd : {signalFd, request.keyboardFd, request.serialFd}) {
     if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
   }
+  const std::size_t firstNetwork = fds.size();
   for (int fd : request.networkFds) fds.push_back(pollfd{fd, POLLIN, 0});
+  readyNetwork_.clear();
   if (posix::terminationSignal() != 0 || posix::jobControlPending()) return;
   ::poll(fds.data(), static_cast<nfds_t>(fds.size()), request.timeoutMs);  // EINTR simply ends the wait
+  for (std::size_t i = firstNetwork; i < fds.size(); ++i)
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readyNetwork_.push_back(fds[i].fd);
   // The signal pipe is read only when a signal has written to it.
   if (signalFd >= 0 && (fds.front().revents & POLLIN)) posix::drainSignalWake();
 }

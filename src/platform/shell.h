@@ -10,13 +10,13 @@ namespace veltrano {
 
 // What the program keeps looking after while the interpreter runs (the
 // network clients): its descriptors are watched beside the interpreter, and
-// serve runs when one of them is ready or when msUntilDue has passed.
+// serve runs, given those of them that are ready, whenever the wait ends.
 class ShellCompanion {
  public:
   virtual ~ShellCompanion() = default;
   virtual std::span<const int> fds() const = 0;
   virtual int msUntilDue() const = 0;  // -1: nothing falls due
-  virtual void serve() = 0;
+  virtual void serve(std::span<const int> ready) = 0;
 };
 
 class Shell {

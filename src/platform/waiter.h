@@ -27,6 +27,9 @@ class Waiter {
  public:
   virtual ~Waiter() = default;
   virtual void wait(const WaitRequest& request) = 0;
+  // Of the last wait's networkFds, those it found ready: something to read,
+  // a connection waiting, or the other end gone.
+  virtual std::span<const int> readyNetworkFds() const = 0;
   // A termination signal (SIGINT, SIGQUIT, SIGTERM, SIGHUP) received, or 0.
   virtual int terminationSignal() const = 0;
   // Takes the job-control request recorded since the last call.

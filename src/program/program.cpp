@@ -30,7 +30,10 @@ void startUpSequence(Context& cx) {
   cx.colour(0, 0);
   cx.clearScreen();
   cx.colour(7, 0);
+  // The journals this copy holds stay its own through a reset.
+  JournalHold journals = std::move(cx.state.logbook.journals);
   cx.state = ProgramState{};
+  cx.state.logbook.journals = std::move(journals);
 
   showTitleScreenAndAskPort(cx);
 

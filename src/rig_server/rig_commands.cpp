@@ -12,6 +12,7 @@
 #include "cat/frequency_units.h"
 #include "cat/radio_facts.h"
 #include "common/text.h"
+#include "link/radio_asker.h"
 #include "rig_server/rig_dump_state.h"
 
 namespace veltrano {
@@ -400,7 +401,8 @@ RigPlan channelPlan(const RigStatus&, Args a) {
   const std::optional<long> readOnly = wholeNumber(a[1]);
   if (!channel || *channel < 0 || *channel >= radioMemoryChannels || !readOnly) return {rigError::invalid, {}};
   if (*readOnly == 0) return {rigError::notImplemented, {}};
-  return {0, "MR0 " + twoDigits(*channel) + ";MR1 " + twoDigits(*channel) + ";"};
+  const int n = static_cast<int>(*channel);
+  return {0, memoryReadQuestion(0, n).command + memoryReadQuestion(1, n).command};
 }
 
 // What Hamlib answers for this radio without asking it, for what it cannot
@@ -745,8 +747,8 @@ struct ChannelHalf {
   bool toneOn = false;
   int tone = 0;
 };
-std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, const std::string& channel) {
-  if (reply.size() != 23 || reply[2] != half || reply.substr(4, 2) != twoDigits(*wholeNumber(channel)))
+std::optional<ChannelHalf> channelHalf(const std::string& reply, int half, const std::string& channel) {
+  if (reply.size() != 23 || !memoryReadQuestion(half, static_cast<int>(*wholeNumber(channel))).answeredBy(reply))
     return std::nullopt;
   const std::optional<long> hz = replyDigits(reply.substr(0, 17), 17, 6);
   const std::optional<long> tone = replyDigits(reply.substr(0, 22), 22, 20);
@@ -759,8 +761,8 @@ std::optional<ChannelHalf> channelHalf(const std::string& reply, char half, cons
 // here are shown as the radio holds them: split is on only where the
 // channel has a transmit half, and the tone is the one its number names.
 RigAnswer channel(const RigStatus& s, Args a, RigMemory&) {
-  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, '0', a[0]);
-  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, '1', a[0]);
+  const std::optional<ChannelHalf> rx = channelHalf(s.memoryReply, 0, a[0]);
+  const std::optional<ChannelHalf> tx = channelHalf(s.memorySplitReply, 1, a[0]);
   if (!rx || !tx) return refusedWith(rigError::protocol);
   if (rx->hz == 0) return refusedWith(rigError::notAvailable);
   const bool split = tx->hz != 0;

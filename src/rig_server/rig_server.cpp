@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/program_state.h"
 #include "link/receive_handler.h"
+#include "platform/cat_trace.h"
 #include "platform/clock.h"
 #include "rig_server/rig_status.h"
 
@@ -27,10 +28,13 @@ bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' ||
 // 90 ms at 4800 baud); readings are not held up behind it.
 constexpr long longCommandSteps = 10;
 
+// The lines a client turned away is answered before it is closed anyway.
+constexpr int turnedAwayLines = 8;
+
 }  // namespace
 
-RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits)
-    : listener_(listener), clock_(clock), limits_(limits) {}
+RigServer::RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits, CatTrace* trace)
+    : listener_(listener), clock_(clock), limits_(limits), trace_(trace) {}
 
 std::span<const int> RigServer::fds() const { return listener_.fds(); }
 
@@ -43,6 +47,7 @@ int RigServer::msUntilDue() const {
   };
   const bool radioFree = !atRadio_;
   if (atRadio_) consider(atRadio_->deadline);
+  for (const TurnedAway& t : turnedAway_) consider(t.until);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
     if (c.requests.empty()) continue;
@@ -68,6 +73,11 @@ void RigServer::serve(Context& cx) {
   for (const Client& c : clients_)
     if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
+  std::erase_if(turnedAway_, [&](const TurnedAway& t) {
+    if (now < t.until) return false;
+    listener_.drop(t.id);
+    return true;
+  });
   releaseRadioIfDone(cx, now);
   answerWhatCan(cx);
 }
@@ -75,22 +85,69 @@ void RigServer::serve(Context& cx) {
 void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
-      if (static_cast<int>(clients_.size()) >= limits_.clients) {
-        listener_.drop(event.client);
-        return;
-      }
-      clients_.push_back(Client{event.client, {}, {}, now, {}});
+      if (makeRoom(now))
+        clients_.push_back(Client{event.client, {}, {}, now, {}});
+      else
+        turnAway(event.client, now);
       return;
     case NetworkEvent::Kind::received:
       if (Client* c = find(event.client)) {
         c->partial += event.bytes;
         readLines(*c, now);
+      } else {
+        answerTurnedAway(event.client, event.bytes);
       }
       return;
     case NetworkEvent::Kind::closed:
       drop(event.client);
       return;
   }
+}
+
+bool RigServer::makeRoom(std::int64_t now) {
+  if (static_cast<int>(clients_.size()) < limits_.clients) return true;
+  // The one that has sent nothing for longest, if nothing of it is under way.
+  const Client* idlest = nullptr;
+  for (const Client& c : clients_)
+    if (c.requests.empty() && (!idlest || c.lastCommand < idlest->lastCommand)) idlest = &c;
+  if (!idlest || now - idlest->lastCommand < limits_.idleWhenFullMs) return false;
+  note("rig server: a client silent for " + std::to_string((now - idlest->lastCommand) / 1000) +
+       " s closed to make room for a new one");
+  drop(idlest->id);
+  return true;
+}
+
+void RigServer::turnAway(ClientId client, std::int64_t now) {
+  // Beyond as many again, closed without a word.
+  if (static_cast<int>(turnedAway_.size()) >= limits_.clients) {
+    listener_.drop(client);
+    return;
+  }
+  const std::string why = "the rig server is full: " + std::to_string(limits_.clients) +
+                          (limits_.clients == 1 ? " client" : " clients") + " connected, none silent for " +
+                          std::to_string(limits_.idleWhenFullMs / 1000) + " s";
+  note("rig server: a client turned away, " + why.substr(why.find(':') + 2));
+  turnedAway_.push_back({client, now + limits_.turnAwayMs});
+  listener_.send(client, "# " + why + "\n");
+}
+
+void RigServer::answerTurnedAway(ClientId client, std::string_view bytes) {
+  const auto it =
+      std::find_if(turnedAway_.begin(), turnedAway_.end(), [&](const TurnedAway& t) { return t.id == client; });
+  if (it == turnedAway_.end()) return;
+  for (char c : bytes) {
+    if (c != '\n') continue;
+    listener_.send(client, formatAnswer(RigCall{}, {rigError::busy, {}}));
+    if (++it->answered >= turnedAwayLines) {
+      listener_.drop(client);
+      turnedAway_.erase(it);
+      return;
+    }
+  }
+}
+
+void RigServer::note(const std::string& text) {
+  if (trace_) trace_->record(TraceMark::rigServer, text);
 }
 
 void RigServer::readLines(Client& client, std::int64_t now) {
@@ -130,6 +187,7 @@ RigServer::Client* RigServer::find(ClientId client) {
 
 void RigServer::drop(ClientId client) {
   listener_.drop(client);
+  std::erase_if(turnedAway_, [&](const TurnedAway& t) { return t.id == client; });
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
   std::erase_if(clients_, [&](const Client& c) { return c.id == client; });

@@ -33,11 +33,20 @@
 
 namespace veltrano {
 
+class CatTrace;
 class Clock;
 class Context;
 
 struct RigServerLimits {
-  int clients = 8;                // more at once are refused
+  // More at once are turned away: told so in a comment line, each line they
+  // send answered "RPRT -14" (busy, which a Hamlib client reports), closed
+  // after turnAwayMs. But while every place is taken, the client that has
+  // sent nothing for longest makes way for a new one once that is
+  // idleWhenFullMs: a program that left its connections open cannot lock
+  // the others out.
+  int clients = 16;
+  std::int64_t idleWhenFullMs = 60'000;
+  std::int64_t turnAwayMs = 2'000;
   std::size_t lineBytes = 1024;   // a longer line drops its client
   std::size_t queued = 16;        // requests one client may have unanswered
   std::int64_t idleMs = 600'000;  // a client this long without a complete command is dropped
@@ -46,10 +55,12 @@ struct RigServerLimits {
 
 class RigServer final : public KeyWaitClients {
  public:
-  RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits = {});
+  // Clients turned away or closed to make room are noted in the trace, if any.
+  RigServer(TcpListener& listener, Clock& clock, RigServerLimits limits = {}, CatTrace* trace = nullptr);
 
   // During every wait of the program.
   std::span<const int> fds() const override;
+  void fdsReady(std::span<const int> ready) override { listener_.markReady(ready); }
   int msUntilDue() const override;
   void serve(Context& cx) override;
 
@@ -91,7 +102,19 @@ class RigServer final : public KeyWaitClients {
     std::deque<Request> requests;  // the first is the one being served
   };
 
+  // A connection past the limit, told why until it hangs up or its time is up.
+  struct TurnedAway {
+    ClientId id;
+    std::int64_t until;
+    int answered = 0;  // lines answered
+  };
+
   void handle(const NetworkEvent& event, std::int64_t now);
+  // A place for a new client: true when one is free or an idle client gave way.
+  bool makeRoom(std::int64_t now);
+  void turnAway(ClientId client, std::int64_t now);
+  void answerTurnedAway(ClientId client, std::string_view bytes);
+  void note(const std::string& text);
   void readLines(Client& client, std::int64_t now);
   void drop(ClientId client);
   Client* find(ClientId client);
@@ -115,7 +138,9 @@ class RigServer final : public KeyWaitClients {
   TcpListener& listener_;
   Clock& clock_;
   RigServerLimits limits_;
+  CatTrace* trace_;
   std::vector<Client> clients_;
+  std::vector<TurnedAway> turnedAway_;
   RigMemory memory_;
   Front front_ = Front::elsewhere;
   unsigned writeMark_ = 0;                   // polls answered before the last cycle's write

@@ -25,7 +25,10 @@ class ClientsWhileShellRuns final : public ShellCompanion {
   ClientsWhileShellRuns(Context& cx, KeyWaitClients& clients) : cx_(cx), clients_(clients) {}
   std::span<const int> fds() const override { return clients_.fds(); }
   int msUntilDue() const override { return clients_.msUntilDue(); }
-  void serve() override { clients_.serve(cx_); }
+  void serve(std::span<const int> ready) override {
+    clients_.fdsReady(ready);
+    clients_.serve(cx_);
+  }
 
  private:
   Context& cx_;

@@ -90,6 +90,9 @@ TEST(Options, RigServerPlace) {
   EXPECT_FALSE(parseOptions({"--rig-server=[::1]:"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=[::1"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=[nohost]:4532"}).error.empty());
+  EXPECT_EQ(16, parseOptions({"--rig-server"}).rigServerClients);
+  EXPECT_EQ(40, parseOptions({"--rig-server", "--rig-server-clients", "40"}).rigServerClients);
+  EXPECT_EQ(200, parseOptions({"--rig-server-clients=200"}).rigServerClients);
 }
 
 // A rig server beyond the user's own clients on this computer is said so,
@@ -141,6 +144,10 @@ TEST(Options, BadCommandLinesAreErrors) {
       {{"-h=me"}, "unrecognized option '-h=me'"},
       {{"--import-csv"}, "option '--import-csv' requires an argument"},
       {{"--rig-server="}, "option '--rig-server' needs [ADDRESS:]PORT, not ''"},
+      {{"--rig-server-clients=0"}, "option '--rig-server-clients' needs a number from 1 to 200, not '0'"},
+      {{"--rig-server-clients", "201"}, "option '--rig-server-clients' needs a number from 1 to 200, not '201'"},
+      {{"--rig-server-clients=-3"}, "option '--rig-server-clients' needs a number from 1 to 200, not '-3'"},
+      {{"--rig-server-clients"}, "option '--rig-server-clients' requires an argument"},
       {{"--frobnicate=1"}, "unrecognized option '--frobnicate=1'"},
       {{"-x"}, "unrecognized option '-x'"},
       {{"radio"}, "unexpected argument 'radio'"},

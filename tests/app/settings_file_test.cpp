@@ -39,6 +39,7 @@ TEST(SettingsFile, EveryWrongLineIsNamedWithItsLine) {
       {"rig-server = ", "f.conf:1: 'rig-server' needs a value"},
       {"utc-offset = noon", "f.conf:1: 'utc-offset' needs an offset such as +02:00 or -5, not 'noon'"},
       {"rig-server = 99999", "f.conf:1: 'rig-server' needs [ADDRESS:]PORT, not '99999'"},
+      {"rig-server-clients = 0", "f.conf:1: 'rig-server-clients' needs a number from 1 to 200, not '0'"},
       // What the program is to do this once is no setting.
       {"help = yes", "f.conf:1: 'help' is not a setting: give --help on the command line"},
       {"list-ports = yes", "f.conf:1: 'list-ports' is not a setting: give --list-ports on the command line"},
@@ -183,7 +184,8 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
             "adx = no                                default\n"
             "verify = no                             default\n"
             "rig-server = [::1]:4600                 command line\n"
-            "rig-server-any-user = no                default\n");
+            "rig-server-any-user = no                default\n"
+            "rig-server-clients = 16                 default\n");
   EXPECT_TRUE(settingsText(optionsInForce({}, files, "/nowhere.conf"))
                   .starts_with("settings file: /nowhere.conf (not there)\ncom1 = /dev/ttyS0  "));
   EXPECT_TRUE(
@@ -194,9 +196,19 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
 // the same: a setting added to the options needs a row here.
 TEST(SettingsFile, EverySettingReadsBackAsShown) {
   const std::map<std::string, std::string> samples{
-      {"com1", "/dev/ttyUSB0"}, {"com2", "/dev/ttyUSB1"},     {"com3", "/dev/ttyACM0"},       {"com4", "/tmp/ts850"},
-      {"simulator", "yes"},     {"trace", "cat.trace"},       {"utc-offset", "-05:00"},       {"adx", "yes"},
-      {"verify", "yes"},        {"rig-server", "[::1]:4533"}, {"rig-server-any-user", "yes"}, {"no-handshake", "yes"},
+      {"com1", "/dev/ttyUSB0"},
+      {"com2", "/dev/ttyUSB1"},
+      {"com3", "/dev/ttyACM0"},
+      {"com4", "/tmp/ts850"},
+      {"simulator", "yes"},
+      {"trace", "cat.trace"},
+      {"utc-offset", "-05:00"},
+      {"adx", "yes"},
+      {"verify", "yes"},
+      {"rig-server", "[::1]:4533"},
+      {"rig-server-any-user", "yes"},
+      {"rig-server-clients", "40"},
+      {"no-handshake", "yes"},
   };
   std::set<std::string> settings;
   for (const std::string_view name : settingNames()) settings.emplace(name);

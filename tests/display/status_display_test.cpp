@@ -213,6 +213,20 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
 }
 
+// The notes are those of the channel's own receive record, wherever the
+// table holds it: a file may hold records in another order, and a backup
+// keeps a transmit half in an empty channel's entry.
+TEST_F(StatusDisplay, ChannelNotesGoByTheRecordsChannel) {
+  auto& table = rig.cx.state.memoryDb.channelTable;
+  table[5] = {"1", "04", "00014295000", "2", "0", "0", "01", "four's transmit half"};
+  table[6] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
+  IfReply r = vfoA("00014195000", '2');
+  r.channel = "05";
+  r.function = '2';
+  show(r);
+  expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
+}
+
 // A reply that fails the check is not decoded: the screen, the status and
 // the message row stay as the last good status left them.
 TEST_F(StatusDisplay, AShortOrGarbledReplyChangesNothing) {

@@ -324,6 +324,25 @@ TEST(ChannelScreen, FrequencyAndModeTexts) {
   EXPECT_EQ(channelModeText(""), "???");
 }
 
+// The table shows what the radio receives: a split channel's receive half,
+// marked, whichever comes first; an entry with only a channel number is not
+// drawn.
+TEST(ChannelScreen, ASplitChannelShowsItsReceiveHalfMarked) {
+  const ChannelRecord receive{"0", "05", "00029620000", "4", "0", "0", "01", ""};
+  const ChannelRecord transmit{"1", "05", "00029520000", "4", "0", "1", "08", ""};
+  for (const bool transmitFirst : {false, true}) {
+    SCOPED_TRACE(transmitFirst ? "the transmit half first" : "the receive half first");
+    CommandTestRig r;
+    auto& table = r.rig.cx.state.memoryDb.channelTable;
+    table[0] = transmitFirst ? transmit : receive;
+    table[1] = transmitFirst ? receive : transmit;
+    table[2] = {"", "06", "", "", "", "", "", ""};
+    r.rig.run([](Context& cx) { showChannelRecords(cx, 3); });
+    expectCells(r.rig, {{9, 3, "S", 13, 0}, {9, 4, "29.62000 ", 11, 0}, {9, 13, "FM ", 12, 0}});
+    EXPECT_EQ(r.rig.text(10, 3, 13), std::string(13, ' '));
+  }
+}
+
 TEST(ChannelScreen, ARecordWhoseChannelIsNotTwoDigitsIsNotDrawn) {
   for (const std::string channel : {"7", "-1", "ab", "100", ""}) {
     SCOPED_TRACE(channel);

@@ -22,6 +22,7 @@ namespace veltrano {
 namespace {
 
 using testing::FakeTcpListener;
+using testing::FakeTrace;
 using testing::IfReply;
 using testing::SimulatedRadio;
 using testing::TestRig;
@@ -260,6 +261,19 @@ TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
   }
 }
 
+// The port is told which of its descriptors the program's waits found
+// ready, and only those: it reads no client that has nothing to say.
+TEST(RigServerOnTheRadio, ThePortIsToldWhatTheWaitsFoundReady) {
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "the port ready" : "nothing ready");
+    ProgramWithServer program;
+    if (ready) program.rig.waiter.networkReady = {200};
+    EXPECT_EQ(-1, program.rig.runProgram());
+    ASSERT_EQ(ready, !program.port.markedReady.empty());
+    for (int fd : program.port.markedReady) EXPECT_EQ(200, fd);
+  }
+}
+
 TEST(RigServerOnTheRadio, TheModesAreListedWithHamlibsPassbands) {
   ProgramWithServer program("+\\get_modes");
   const std::string& answer = program.answer();
@@ -443,7 +457,7 @@ TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
     program.rig.step({{row.key}, "", [&] { program.clientSends(line); }});
     if (!row.closingKey.empty()) program.rig.key(row.closingKey);
     // The shell's wait serves the clients as their lines come.
-    program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve(); };
+    program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve({}); };
     EXPECT_EQ(-1, program.rig.runProgram());
     EXPECT_EQ(answer, program.answer());
     for (const std::string& sent : program.commandsSent()) {
@@ -950,22 +964,55 @@ TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
 
 TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
   std::vector<ClientId> clients;
-  for (int i = 0; i < 9; ++i) clients.push_back(port.connect());
+  for (int i = 0; i < RigServerLimits{}.clients; ++i) clients.push_back(port.connect());
   server.serve(rig.cx);
-  EXPECT_EQ(std::vector<ClientId>{clients[8]}, port.dropped);  // the ninth
+  EXPECT_TRUE(port.dropped.empty());  // sixteen are served
   port.sendFrom(clients[0], std::string(1025, 'x') + "\n");
   port.sendFrom(clients[1], std::string(2000, 'y'));  // no line end yet
   port.sendFrom(clients[2], "f\n");
   server.serve(rig.cx);
-  EXPECT_EQ((std::vector<ClientId>{clients[8], clients[0], clients[1]}), port.dropped);
+  EXPECT_EQ((std::vector<ClientId>{clients[0], clients[1]}), port.dropped);
   EXPECT_EQ("14195000\n", port.answers[clients[2]]);
   EXPECT_EQ("", port.answers[clients[0]]);
-  // Ten minutes on, the five that never said anything are gone.
+  // Ten minutes on, those that never said anything are gone.
   rig.clock.ms += 600'000;
   port.sendFrom(clients[2], "v\n");
   server.serve(rig.cx);
   EXPECT_EQ(1u, server.clientCount());
   EXPECT_EQ("14195000\nVFOA\n", port.answers[clients[2]]);
+}
+
+// One past the limit is told why, each line it sends is answered busy (so
+// that a Hamlib client reports "RPRT -14" rather than a closed connection),
+// and it is closed two seconds on; the trace says so. A client that has sent
+// nothing for a minute while every place is taken makes way for a new one.
+TEST_F(RigServerTest, OnePastTheLimitIsToldWhyAndAnIdleClientMakesWay) {
+  FakeTcpListener small;
+  FakeTrace trace;
+  RigServer two{small, rig.clock, {.clients = 2}, &trace};
+  const ClientId a = small.connect(), b = small.connect();
+  small.sendFrom(a, "f\n");
+  const ClientId c = small.connect();
+  two.serve(rig.cx);
+  const std::string why = "the rig server is full: 2 clients connected, none silent for 60 s";
+  EXPECT_EQ("# " + why + "\n", small.answers[c]);
+  EXPECT_EQ(std::vector<std::string>{"# rig server: a client turned away, " + why.substr(24)}, trace.lines);
+  small.sendFrom(c, "\\chk_vfo\n\\dump_state\n");
+  two.serve(rig.cx);
+  EXPECT_EQ("# " + why + "\nRPRT -14\nRPRT -14\n", small.answers[c]);
+  EXPECT_TRUE(small.dropped.empty());
+  rig.clock.ms += 2'000;
+  two.serve(rig.cx);
+  EXPECT_EQ(std::vector<ClientId>{c}, small.dropped);
+  // A minute later a keeps asking, b has said nothing since it came.
+  rig.clock.ms += 58'000;
+  small.sendFrom(a, "f\n");
+  const ClientId d = small.connect();
+  small.sendFrom(d, "f\n");
+  two.serve(rig.cx);
+  EXPECT_EQ((std::vector<ClientId>{c, b}), small.dropped);
+  EXPECT_EQ("14195000\n", small.answers[d]);
+  EXPECT_EQ("# rig server: a client silent for 60 s closed to make room for a new one", trace.lines.back());
 }
 
 std::string repeated(const std::string& text, int times) {

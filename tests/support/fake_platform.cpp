@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fake_platform.h"
 
+#include <netinet/in.h>
+
 #include <algorithm>
 
 #include "core/transfers.h"
@@ -56,8 +58,20 @@ std::string FakeSerial::takeAll() {
   return out;
 }
 
+std::optional<uid_t> FakePeerOwners::ownerOf(const sockaddr_storage& peer, const sockaddr_storage&) {
+  ++lookups;
+  if (silent) return std::nullopt;
+  const int port = ntohs(peer.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
+                                                    : reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+  const auto it = byPort.find(port);
+  return it != byPort.end() ? std::optional<uid_t>(it->second) : otherwise;
+}
+
 void FakeWaiter::wait(const WaitRequest& request) {
   requests.push_back(request);
+  readyNetwork_.clear();
+  for (int fd : request.networkFds)
+    if (std::find(networkReady.begin(), networkReady.end(), fd) != networkReady.end()) readyNetwork_.push_back(fd);
   serial_.input += serial_.inFlight;
   serial_.inFlight.clear();
   if (stepsBeforeTimeOuts && request.keyboardFd >= 0 && !script.empty()) {
@@ -142,6 +156,7 @@ std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
 
 void FakeFileSystem::write(Handle file, std::string_view bytes) {
   OpenFile& f = find(file);
+  if (onWrite) onWrite(std::string(f.name));
   if (failWrite && bytes.size() > writeBudget) {
     files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
     writeBudget = 0;
@@ -169,6 +184,7 @@ FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file
 void FakeFileSystem::close(Handle file) {
   find(file);
   open_.erase(file);
+  std::erase_if(locks, [&](const auto& held) { return held.second == file; });
   if (failClose) throw PlatformError(failClose, "close failed");
 }
 
@@ -179,6 +195,24 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 }
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
+
+std::vector<std::string> FakeFileSystem::openNames() const {
+  std::vector<std::string> names;
+  for (const auto& [handle, file] : open_) names.push_back(file.name);
+  return names;
+}
+
+bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (failLock) throw PlatformError(failLock, name + ": lock failed");
+  const auto [held, locked] = locks.try_emplace({name, byte}, file);
+  return locked || held->second == file;
+}
+
+void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file) locks.erase(held);
+}
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;

@@ -12,12 +12,14 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/context.h"
 #include "platform/cat_trace.h"
+#include "platform/peer_owners.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 #include "platform/tcp_listener.h"
@@ -161,10 +163,16 @@ class FakeFileSystem : public FileSystem {
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
+  bool tryLock(Handle file, std::uint64_t byte) override;
+  void unlock(Handle file, std::uint64_t byte) override;
 
   std::map<std::string, std::string> files;  // name -> content
+  // Held locks, as the file's name and the byte: the handle holding each.
+  // Two programs in one directory share one fake: a lock belongs to a handle.
+  std::map<std::pair<std::string, std::uint64_t>, Handle> locks;
   std::size_t openFiles() const { return open_.size(); }
-  std::vector<std::string> flushed;  // names flushed to disk, in order
+  std::vector<std::string> openNames() const;  // the files open, a name for each handle
+  std::vector<std::string> flushed;            // names flushed to disk, in order
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
@@ -177,6 +185,10 @@ class FakeFileSystem : public FileSystem {
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
   std::function<void()> onRead;  // runs in each read, say to send a signal
+  int failLock = 0;
+  // Runs in each write before its bytes land (another copy of the program
+  // at work meanwhile, say), with the file's name.
+  std::function<void(const std::string& name)> onWrite;
 
  private:
   struct OpenFile {
@@ -190,11 +202,26 @@ class FakeFileSystem : public FileSystem {
   int temporaries_ = 0;
 };
 
+// Whose the far end of a connection is, by that end's port, as the test says;
+// counts the look-ups.
+class FakePeerOwners : public PeerOwners {
+ public:
+  std::optional<uid_t> ownerOf(const sockaddr_storage& peer, const sockaddr_storage& self) override;
+  std::map<int, uid_t> byPort;
+  std::optional<uid_t> otherwise;  // any other port's; nothing: not on this computer
+  bool silent = false;             // the system says nothing of any connection
+  int lookups = 0;
+};
+
 // The rig server's port: a test connects clients, sends their bytes and
 // reads what each was answered.
 class FakeTcpListener : public TcpListener {
  public:
   std::span<const int> fds() const override { return fds_; }
+  void markReady(std::span<const int> ready) override {
+    markedReady.insert(markedReady.end(), ready.begin(), ready.end());
+  }
+  // Everything the test put in, whatever was marked ready.
   std::vector<NetworkEvent> take() override { return std::exchange(pending, {}); }
   void send(ClientId client, std::string_view text) override { answers[client] += text; }
   void drop(ClientId client) override { dropped.push_back(client); }
@@ -211,6 +238,7 @@ class FakeTcpListener : public TcpListener {
   std::vector<NetworkEvent> pending;
   std::map<ClientId, std::string> answers;
   std::vector<ClientId> dropped;
+  std::vector<int> markedReady;
 
  private:
   std::vector<int> fds_{200};
@@ -233,6 +261,7 @@ class FakeWaiter : public Waiter {
   FakeWaiter(FakeKeyboard& keyboard, FakeSerial& serial, FakeClock& clock)
       : keyboard_(keyboard), serial_(serial), clock_(clock) {}
   void wait(const WaitRequest& request) override;
+  std::span<const int> readyNetworkFds() const override { return readyNetwork_; }
   int terminationSignal() const override { return signal; }
   JobControl takeJobControl() override;
   void stopUntilContinued() override;
@@ -245,6 +274,8 @@ class FakeWaiter : public Waiter {
   }
 
   std::deque<Step> script;
+  // The network descriptors every wait finds ready, of those it waits on.
+  std::vector<int> networkReady;
   int signal = 0;
   JobControl jobControl = JobControl::none;  // taken by the program after a wait
   std::vector<WaitRequest> requests;
@@ -262,6 +293,7 @@ class FakeWaiter : public Waiter {
   FakeKeyboard& keyboard_;
   FakeSerial& serial_;
   FakeClock& clock_;
+  std::vector<int> readyNetwork_;
   std::int64_t signalAtMs_ = 0;
   int signalLater_ = 0;
 };

@@ -13,6 +13,12 @@
       A client under the user "nobody" (uid 65534): prints "closed" if the
       server closed it without a word, else what it was answered. Needs root.
 
+  guard_clients.py full PORT PLACES
+      PLACES clients connect and are each answered a reading; one more then
+      prints what it is told, a line at a time, when it connects and to the
+      line a Hamlib client sends first, then "closed" once the server closes
+      it (or "open" if it does not within 5 s).
+
   guard_clients.py ask PORT LINE... SET
       Sends each line and prints the plain answers, up to the report of the
       last line, a set; gives up after 5 s of silence.
@@ -116,6 +122,31 @@ def other_user(port):
     return 0
 
 
+def full(port, places):
+    held = []
+    for _ in range(places):
+        s = socket.create_connection(("127.0.0.1", port))
+        s.settimeout(5)
+        s.sendall(b"f\n")
+        s.recv(100)
+        held.append(s)
+    late = socket.create_connection(("127.0.0.1", port))
+    late.settimeout(5)
+    got = late.recv(200)
+    late.sendall(b"\\chk_vfo\n")
+    try:
+        while True:
+            chunk = late.recv(200)
+            if not chunk:
+                got += b"closed\n"
+                break
+            got += chunk
+    except socket.timeout:
+        got += b"open\n"
+    sys.stdout.write(got.decode())
+    return 0
+
+
 def ask(port, lines):
     s = socket.create_connection(("127.0.0.1", port))
     s.settimeout(5)
@@ -140,6 +171,8 @@ def main():
         return flood(port, int(sys.argv[3]), float(sys.argv[4]))
     if what == "other-user":
         return other_user(port)
+    if what == "full":
+        return full(port, int(sys.argv[3]))
     return ask(port, sys.argv[3:])
 
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The rig server's guards with the real program on a simulated radio: only
 # the user running it gets in; a client flooding sets neither grows the
-# program nor keeps another client from its answers; a client is answered
-# while the shell runs, readings from what is kept and sets busy.
+# program nor keeps another client from its answers; a client past the
+# sixteen served is told why; a client is answered while the shell runs,
+# readings from what is kept and sets busy.
 #
 # Usage: rig_server_guards.sh PATH/TO/veltrano PATH/TO/ts850sim
 # Exit 77 (skipped) when tmux or python3 is missing.
@@ -37,6 +38,9 @@ else
   failures=$((failures + 1))
 fi
 check "the owner is answered after the flood" "RPRT 0" "$(clients ask "$port" "F 14195000")"
+check "a seventeenth client is told why, answered busy and closed" \
+  "# the rig server is full: 16 clients connected, none silent for 60 s|RPRT -14|closed" \
+  "$(clients full "$port" 16 | tr '\n' '|' | sed 's/|$//')"
 
 key M-s
 wait_screen "Enter 'EXIT'" 10 || { screen; exit 1; }
