@@ -120,4 +120,39 @@ SetThenRead rigctldSetThenRead(EventLoop& loop, const Wire& wire, const std::str
   return result;
 }
 
+TimedSets timeSets(EventLoop& loop, const Wire& wire, RigClient& client, const SetKind& kind, int runs) {
+  TimedSets result;
+  auto answered = [&](const std::string& line) {
+    client.got.clear();
+    client.send(line + "\n");
+    return loop.runFor(5 * kSecond, [&] { return client.got.find('\n') != std::string::npos; }) &&
+           client.got == "RPRT 0\n";
+  };
+  for (const std::string& line : kind.before) result.checked = result.checked && answered(line);
+  for (int i = 0; i < runs && result.checked && !kind.lines.empty(); ++i) {
+    waitForQuietLine(loop, wire, 150 * kMs, 5 * kSecond);
+    const Ns sentAt = nowNs();
+    result.checked = answered(kind.lines[static_cast<std::size_t>(i) % kind.lines.size()]);
+    result.ms.push_back(toMs(nowNs() - sentAt));
+  }
+  return result;
+}
+
+std::vector<TimedSets> rigctldTimedSets(EventLoop& loop, const Wire& wire, const std::string& device,
+                                        const std::vector<SetKind>& kinds, int runs) {
+  const int tcpPort = freeTcpPort();
+  Child rigctld = spawnWithOutput(
+      {"/usr/bin/rigctld", "-m", "2009", "-r", device, "-s", "4800", "-T", "127.0.0.1", "-t", std::to_string(tcpPort)});
+  RigClient client;
+  std::vector<TimedSets> results;
+  if (tcpPort > 0 && client.connectWithin(loop, tcpPort, 5 * kSecond)) {
+    loop.add(client);
+    for (const SetKind& kind : kinds) results.push_back(timeSets(loop, wire, client, kind, runs));
+    loop.remove(client);
+  }
+  results.resize(kinds.size(), TimedSets{{}, false});
+  stop(rigctld);
+  return results;
+}
+
 }  // namespace bench

@@ -50,4 +50,23 @@ SetThenRead setThenRead(EventLoop& loop, const Wire& wire, RigClient& client, in
 // the same.
 SetThenRead rigctldSetThenRead(EventLoop& loop, const Wire& wire, const std::string& device, int runs);
 
+// One kind of set, timed: `runs` times on a quiet line, the lines in turn
+// (so that each set changes the radio, or, with one line, sets what it has),
+// each from sending it to its "RPRT 0"; after the lines of `before` (split
+// on, say), answered but not timed.
+struct SetKind {
+  std::string name;
+  std::vector<std::string> before, lines;
+};
+struct TimedSets {
+  std::vector<double> ms;
+  bool checked = true;  // every answer was RPRT 0
+};
+TimedSets timeSets(EventLoop& loop, const Wire& wire, RigClient& client, const SetKind& kind, int runs);
+
+// The same through Hamlib's rigctld on the port's device at 4800 baud, one
+// result per kind.
+std::vector<TimedSets> rigctldTimedSets(EventLoop& loop, const Wire& wire, const std::string& device,
+                                        const std::vector<SetKind>& kinds, int runs);
+
 }  // namespace bench

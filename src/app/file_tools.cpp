@@ -8,14 +8,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "common/file_items.h"
 #include "common/file_save.h"
 #include "logbook/adif_export.h"
+#include "logbook/logbook_file.h"
+#include "logbook/logbook_journal.h"
 #include "memory_db/chirp_csv.h"
 #include "memory_db/memory_file.h"
 #include "platform/platform_error.h"
@@ -49,6 +53,48 @@ template <typename Problem>
 void report(std::FILE* err, const std::string& file, const std::vector<Problem>& problems, const char* after) {
   for (const Problem& p : problems)
     std::fprintf(err, "veltrano: %s:%zu: %s%s\n", file.c_str(), p.line, p.reason.c_str(), after);
+}
+
+// A journal beside the logbook, with its lines that the logbook does not hold.
+struct Journal {
+  std::string path;
+  std::string contacts;
+  int count = 0;
+};
+
+// The journals of the program beside a logbook named logbook.lgb that hold
+// contacts it lacks; none beside any other name.
+std::vector<Journal> journalsBeside(const std::string& logbook) {
+  const std::filesystem::path path(logbook);
+  if (path.filename() != logbookFileName) return {};
+  std::unordered_set<std::string> logged;
+  LineSplitter splitter;
+  const auto keep = [&](std::string_view line) { logged.emplace(line); };
+  if (std::ifstream in(logbook, std::ios::binary); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    splitter.feed(text.str(), keep);
+    splitter.finish(keep);
+  }
+  std::vector<Journal> journals;
+  for (int n = 0; n < journalCount; ++n) {
+    const std::string name = (path.parent_path() / journalFileOf(n)).string();
+    std::ifstream in(name, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    Journal j{name, {}, 0};
+    LineSplitter lines;
+    const auto take = [&](std::string_view line) {
+      if (isEmptyLine(line) || logged.contains(std::string(line))) return;
+      j.contacts.append(line).append("\r\n");
+      if (logbookRecord(line)) ++j.count;
+    };
+    lines.feed(text.str(), take);
+    lines.finish(take);
+    if (j.count > 0) journals.push_back(std::move(j));
+  }
+  return journals;
 }
 
 }  // namespace
@@ -90,15 +136,34 @@ int exportAdif(const AdifRequest& request, ToolStreams io) {
       return 2;
     }
   }
-  const auto text = readWholeFile(request.logbook, io.err);
+  // The contacts of the program's journals beside the logbook (a run that
+  // ended before Alt-A, or a copy running now) are contacts too: exported
+  // with the rest, and named.
+  const std::vector<Journal> journals = journalsBeside(request.logbook);
+  struct stat status {};
+  const bool logbookThere = ::stat(request.logbook.c_str(), &status) == 0;
+  std::optional<std::string> text = std::string();
+  if (logbookThere || journals.empty()) text = readWholeFile(request.logbook, io.err);
   if (!text) return 1;
+  std::vector<std::string> names{request.logbook};
+  std::vector<std::string_view> texts{*text};
+  for (const Journal& j : journals) {
+    names.push_back(j.path);
+    texts.push_back(j.contacts);
+  }
   options.programVersion = programVersion;
   options.createdTimestamp = utcTimestamp();
   options.logbookName = request.logbook;
   options.form = request.adx ? adif::Form::adx : adif::formOfName(request.output);
-  const adif::Result result = adif::exportLogbook(*text, options);
-  report(io.err, request.logbook, result.problems, ", left out");
-  report(io.err, request.logbook, result.notes, "");
+  const adif::Result result = adif::exportLogbook(texts, options);
+  for (const auto& [problems, after] : {std::pair{&result.problems, ", left out"}, std::pair{&result.notes, ""}})
+    for (const adif::LineProblem& p : *problems)
+      std::fprintf(io.err, "veltrano: %s:%zu: %s%s\n", names[p.file].c_str(), p.line, p.reason.c_str(), after);
+  for (const Journal& j : journals)
+    std::fprintf(io.err,
+                 "veltrano: %s: %d contact%s not yet in %s exported too (the program takes them back at its next "
+                 "start in that directory, and Alt-A saves them)\n",
+                 j.path.c_str(), j.count, j.count == 1 ? "" : "s", request.logbook.c_str());
   if (result.repeatsLeftOut > 0)
     std::fprintf(io.err, "veltrano: %s: %d repeated contact%s left out: each is written once\n",
                  request.logbook.c_str(), result.repeatsLeftOut, result.repeatsLeftOut == 1 ? "" : "s");
@@ -122,7 +187,10 @@ int exportCsv(const std::string& memoryFile, ToolStreams io) {
   std::array<ChannelRecord, channelTableSize> table{};
   const std::vector<ChannelRecord> records = memoryFileRecords(*text);
   std::copy_n(records.begin(), std::min(records.size(), table.size()), table.begin());
-  const chirp::Exported exported = chirp::exportChannels(table);
+  chirp::Exported exported = chirp::exportChannels(table);
+  // A memory file's table holds 101 records; those after them are named.
+  for (std::size_t line = table.size() + 1; line <= records.size(); ++line)
+    exported.leftOut.push_back({line, "past the " + std::to_string(table.size()) + " records a memory file holds"});
   report(io.err, memoryFile, exported.leftOut, ", left out");
   report(io.err, memoryFile, exported.changes, "");
   if (!writeAll(exported.csv, io)) return 1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano: a terminal front panel for the Kenwood TS-850S.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -86,8 +87,10 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
     return 1;
   }
   const RadioLink radio{port, waiter, clock};
-  const int status = options.readMemories.empty() ? writeMemories(radio, options.writeMemories, options.verify)
-                                                  : readMemories(radio, options.readMemories, options.verify);
+  const TransmitHalves halves = options.emptyTransmitHalves ? TransmitHalves::mayBeEmptied : TransmitHalves::kept;
+  const int status = options.readMemories.empty()
+                         ? writeMemories(radio, options.writeMemories, options.verify, {}, halves)
+                         : readMemories(radio, options.readMemories, options.verify);
   port.close();
   return status;
 }
@@ -95,6 +98,9 @@ int runMemoryTool(const Options& options, const std::string& device, SerialPort&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a write fail, which every tool reports
+  // as the screen does, instead of ending the program with a file half made.
+  std::signal(SIGXFSZ, SIG_IGN);
   PosixFileSystem settingsFiles;
   Options options = optionsInForce(std::vector<std::string>(argv + 1, argv + argc), settingsFiles,
                                    usualSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
@@ -155,25 +161,33 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Before the screen is taken, and again after.
+  // Before the screen is taken, on the screen while it runs, and again after.
   std::fputs(rigServerWarning(options).c_str(), stderr);
 
   Settings settings;
   settings.portDevices = options.portDevices;
+  settings.rigServerWarning = rigServerScreenWarning(options);
   if (radio) settings.portDevices.fill(radio->devicePath());
 
-  PosixSerialPort device;
+  PosixPortOptions portOptions;
+  portOptions.hardwareHandshake = !options.noHandshake;
+  PosixSerialPort device(portOptions);
   RefusedPortWatch watched(device);
   std::optional<TracedSerialPort> traced;
   if (trace) traced.emplace(watched, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
-  const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
-                                : runProgram(std::move(settings), port, listener.get(),
-                                             RigServerLimits{.clients = options.rigServerClients}, trace.get());
+  const int status =
+      memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
+                 : runProgram(std::move(settings), port, listener.get(),
+                              RigServerLimits{.clients = options.rigServerClients, .vfoMode = options.rigServerVfoMode},
+                              trace.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);
   std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);
+  // A memory tool has said already why it could not open the port.
+  for (const std::string& note : watched.notes())
+    if (!memoryTool || note.starts_with("veltrano: warning: ")) std::fputs(note.c_str(), stderr);
   if (trace && !trace->failure().empty()) std::fprintf(stderr, "veltrano: %s\n", trace->failure().c_str());
   return status;
 }

@@ -173,6 +173,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--com3", .setting = true, .value = Value::required, .more = setPortDevice<2>, .shown = portDevice<2>},
     {.name = "--com4", .setting = true, .value = Value::required, .more = setPortDevice<3>, .shown = portDevice<3>},
     {.name = "--simulator", .setting = true, .flag = &Options::simulator},
+    {.name = "--no-handshake", .setting = true, .flag = &Options::noHandshake},
     {.name = "--trace", .setting = true, .value = Value::required, .text = &Options::traceFile},
     {.name = "--list-ports", .value = Value::optional, .flag = &Options::listPorts, .more = listPortsForm},
     {.name = "--export-adif",
@@ -192,6 +193,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--read-memories", .value = Value::required, .text = &Options::readMemories},
     {.name = "--write-memories", .value = Value::required, .text = &Options::writeMemories},
     {.name = "--verify", .setting = true, .flag = &Options::verify},
+    {.name = "--empty-transmit-halves", .flag = &Options::emptyTransmitHalves},
     {.name = "--rig-server",
      .setting = true,
      .value = Value::optional,
@@ -205,6 +207,7 @@ constexpr OptionRow optionTable[] = {
      .value = Value::required,
      .more = setRigServerClients,
      .shown = rigServerClientsShown},
+    {.name = "--rig-server-vfo-mode", .setting = true, .flag = &Options::rigServerVfoMode},
     {.name = "--config", .value = Value::required, .text = &Options::configFile},
     {.name = "--no-config", .flag = &Options::noConfig},
     {.name = "--show-config", .flag = &Options::showConfig},
@@ -313,6 +316,15 @@ std::string rigServerWarning(const Options& o) {
   return "";
 }
 
+std::string rigServerScreenWarning(const Options& o) {
+  if (!o.rigServer) return "";
+  const bool otherComputers = !loopbackAddress(o.rigServerAddress);
+  if (otherComputers && o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL NETWORKS ";
+  if (otherComputers) return " RIG SERVER OPEN TO OTHER HOSTS ";
+  if (o.rigServerAnyUser) return " RIG SERVER OPEN TO ALL USERS ";
+  return "";
+}
+
 std::vector<std::string_view> optionNames() {
   std::vector<std::string_view> names;
   for (const OptionRow& row : optionTable) names.push_back(row.name);
@@ -406,6 +418,8 @@ std::string helpText() {
          "      --com3 DEVICE   device of port choice 3 (default /dev/ttyS2)\n"
          "      --com4 DEVICE   device of port choice 4 (default /dev/ttyS3)\n"
          "      --simulator     every port choice reaches a simulated TS-850S built in\n"
+         "      --no-handshake  no RTS/CTS flow control, for a three-wire cable (receive,\n"
+         "                        transmit, ground) whose clear-to-send never rises\n"
          "      --trace FILE    append every byte sent to and received from the radio\n"
          "                        to FILE, with the time (UTC) and the direction\n"
          "      --list-ports    list the serial ports of this computer and exit;\n"
@@ -428,6 +442,8 @@ std::string helpText() {
          "                        radio's memory channels (a restore) and exit; both\n"
          "                        use the radio on --com1 DEVICE or --simulator\n"
          "      --verify        with either: read back what was written and compare\n"
+         "      --empty-transmit-halves  let a restore empty the transmit halves the\n"
+         "                        radio holds that a full memory file has no line for\n"
          "      --rig-server [[ADDRESS:]PORT]  share the radio with Hamlib clients\n"
          "                        (radio \"NET rigctl\", model 2) on ADDRESS:PORT, by\n"
          "                        default 127.0.0.1:4532; only connections from\n"
@@ -435,6 +451,10 @@ std::string helpText() {
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
          "      --rig-server-clients N  serve N clients at once (1 to 200, default 16)\n"
+         "      --rig-server-vfo-mode  tell Hamlib clients to name the VFO in every\n"
+         "                        command, as rigctld -o does (split programs read\n"
+         "                        VFO B without switching to it; rigctl then needs\n"
+         "                        a VFO in each command it is given)\n"
          "      --config FILE   read the settings from FILE instead of the usual file\n"
          "      --no-config     read no settings file\n"
          "      --show-config   print the settings in force, each with where it came\n"
@@ -446,9 +466,10 @@ std::string helpText() {
          "Opening a serial port needs membership of its group, on Debian dialout:\n"
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
-         "Settings: com1, com2, com3, com4, simulator, trace, utc-offset, adx, verify,\n"
-         "rig-server, rig-server-any-user and rig-server-clients may be kept in the\n"
-         "settings file ~/.config/veltrano/veltrano.conf (or\n"
+         "Settings: com1, com2, com3, com4, simulator, no-handshake, trace, utc-offset,\n"
+         "adx, verify, rig-server, rig-server-any-user, rig-server-clients and\n"
+         "rig-server-vfo-mode may be kept in the settings file\n"
+         "~/.config/veltrano/veltrano.conf (or\n"
          "$XDG_CONFIG_HOME/veltrano/veltrano.conf), one \"name = value\" a line, a switch\n"
          "as \"simulator = yes\". The command line wins (--simulator=no turns a switch\n"
          "off).\n"

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
+// The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator] [--no-handshake]
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
-// [--read-memories NAME.str | --write-memories NAME.str [--verify]]
+// [--read-memories NAME.str | --write-memories NAME.str [--empty-transmit-halves]] [--verify]
 // [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--rig-server-vfo-mode]
 // [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
 // lines; the command line wins over the file.
@@ -21,7 +22,9 @@ namespace veltrano {
 struct Options {
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   bool simulator = false;  // all four ports reach the built-in simulated radio
-  std::string traceFile;   // not empty: the CAT trace is appended to this file
+  // The port runs without RTS/CTS flow control (a three-wire cable).
+  bool noHandshake = false;
+  std::string traceFile;  // not empty: the CAT trace is appended to this file
   // The network rig server for Hamlib's "NET rigctl" clients; off unless asked for.
   bool rigServer = false;
   std::string rigServerAddress = "127.0.0.1";
@@ -29,6 +32,8 @@ struct Options {
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
   int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
+  // Hamlib's VFO mode, as rigctld -o: its clients then name the VFO in every command.
+  bool rigServerVfoMode = false;
   bool listPorts = false;
   bool listPortNames = false;  // --list-ports=names: the device names alone, for shell completion
   // The file tools: each does its job without the screen and exits.
@@ -44,7 +49,9 @@ struct Options {
   std::string readMemories;   // into this memory file
   std::string writeMemories;  // from this memory file
   bool verify = false;        // read back what was written
-  bool com1Given = false;     // by the command line or the settings file
+  // A restore may empty transmit halves the radio holds and the file lacks.
+  bool emptyTransmitHalves = false;
+  bool com1Given = false;  // by the command line or the settings file
   bool help = false;
   bool version = false;
   // The settings file: another one (--config), none (--no-config), and what
@@ -79,6 +86,9 @@ std::string settingsText(const Options& o);
 // What the rig server lays open, if more than the user's own clients on
 // this computer: a warning to print, or empty.
 std::string rigServerWarning(const Options& o);
+// The same in a few words for the radio screen, where it stands while the
+// program runs; empty where there is nothing to warn of.
+std::string rigServerScreenWarning(const Options& o);
 bool loopbackAddress(const std::string& address);  // 127.0.0.0/8, ::1 or "localhost"
 std::string helpText();                            // --help
 std::string versionText();                         // --version

@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/radio_memory_tools.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
 #include "common/file_save.h"
 #include "common/text.h"
+#include "link/line_pacer.h"
+#include "link/radio_asker.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 #include "memory_db/radio_reading.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/serial_port.h"
@@ -26,63 +32,26 @@ namespace veltrano {
 
 namespace {
 
-// How long the radio has to answer a memory read: the command and the reply
-// take about 70 ms on the line.
-constexpr int answerMs = 1000;
-constexpr int triesPerRead = 2;
-
-// Replies from the radio, one at a time; anything that is not the answer
-// asked for (automatic status reports) is passed over.
-class RadioReplies {
+// The radio's port alone, for the tools: a wait watches it, so an adapter
+// unplugged meanwhile is a failure at once, and a termination signal stops
+// the waits.
+class PortRadioLine final : public RadioLine {
  public:
-  explicit RadioReplies(RadioLink radio) : radio_(radio) {}
-
-  // The reply beginning with `prefix` to `command`; "?" if the radio refused
-  // it; nothing if no answer came.
-  std::optional<std::string> ask(const std::string& command, const std::string& prefix) {
-    for (int attempt = 0; attempt < triesPerRead; ++attempt) {
-      radio_.port.write(command);
-      const std::int64_t giveUp = radio_.clock.monotonicMs() + answerMs;
-      for (;;) {
-        while (std::optional<std::string> reply = nextReply()) {
-          if (reply->starts_with(prefix)) return reply;
-          if (*reply == "?") return reply;
-        }
-        const std::int64_t left = giveUp - radio_.clock.monotonicMs();
-        if (left <= 0) break;
-        radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), static_cast<int>(left)});
-        if (radio_.waiter.terminationSignal() != 0) return std::nullopt;
-        received_ += radio_.port.takeAll();
-      }
-    }
-    return std::nullopt;
+  explicit PortRadioLine(RadioLink radio) : radio_(radio) {}
+  void write(std::string_view text) override { radio_.port.write(text); }
+  std::size_t inPort() override { return radio_.port.outputPending(); }
+  std::string received() override { return std::exchange(received_, {}) + radio_.port.takeAll(); }
+  void wait(int ms) override {
+    radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), ms});
+    radio_.port.waiting();  // a port that has gone says so here
+    received_ += radio_.port.takeAll();
   }
-
-  // Refusals that came meanwhile, for writes that have no answer of their own.
-  int refusalsSoFar(int waitMs) {
-    const std::int64_t giveUp = radio_.clock.monotonicMs() + waitMs;
-    for (;;) {
-      received_ += radio_.port.takeAll();
-      while (std::optional<std::string> reply = nextReply())
-        if (*reply == "?") ++refusals_;
-      const std::int64_t left = giveUp - radio_.clock.monotonicMs();
-      if (left <= 0 || radio_.waiter.terminationSignal() != 0) return refusals_;
-      radio_.waiter.wait(WaitRequest{-1, radio_.port.fd(), static_cast<int>(left)});
-    }
-  }
+  std::int64_t nowMs() override { return radio_.clock.monotonicMs(); }
+  bool stopped() override { return radio_.waiter.terminationSignal() != 0; }
 
  private:
-  std::optional<std::string> nextReply() {
-    const std::size_t end = received_.find(';');
-    if (end == std::string::npos) return std::nullopt;
-    std::string reply = received_.substr(0, end);
-    received_.erase(0, end + 1);
-    return reply;
-  }
-
   RadioLink radio_;
   std::string received_;
-  int refusals_ = 0;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -94,16 +63,25 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io) {
-  RadioReplies replies(radio);
+  // The radio holds no notes: those of the file being replaced go with their channels.
+  std::vector<ChannelRecord> before;
+  if (struct stat status{}; ::stat(memoryFile.c_str(), &status) == 0) {
+    const std::optional<std::string> old = readWholeFile(memoryFile, io.err);
+    if (!old) {
+      std::fprintf(io.err, "veltrano: %s: its notes would be lost; nothing done\n", memoryFile.c_str());
+      return 1;
+    }
+    before = memoryFileRecords(*old);
+  }
+  PortRadioLine line(radio);
+  RadioAsker replies(line);
   RadioReading reading;
   try {
     // On a terminal, a count of the channels read on one line (some 15 s at 4800 baud).
     const bool counting = ::isatty(::fileno(io.err)) == 1;
-    reading = readRadioChannels(
-        [&](const std::string& command, const std::string& prefix) { return replies.ask(command, prefix); },
-        [&](int done) {
-          if (counting) std::fprintf(io.err, "\rveltrano: %d of %d channels read", done, radioMemoryChannels);
-        });
+    reading = readRadioChannels(replies.asking(), [&](int done) {
+      if (counting) std::fprintf(io.err, "\rveltrano: %d of %d channels read", done, radioMemoryChannels);
+    });
     if (counting) std::fputs("\n", io.err);
   } catch (const PlatformError& e) {
     std::fprintf(io.err, "veltrano: the radio's port: %s; %s is left as it was\n", e.what(), memoryFile.c_str());
@@ -112,17 +90,17 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
   if (radio.waiter.terminationSignal() != 0) return 1;
   for (const ChannelProblem& p : reading.problems)
     std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, p.what.c_str());
-  const int unread = reading.unread;
-  const int held = reading.held;
-  const int notDone = static_cast<int>(reading.problems.size());
-  std::array<ChannelRecord, channelTableSize> table{};
-  std::copy(reading.channels.begin(), reading.channels.end(), table.begin());
-  // A channel missing from a backup would be emptied by its restore.
-  if (unread > 0) {
-    std::fprintf(io.err, "veltrano: %d channels not read; %s is left as it was\n", unread, memoryFile.c_str());
+  // A half missing from a backup would be emptied by its restore.
+  if (reading.unread > 0) {
+    std::fprintf(io.err, "veltrano: %d channels not read; %s is left as it was\n", reading.unread, memoryFile.c_str());
     return 1;
   }
-  const std::vector<std::string> lines = memoryFileLines(table);
+  const MemoryBackup backup = backupOf(reading, before);
+  for (const ChannelProblem& p : backup.leftOut)
+    std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, p.what.c_str());
+  for (const ChannelProblem& p : backup.notesDropped)
+    std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, messageText(p.what).c_str());
+  const std::vector<std::string> lines = memoryFileLines(backup.table);
   PosixFileSystem files;
   try {
     saveReplacing(files, memoryFile, lines);
@@ -130,8 +108,12 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
     std::fprintf(io.err, "veltrano: %s: not written: %s\n", memoryFile.c_str(), e.what());
     return 1;
   }
-  std::fprintf(io.err, "veltrano: the radio's %d channels read into %s: %d hold a frequency, %d not done\n",
-               radioMemoryChannels, memoryFile.c_str(), held, notDone);
+  int split = 0;
+  for (const ChannelRecord& r : reading.transmit) split += r.channel.empty() ? 0 : 1;
+  std::fprintf(io.err,
+               "veltrano: the radio's %d channels read into %s: %d hold a frequency, %d of them split, %zu "
+               "transmit halves not kept\n",
+               radioMemoryChannels, memoryFile.c_str(), reading.held, split, backup.leftOut.size());
   if (verify) {
     const std::optional<std::string> back = readWholeFile(memoryFile, io.err);
     if (!back || *back != joined(lines)) {
@@ -140,80 +122,157 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
     }
     std::fprintf(io.err, "veltrano: %s read back: the same\n", memoryFile.c_str());
   }
-  return notDone == 0 ? 0 : linesLeftOut;
+  return backup.leftOut.empty() ? 0 : linesLeftOut;
 }
 
-int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io) {
+namespace {
+
+// One write of a restore: a channel's receive half (emptied first), the
+// emptying of a channel the file leaves empty, or a transmit half.
+struct ChannelWrite {
+  int channel;
+  std::vector<std::string> commands;
+};
+
+// The channel as the radio should hold it after the restore: what the file
+// gives for each half, empty where it gives nothing (the channel was emptied
+// before its receive half was written).
+struct HalvesMeant {
+  ChannelRecord receive, transmit;
+};
+
+std::string shownAs(const ChannelRecord& r) {
+  if (r.channel.empty()) return "empty";
+  const std::string line = memoryFileLine(r);
+  return "\"" + line.substr(0, line.size() - 2) + "\"";
+}
+
+// The channels whose every write had left the port.
+int channelsWritten(const std::vector<ChannelWrite>& writes, int itemsOnLine, int channelCount) {
+  std::bitset<radioMemoryChannels> notDone;
+  for (std::size_t i = static_cast<std::size_t>(itemsOnLine); i < writes.size(); ++i)
+    notDone[static_cast<std::size_t>(writes[i].channel)] = true;
+  return channelCount - static_cast<int>(notDone.count());
+}
+
+}  // namespace
+
+int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io, TransmitHalves halves) {
   const std::optional<std::string> text = readWholeFile(memoryFile, io.err);
   if (!text) return 1;
   const std::vector<ChannelRecord> records = memoryFileRecords(*text);
   LoadPlanner planner;
-  std::vector<std::vector<std::string>> toSend;
-  std::vector<ChannelRecord> sent;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::vector<std::string> commands = planner.take(static_cast<int>(i), records[i]);
-    if (commands.empty()) continue;
-    toSend.push_back(std::move(commands));
-    sent.push_back(records[i]);
-  }
-  // An empty entry at a channel's place empties that channel, unless the
-  // file writes the channel elsewhere: a backup of a radio with free
-  // channels gives them back free.
-  std::vector<int> emptied;
-  for (std::size_t i = 0; i < records.size() && i < static_cast<std::size_t>(radioMemoryChannels); ++i) {
-    if (!isEmptyRecord(records[i]) || planner.writes(static_cast<int>(i))) continue;
-    ChannelRecord clear{"0", twoDigits(static_cast<int>(i)), "", "1", "0", "0", "01", ""};
-    toSend.push_back({memoryClearCommand(clear)});
-    emptied.push_back(static_cast<int>(i));
-  }
+  for (std::size_t i = 0; i < records.size(); ++i) planner.take(static_cast<int>(i), records[i]);
   for (const std::string& line : leftOutLines(planner.report()))
     std::fprintf(io.err, "veltrano: %s: %s, left out\n", memoryFile.c_str(), line.c_str());
-  RadioReplies replies(radio);
-  int refused = 0;
-  try {
-    std::size_t characters = 0;
-    for (const auto& commands : toSend)
-      for (const std::string& command : commands) {
-        radio.port.write(command);
-        characters += command.size();
+
+  // The receive halves, the channels emptied, then the transmit halves (an
+  // emptying after them would take them away again). A file of 100 lines
+  // and more (as the program writes them) is the whole radio: every channel
+  // it does not write is emptied, so that a backup of a radio with free
+  // channels gives them back free. A shorter file empties only the
+  // channels whose line it holds empty.
+  std::vector<ChannelWrite> writes;
+  std::array<HalvesMeant, radioMemoryChannels> meant{};
+  std::bitset<radioMemoryChannels> touched;
+  const std::vector<LoadPlanner::Item> items = planner.items();
+  const auto add = [&](const ChannelRecord& record, std::vector<std::string> commands) {
+    const int channel = std::stoi(record.channel);
+    HalvesMeant& m = meant[static_cast<std::size_t>(channel)];
+    ChannelRecord held = record;
+    held.notes.clear();
+    if (!record.frequency.empty()) (record.split == "1" ? m.transmit : m.receive) = held;
+    touched[static_cast<std::size_t>(channel)] = true;
+    writes.push_back({channel, std::move(commands)});
+  };
+  for (const LoadPlanner::Item& item : items)
+    if (item.record.split != "1") add(item.record, item.commands);
+  const bool wholeRadio = records.size() >= static_cast<std::size_t>(radioMemoryChannels);
+  int emptied = 0;
+  for (int c = 0; c < radioMemoryChannels; ++c) {
+    const auto at = static_cast<std::size_t>(c);
+    if (planner.writesReceive(c) || !(wholeRadio || (at < records.size() && isEmptyRecord(records[at])))) continue;
+    const ChannelRecord clear{"0", twoDigits(c), "", "1", "0", "0", "01", ""};
+    add(clear, {memoryClearCommand(clear)});
+    ++emptied;
+  }
+  for (const LoadPlanner::Item& item : items)
+    if (item.record.split == "1") add(item.record, item.commands);
+  const int channelCount = static_cast<int>(touched.count());
+
+  PortRadioLine line(radio);
+  RadioAsker replies(line);
+  const AskRadio ask = replies.asking();
+  // A backup with no entry free may have had to leave a transmit half out:
+  // one the radio holds, which the restore would empty, is not emptied
+  // unless asked.
+  const bool fileFull = records.size() >= channelTableSize &&
+                        std::none_of(records.begin(), records.begin() + channelTableSize, isEmptyRecord);
+  if (fileFull && halves == TransmitHalves::kept) {
+    int wouldEmpty = 0;
+    try {
+      for (int c = 0; c < radioMemoryChannels; ++c) {
+        if (!touched[static_cast<std::size_t>(c)] || planner.writesTransmit(c)) continue;
+        std::string why;
+        const std::optional<ChannelRecord> held = readChannelHalf(ask, 1, c, why);
+        if (held && held->channel.empty()) continue;
+        ++wouldEmpty;
+        std::fprintf(io.err, "veltrano: channel %02d: its transmit half (%s) would be emptied: %s holds none\n", c,
+                     held ? megahertzText(held->frequency).c_str() : why.c_str(), memoryFile.c_str());
       }
-    // Until the last command has crossed the line, and a moment for a refusal.
-    refused = replies.refusalsSoFar(static_cast<int>(characters * characterMicros / 1000) + 300);
+    } catch (const PlatformError& e) {
+      std::fprintf(io.err, "veltrano: the radio's port: %s; nothing written\n", e.what());
+      return 1;
+    }
+    if (wouldEmpty > 0) {
+      std::fprintf(io.err, "veltrano: nothing written; --empty-transmit-halves writes the file all the same\n");
+      return 1;
+    }
+  }
+
+  LinePacer pacer(line);
+  int refused = 0;
+  const auto written = [&] { return channelsWritten(writes, pacer.itemsOnLine(), channelCount); };
+  try {
+    for (const ChannelWrite& w : writes) {
+      if (line.stopped()) break;
+      pacer.send(w.commands);
+    }
+    pacer.finish();
+    // A moment for a refusal of the last command.
+    refused = replies.refusalsWithin(300);
   } catch (const PlatformError& e) {
-    std::fprintf(io.err, "veltrano: the radio's port: %s\n", e.what());
+    std::fprintf(io.err, "veltrano: %d of %d channels written: the radio's port: %s\n", written(), channelCount,
+                 e.what());
     return 1;
   }
-  std::fprintf(io.err, "veltrano: %zu channels written from %s into the radio, %zu emptied\n", sent.size(),
-               memoryFile.c_str(), emptied.size());
+  if (pacer.itemsOnLine() < static_cast<int>(writes.size())) {
+    std::fprintf(io.err, "veltrano: %d of %d channels written: %s\n", written(), channelCount,
+                 line.stopped() ? "stopped" : "the rest did not leave the port (is clear-to-send held low?)");
+    return 1;
+  }
+  std::fprintf(io.err, "veltrano: %d channels written from %s into the radio, %d emptied\n", channelCount - emptied,
+               memoryFile.c_str(), emptied);
   int notDone = planner.report().leftOutCount();
   if (refused > 0) {
     std::fprintf(io.err, "veltrano: the radio refused %d commands\n", refused);
     notDone += refused;
   }
   if (verify) {
-    const AskRadio ask = [&](const std::string& command, const std::string& prefix) {
-      return replies.ask(command, prefix);
-    };
+    // Both halves of every channel the restore wrote.
     int differing = 0;
     try {
-      for (const ChannelRecord& record : sent) {
-        std::string why;
-        const int split = record.split == "1" ? 1 : 0;
-        const std::optional<ChannelRecord> back = readChannelHalf(ask, split, std::stoi(record.channel), why);
-        ChannelRecord meant = record;
-        meant.notes.clear();
-        if (!back || memoryFileLine(*back) != memoryFileLine(meant)) {
-          std::fprintf(
-              io.err, "veltrano: channel %s: read back %s\n", record.channel.c_str(),
-              back ? ("as " + memoryFileLine(*back).substr(0, memoryFileLine(*back).size() - 2)).c_str() : why.c_str());
-          ++differing;
-        }
-      }
-      for (int channel : emptied) {
-        std::string why;
-        const std::optional<ChannelRecord> back = readChannelHalf(ask, 0, channel, why);
-        if (!back || !back->channel.empty()) {
-          std::fprintf(io.err, "veltrano: channel %02d: not empty when read back\n", channel);
+      for (int c = 0; c < radioMemoryChannels; ++c) {
+        if (!touched[static_cast<std::size_t>(c)]) continue;
+        const HalvesMeant& m = meant[static_cast<std::size_t>(c)];
+        for (const int half : {0, 1}) {
+          std::string why;
+          const std::optional<ChannelRecord> back = readChannelHalf(ask, half, c, why);
+          const ChannelRecord& wanted = half == 0 ? m.receive : m.transmit;
+          if (back && memoryFileLine(*back) == memoryFileLine(wanted)) continue;
+          std::fprintf(io.err, "veltrano: channel %02d: its %s half read back %s, not %s\n", c,
+                       half == 0 ? "receive" : "transmit", back ? shownAs(*back).c_str() : why.c_str(),
+                       shownAs(wanted).c_str());
           ++differing;
         }
       }
@@ -221,7 +280,7 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
       std::fprintf(io.err, "veltrano: the radio's port: %s\n", e.what());
       return 1;
     }
-    std::fprintf(io.err, "veltrano: %zu channels read back, %d differ\n", sent.size() + emptied.size(), differing);
+    std::fprintf(io.err, "veltrano: %d channels read back, %d halves differ\n", channelCount, differing);
     notDone += differing;
   }
   return notDone == 0 ? 0 : linesLeftOut;

@@ -22,13 +22,23 @@ struct RadioLink {
   Clock& clock;
 };
 
-// Both halves of every channel by the memory-read command; the receive
-// halves become the file's 100 lines, saved in place of the old file only
+// Both halves of every channel by the memory-read command, made a backup
+// (each transmit half in an entry of its own, the notes of the file being
+// replaced kept with their channels), saved in place of the old file only
 // once complete. With verify the file is read back and compared.
 int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io = {});
+// Whether a restore may empty transmit halves the radio holds that its file
+// does not (a backup with no entry left for them).
+enum class TransmitHalves { kept, mayBeEmptied };
+
 // Every record the radio can take, each channel emptied before its receive
-// half; an empty entry empties its channel unless another record writes it.
-// With verify every channel written is read back and compared.
-int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io = {});
+// half is written and its transmit half after all receive halves; a file of
+// 100 lines empties every channel it does not write, a shorter one those
+// whose line it holds empty. Counts the channels whose writes have left the
+// port: a port that fails meanwhile (an adapter unplugged) is said with how
+// many of them went. With verify both halves of every channel written are
+// read back and compared.
+int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, ToolStreams io = {},
+                  TransmitHalves halves = TransmitHalves::kept);
 
 }  // namespace veltrano

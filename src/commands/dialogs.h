@@ -40,8 +40,12 @@ void meterSelection(Context& cx);
 void meterRead(Context& cx);
 
 // Up and Down tune by the step; Right and Left change the step (tuning.cpp,
-// tuning_step.cpp); "=" copies the active VFO to the other.
+// tuning_step.cpp); "=" copies the active VFO to the other. F6 and F7 move
+// the RIT/XIT offset one radio step (20 Hz) down or up (tuning.cpp). A held
+// key's presses counted while its last step was on the line
+// (CommandState::presses) make one step of that many.
 void tuneUpDown(Context& cx);
+void offsetStep(Context& cx);
 void stepIncrease(Context& cx);
 void stepDecrease(Context& cx);
 void copyActiveVfo(Context& cx);

@@ -10,6 +10,7 @@
 #include "core/transfers.h"
 #include "display/help_screens.h"
 #include "display/screen_routines.h"
+#include "link/link_watch.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
 #include "memory_db/database_menu.h"
@@ -48,8 +49,8 @@ constexpr KeyRow rows[] = {
     {Match::extended, f3, nullptr, memoryChannelSelection, true, "F3 memory channel"},
     {Match::extended, f4, nullptr, modeSelection, true, "F4 mode"},
     {Match::extended, f5, "rt", toggleFunction, true, "F5 RIT"},
-    {Match::extended, f6, "rd;", nullptr, false, "F6 RIT/XIT down"},
-    {Match::extended, f7, "ru;", nullptr, false, "F7 RIT/XIT up"},
+    {Match::extended, f6, "rd;", offsetStep, false, "F6 RIT/XIT down", true},
+    {Match::extended, f7, "ru;", offsetStep, false, "F7 RIT/XIT up", true},
     {Match::extended, f8, "rc;", nullptr, false, "F8 RIT/XIT clear"},
     {Match::extended, f9, "sc", toggleFunction, true, "F9 scan"},
     {Match::extended, f10, nullptr, transmitReceiveToggle, true, "F10 transmit/receive"},
@@ -66,18 +67,18 @@ constexpr KeyRow rows[] = {
     {Match::ordinary, 'Q', nullptr, quit, false, "Q quit"},
     {Match::ordinary, 'S', "rm", meterSelection, true, "S meter selection"},
     {Match::ordinary, 'R', "", meterRead, true, "R meter read"},
-    {Match::ordinaryCaseExact, 'T', "tn", toneUp, true, "T tone up"},
-    {Match::ordinaryCaseExact, 't', "tn", toneDown, true, "t tone down"},
+    {Match::ordinaryCaseExact, 'T', "tn", toneUp, true, "T tone up", true},
+    {Match::ordinaryCaseExact, 't', "tn", toneDown, true, "t tone down", true},
     {Match::ordinary, 'U', "", databaseMenu, true, "U database"},
     {Match::ordinary, 'V', "vr;", nullptr, false, "V voice"},
     {Match::ordinary, 'W', "", passbandSelection, true, "W passband"},
     {Match::ordinary, 'X', "xt", toggleFunction, true, "X XIT"},
     {Match::ordinary, 'Z', "id;", nullptr, true, "Z model identification"},
     {Match::ordinary, '!', nullptr, reset, false, "! reset"},
-    {Match::extended, up, "up;", tuneUpDown, true, "Up tuning up"},
-    {Match::extended, down, "dn;", tuneUpDown, true, "Down tuning down"},
-    {Match::extended, left, nullptr, stepDecrease, true, "Left step down"},
-    {Match::extended, right, nullptr, stepIncrease, true, "Right step up"},
+    {Match::extended, up, "up;", tuneUpDown, true, "Up tuning up", true},
+    {Match::extended, down, "dn;", tuneUpDown, true, "Down tuning down", true},
+    {Match::extended, left, nullptr, stepDecrease, true, "Left step down", true},
+    {Match::extended, right, nullptr, stepIncrease, true, "Right step up", true},
     {Match::extended, pageDown, nullptr, showHelpScreen2, true, "PgDn help screen 2"},
     {Match::extended, pageUp, nullptr, showHelpScreen1, true, "PgUp help screen 1"},
     {Match::extended, altT, nullptr, showDateTime, true, "Alt-T date and time"},
@@ -100,32 +101,52 @@ bool matches(const KeyRow& row, const std::string& key) {
   return false;
 }
 
-// What the dispatcher's wait brings: a key typed, or a radio command a
-// network client asked for.
+// What the dispatcher's wait brings: a key typed, with the presses it stands
+// for, a radio command a network client asked for, or the link's wish for a
+// poll (a silent radio asked again, an idle one asked now and then), with
+// what goes before it.
 struct DispatcherInput {
   std::string text;
   bool fromClient = false;
+  int presses = 1;
+  bool linkPoll = false;
 };
 
-// The dispatcher's wait, right after the cycle's write: keys typed ahead are
-// discarded, then a key typed or a client's command, whichever comes first.
-// The clients are served in the wait itself, as in every key wait; a command
-// that becomes ready there ends the wait at once and is taken here.
-DispatcherInput discardThenWaitForKeyOrClient(Context& cx) {
+// The keys typed while the cycle's command and poll were on the line: the
+// presses of the stepping key that sent them, up to the first other key,
+// make that key's next step; the rest are thrown away.
+std::optional<DispatcherInput> heldKey(Context& cx) {
+  const std::string key = cx.state.commands.steppingKey;
+  const int presses = cx.countTypedAhead(key);
+  if (presses == 0) return std::nullopt;
+  return DispatcherInput{key, false, presses};
+}
+
+// The dispatcher's wait, right after the cycle's write and its answer: a held
+// key's presses typed meanwhile, or else a key typed or a client's command,
+// whichever comes first. The clients are served in the wait itself, as in
+// every key wait; a command that becomes ready there ends the wait at once
+// and is taken here.
+DispatcherInput typedAheadOrWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
-  if (!clients) return {cx.discardThenWaitKey(), false};
   struct Scope {
-    KeyWaitClients& c;
-    ~Scope() { c.radioScreenWaitEnds(); }
-  } scope{*clients};
+    KeyWaitClients* c;
+    ~Scope() {
+      if (c) c->radioScreenWaitEnds();
+    }
+  } scope{clients};
   // Called after the cycle's write; what was answered since counts.
-  clients->radioScreenWaitBegins(cx);
-  cx.discardTypedAhead();
+  if (clients) clients->radioScreenWaitBegins(cx);
+  if (std::optional<DispatcherInput> held = heldKey(cx)) return std::move(*held);
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
-    if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
-    cx.waitForActivity(-1);
+    if (clients) {
+      if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
+    }
+    const int pollIn = msUntilLinkPoll(cx);
+    if (pollIn == 0) return {linkPollCommand(cx), false, 1, true};
+    cx.waitForActivity(pollIn);
   }
 }
 
@@ -146,8 +167,12 @@ void dispatchKey(Context& cx) {
   // again from the error handling sends the poll alone, never the last
   // command a second time.
   pending.clear();
-  DispatcherInput input = discardThenWaitForKeyOrClient(cx);
+  DispatcherInput input = typedAheadOrWaitForKeyOrClient(cx);
   pending = std::move(input.text);
+  CommandState& commands = cx.state.commands;
+  commands.steppingKey.clear();
+  // The link's poll is no key: a message left standing stays.
+  if (input.linkPoll) return;
   // A network client's command is sent as it is; the poll asks for the status.
   if (input.fromClient) {
     cx.clientCycleBegins();
@@ -156,6 +181,8 @@ void dispatchKey(Context& cx) {
   const std::string key = pending;
   endStandingMessage(cx);
   const KeyRow* row = findKeyRow(pending);
+  commands.keyPresses = input.presses;
+  if (row && row->stepping) commands.steppingKey = key;
   if (row) {
     if (row->setsFirst) pending = row->setsFirst;
     if (row->handler) {

@@ -8,7 +8,9 @@ namespace veltrano {
 class Context;
 
 // Waits for one key typed after the previous cycle's command went out, acts on
-// it, and leaves the next command in pendingCommand.
+// it, and leaves the next command in pendingCommand. Keys typed meanwhile are
+// thrown away, except the presses of a stepping key typed while its step was
+// on the line: they make its next step, without a wait.
 void dispatchKey(Context& cx);
 
 // One row of the key table.
@@ -20,6 +22,9 @@ struct KeyRow {
   void (*handler)(Context&);
   bool append;       // "IF;" appended afterwards
   const char* name;  // for tests and for reading the table
+  // A stepping key: presses of it typed while its step was on the line are
+  // counted into its next step, which goes at once (a held key).
+  bool stepping = false;
 };
 
 std::span<const KeyRow> keyTable();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Up and Down: move the active VFO by the tuning step; "=": copy the active
 // VFO's frequency and mode into the other VFO. Both work from the last good
-// status, and do nothing before there is one.
+// status, and do nothing before there is one. F6 and F7: the RIT/XIT offset
+// down or up by the radio's own step.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "cat/frequency_units.h"
+#include "cat/radio_facts.h"
 #include "commands/dialogs.h"
 #include "core/context.h"
 
@@ -21,6 +24,23 @@ TenHz baseFrequency(const RadioStatus& s) {
   return s.rit ? shown - s.offsetHz / 10 : shown;
 }
 
+// The most commands one cycle sends for a held key that the radio steps by
+// itself: presses beyond them come faster than the line carries the steps.
+constexpr int mostRadioSteps = 12;
+
+// Presses of a key the radio steps by itself (RU and RD, and UP and DN on a
+// memory channel; none takes a count): one command a press, in one write.
+// The radio reports every step by itself with a status reply, 38 characters
+// a step, far more than the commands; for more than one press its reports
+// are off meanwhile, and the poll's status shows where the steps went.
+std::string radioSteps(const std::string& command, int presses) {
+  presses = std::min(presses, mostRadioSteps);
+  if (presses <= 1) return command;
+  std::string text = "AI0;";
+  for (int i = 0; i < presses; ++i) text += command;
+  return text + "AI1;";
+}
+
 }  // namespace
 
 void tuneUpDown(Context& cx) {
@@ -32,18 +52,45 @@ void tuneUpDown(Context& cx) {
     cx.beep(3);
     return;
   }
-  std::string letters;
+  const char* letters = nullptr;
   if (s->function == RadioFunction::vfoA) letters = "fa";
   if (s->function == RadioFunction::vfoB) letters = "fb";
-  if (letters.empty()) return;  // memory channel: "up;" or "dn;" goes out as it is
+  const int presses = cx.state.commands.presses();
+  if (!letters) {
+    // Memory channel: the radio's own "up;" or "dn;", one a press.
+    pending = radioSteps(pending, presses);
+    return;
+  }
+  // Press by press, as far as the radio tunes: a held key stops at the edge
+  // of the range; a press that finds no step left there beeps.
   const TenHz step = cx.state.commands.tuningStep;
-  const TenHz tuned = std::llabs(baseFrequency(*s) + (pending == "up;" ? step : -step));
-  if (!tunableOnTheRadio(tuned)) {
+  const TenHz signedStep = pending == "up;" ? step : -step;
+  TenHz tuned = baseFrequency(*s);
+  int taken = 0;
+  for (; taken < presses; ++taken) {
+    const TenHz next = std::llabs(tuned + signedStep);
+    if (!tunableOnTheRadio(next)) break;
+    tuned = next;
+  }
+  if (taken == 0) {
     pending.clear();
     cx.beep(3);
     return;
   }
-  pending = letters + hzField(tuned) + ";";
+  pending = std::string(letters) + hzField(tuned) + ";";
+}
+
+void offsetStep(Context& cx) {
+  std::string& pending = cx.state.link.pendingCommand;  // "rd;" or "ru;"
+  int presses = cx.state.commands.presses();
+  if (const std::optional<RadioStatus>& s = cx.state.radio.status) {
+    // The radio holds the offset at its limit: no more commands than still
+    // move it, and one at least, as a single press sends.
+    const long room = radioOffsetLimitHz + (pending == "ru;" ? -s->offsetHz : s->offsetHz);
+    const long moving = (room + radioOffsetStepHz - 1) / radioOffsetStepHz;
+    presses = static_cast<int>(std::clamp(moving, 1L, static_cast<long>(presses)));
+  }
+  pending = radioSteps(pending, presses);
 }
 
 void copyActiveVfo(Context& cx) {

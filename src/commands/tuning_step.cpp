@@ -21,15 +21,16 @@ void showStep(Context& cx) {
 
 }  // namespace
 
+// A held key: ten times a press, as far as the step goes.
 void stepIncrease(Context& cx) {
   int& step = cx.state.commands.tuningStep;
-  if (step < largestStep) step *= 10;
+  for (int press = 0; press < cx.state.commands.presses() && step < largestStep; ++press) step *= 10;
   showStep(cx);
 }
 
 void stepDecrease(Context& cx) {
   int& step = cx.state.commands.tuningStep;
-  if (step > smallestStep) step /= 10;
+  for (int press = 0; press < cx.state.commands.presses() && step > smallestStep; ++press) step /= 10;
   showStep(cx);
 }
 

@@ -41,6 +41,13 @@ bool FileCharacters::readChunk() {
 }
 
 bool FileCharacters::fill() {
+  if (!started_) {
+    started_ = true;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    while (buffer_.size() < byteOrderMark.size() && !ended_ && readChunk()) {
+    }
+    if (std::string_view(buffer_).starts_with(byteOrderMark)) position_ = byteOrderMark.size();
+  }
   if (position_ >= buffer_.size() && (ended_ || !readChunk())) return false;
   // A DOS end-of-file byte as the file's last byte ends it.
   if (static_cast<unsigned char>(buffer_[position_]) != dosEndOfFile) return true;

@@ -14,7 +14,8 @@
 //     one quote. Whatever follows the closing quote up to the next comma or
 //     line end is passed over.
 // A file that ends without a line end, or with a DOS end-of-file byte
-// (0x1A) as its last byte, ends there.
+// (0x1A) as its last byte, ends there. A UTF-8 byte-order mark at the start
+// of a file (some editors write one) is passed over.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ class FileCharacters {
   std::size_t position_ = 0;
   std::size_t taken_ = 0;  // bytes read so far
   bool ended_ = false;
+  bool started_ = false;  // the start looked at for a byte-order mark
 };
 
 std::string readItem(FileCharacters& in);

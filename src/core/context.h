@@ -5,6 +5,8 @@
 // Each step first lets the receive handler run if the radio has sent
 // characters, so the display follows the radio between any two steps.
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +21,14 @@ namespace veltrano {
 struct Settings {
   // The devices behind the title screen's port choices 1 to 4.
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  // A few words on the radio screen for as long as the rig server lets in
+  // more than this computer's user; empty for none.
+  std::string rigServerWarning;
+  // The link is watched by the clock: a radio silent for two seconds is
+  // said, asked again every second and, when idle, now and then; a port
+  // that has gone is opened again every second. Off, nothing falls due by
+  // the clock alone (tests that script every wait).
+  bool watchLink = true;
 };
 
 class Context {
@@ -48,8 +58,19 @@ class Context {
   // thrown away: they were typed blind.
   std::string inkey();  // never waits
   void discardTypedAhead();
+  // The same for the key dispatcher, which counts the presses of `key` in
+  // front of the keys typed ahead: up to the first other key, that key
+  // included, and everything after it is thrown away. How many there were
+  // (0 while typed keys are kept, see below: the next read takes them).
+  int countTypedAhead(std::string_view key);
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
+
+  // Each start-up of the program counts: all state is discarded at each,
+  // but the files it left (the journal of contacts) are this run's after
+  // the first.
+  void startUpBegins() { ++startUps_; }
+  bool restartedInThisRun() const { return startUps_ > 1; }
 
   // The main cycle goes on after the recovery from a reply that could not be
   // decoded. That recovery cuts short whatever the program was doing, most
@@ -72,10 +93,29 @@ class Context {
   // stay waiting.
   void pause(int ms);
 
-  // The radio's port.
+  // The radio's port. Closing it after anything was written sends the
+  // receive command first and waits (a second at most) until it has left:
+  // however the program ends or starts again, it never leaves the radio
+  // transmitting.
   void openRadioPort();
   void closeRadioPort();
+  // The device of the port chosen on the title screen; empty before.
+  std::string radioDevice() const;
+  // A text of more than a few commands goes a few at a time, as the line
+  // takes them (the rest is held back meanwhile, and written between any two
+  // steps), so that a command written at once can go between two of its
+  // commands. Nothing goes out while the port is down (it is being opened
+  // again).
   void writeToRadio(std::string_view text);
+  // Written ahead of whatever is held back: the receive command, which never
+  // waits behind a long text.
+  void writeToRadioAtOnce(std::string_view text);
+  // Characters handed to the port so far, held back ones included; how long
+  // until the first `count` of them have left the port for the line (0 once
+  // they have), as the port tells or as a 4800-baud line would take them,
+  // whichever is later.
+  std::uint64_t radioCharactersHandedOver() const { return handedOver_; }
+  int msUntilLeftPort(std::uint64_t count);
   // Waits until the characters written have left the port for the line (as
   // long as they need there, and a second more at most). The receive handler
   // runs meanwhile, and the network clients are served; typed keys stay
@@ -132,10 +172,50 @@ class Context {
         false);
   }
 
+  // A step on the radio's port: as guarded, and the port's own words for
+  // the failure are kept for the screen (state.link.lastPortFailure).
+  template <class Step, class Result = std::invoke_result_t<Step&>>
+  Result guardedPort(Step&& step, Result fallback = Result{}) {
+    try {
+      return step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+      return fallback;
+    }
+  }
+  template <class Step>
+  requires std::is_void_v<std::invoke_result_t<Step&>>
+  void guardedPort(Step&& step) {
+    try {
+      step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+    }
+  }
+
   // Reports a failure of the given error class to the handling in force.
   // Returns only where the handling continues right after the failing
-  // operation.
-  void raiseRunTimeError(int errorClass) { hooks.runTimeError(*this, errorClass); }
+  // operation. While failures are held (see below) the first is kept
+  // instead, and the step yields its fallback.
+  void raiseRunTimeError(int errorClass);
+
+  // While one of these lives, a failure is held instead of handled: the
+  // network clients are served inside a wait, and the handling a failing
+  // port leads to (the port error prompt) waits for keys itself; the
+  // program's shell owns the terminal. The failure held is handled once the
+  // program can, by raiseHeldError.
+  class FailuresHeld {
+   public:
+    explicit FailuresHeld(Context& cx) : cx_(cx) { ++cx_.failuresHeld_; }
+    ~FailuresHeld() { --cx_.failuresHeld_; }
+    FailuresHeld(const FailuresHeld&) = delete;
+    FailuresHeld& operator=(const FailuresHeld&) = delete;
+
+   private:
+    Context& cx_;
+  };
+  bool failureHeld() const { return heldFailure_ != 0; }
+  void raiseHeldError();
 
   // What ends a wait besides the radio, a signal and the time-out: a key or
   // a network client (every key wait); a network client alone (a pause the
@@ -158,7 +238,16 @@ class Context {
   void disarmReception() { armed_ = false; }
   bool receptionArmed() const { return armed_; }
   bool receptionMayRun() const;
+  bool inErrorHandling() const { return errorHandlingDepth_ > 0; }
   void betweenSteps();
+  // While the user's shell has the terminal: the radio's replies taken and
+  // kept (nothing is drawn, the screen is hidden), what is held back written,
+  // the network clients served (given those of their descriptors the wait
+  // found ready); a failure is held for after the shell.
+  void serveWhileTerminalLent(std::span<const int> readyNetworkFds);
+  // How long a wait may last before held-back characters are due at the
+  // port; -1 when none are held back.
+  int msUntilHeldBackDue();
   // The radio display drawn again from the kept replies, as if the status
   // reply had just arrived (a full-screen listing has covered it meanwhile).
   void redrawRadioDisplay();
@@ -177,6 +266,14 @@ class Context {
 
  private:
   void noteReplyUnderWay(std::size_t taken);
+  void writeNow(std::string_view text);
+  void writeHeldBack();
+  std::size_t charactersInPort();
+  void sendReceiveCommandBeforeClosing();
+  void portFailed(const PlatformError& e);
+  bool linkWatchMayRun() const { return armed_ && !inHandler_ && errorHandlingDepth_ == 0; }
+  // When the link's watch is due, where it may run; -1 for not.
+  std::int64_t linkWatchDueMs() const;
   std::string readKeyboard();
   void runReceiveHandler();
   // Runs a routine the way the receive handler runs: never re-entered, and
@@ -191,7 +288,18 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
+  int startUps_ = 0;
   KeyWaitClients* clients_ = nullptr;
+  int failuresHeld_ = 0;
+  int heldFailure_ = 0;
+  // The port's output: what a long text still holds back, every character
+  // handed over and written, when a 4800-baud line would have carried all
+  // written so far, and whether anything was written since the port opened.
+  std::string heldBack_;
+  std::uint64_t handedOver_ = 0;
+  std::uint64_t written_ = 0;
+  std::int64_t lineBusyUntilUs_ = 0;
+  bool wroteSinceOpen_ = false;
 };
 
 }  // namespace veltrano

@@ -3,6 +3,7 @@
 // Logged contacts: the session list and the listing of the logbook file.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace veltrano {
 
@@ -12,6 +13,16 @@ struct LogEntry {
 };
 
 inline constexpr std::size_t logSlots = 201;  // slots 0 to 200
+
+// The journals this copy of the program holds: its own, to which its
+// contacts go, and those of copies gone whose contacts it took back. Each is
+// held by a lock on its byte of the logbook's lock file, open for as long as
+// the program runs; they stay this copy's through a reset.
+struct JournalHold {
+  int lockFile = -1;  // the lock file's handle; -1 until opened, or where it cannot be
+  int own = -1;       // the journal's number; -1 until one is taken
+  std::vector<int> adopted;
+};
 
 struct LogbookState {
   std::array<LogEntry, logSlots> sessionLog{};
@@ -27,8 +38,13 @@ struct LogbookState {
   // Records of logbook.lgb before the ones the table holds: the listing
   // shows the newest.
   std::size_t logbookRecordsNotShown = 0;
-  // The journal could not be read at the start: it is left as it is.
+  // This copy of the program keeps no journal (every one is taken by a
+  // running copy, say).
   bool journalBlocked = false;
+  // The session entries from slot 0 below this are in the journal (or in
+  // logbook.lgb); one that could not be journalled is written with the next.
+  int journalledCount = 0;
+  JournalHold journals;
 };
 
 }  // namespace veltrano

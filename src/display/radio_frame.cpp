@@ -54,6 +54,9 @@ void drawRadioFrame(Context& cx) {
   cx.put(10, 26, 1, 7, "KENWOOD HF TRANSCEIVER TS-850S");
   cx.put(12, 1, 15, 1, blankLine);
   cx.put(12, 28, 15, 1, "KENWOOD VELTRANO");
+  // For as long as the rig server lets in more than this computer's user.
+  if (const std::string& warning = cx.settings.rigServerWarning; !warning.empty())
+    cx.put(12, screenColumns + 1 - static_cast<int>(warning.size()), 15, 4, warning);
   drawPanel(cx, 4);
   drawPanel(cx, 64);
   cx.put(messageRow, 1, 0, 3, blankLine);

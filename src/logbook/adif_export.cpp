@@ -342,39 +342,45 @@ Form formOfName(std::string_view fileName) {
 }
 
 Result exportLogbook(std::string_view text, const Options& options) {
+  return exportLogbook(std::span<const std::string_view>(&text, 1), options);
+}
+
+Result exportLogbook(std::span<const std::string_view> texts, const Options& options) {
   Result result;
   result.adif = header(options);
-  text = withoutByteOrderMark(text);
   std::set<std::vector<std::string>> written;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    // With its line end, so that empty notes at the end of the line are an item.
-    const std::vector<std::string> items = itemsOfText(std::string(line) + "\r");
-    if (items.size() != 7) {
-      result.problems.push_back({lineNumber, "has " + std::to_string(items.size()) + " fields, not 7"});
-      continue;
+  for (std::size_t file = 0; file < texts.size(); ++file) {
+    std::string_view text = withoutByteOrderMark(texts[file]);
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+      ++lineNumber;
+      const auto end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+      // With its line end, so that empty notes at the end of the line are an item.
+      const std::vector<std::string> items = itemsOfText(std::string(line) + "\r");
+      if (items.size() != 7) {
+        result.problems.push_back({lineNumber, "has " + std::to_string(items.size()) + " fields, not 7", file});
+        continue;
+      }
+      const LogEntry e{items[0], items[1], items[2], items[3], items[4], items[5], items[6]};
+      std::string problem;
+      std::vector<std::string> notes;
+      const auto fields = recordOf(e, options, problem, notes);
+      if (!fields) {
+        result.problems.push_back({lineNumber, problem, file});
+        continue;
+      }
+      if (!written.insert(items).second) {
+        ++result.repeatsLeftOut;
+        continue;
+      }
+      for (std::string& note : notes) result.notes.push_back({lineNumber, std::move(note), file});
+      result.adif += options.form == Form::adi ? adiRecord(*fields) : adxRecord(*fields);
+      ++result.records;
     }
-    const LogEntry e{items[0], items[1], items[2], items[3], items[4], items[5], items[6]};
-    std::string problem;
-    std::vector<std::string> notes;
-    const auto fields = recordOf(e, options, problem, notes);
-    if (!fields) {
-      result.problems.push_back({lineNumber, problem});
-      continue;
-    }
-    if (!written.insert(items).second) {
-      ++result.repeatsLeftOut;
-      continue;
-    }
-    for (std::string& note : notes) result.notes.push_back({lineNumber, std::move(note)});
-    result.adif += options.form == Form::adi ? adiRecord(*fields) : adxRecord(*fields);
-    ++result.records;
   }
   if (options.form == Form::adx) result.adif += "  </RECORDS>\n</ADX>\n";
   return result;

@@ -3,6 +3,7 @@
 // The logbook as ADIF 3.1, the format logging programs and QSL services take:
 // ADI (tagged ASCII text) or ADX (its XML form, UTF-8).
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ struct Options {
 struct LineProblem {
   std::size_t line;
   std::string reason;
+  std::size_t file = 0;  // which of the texts given: 0 the first
 };
 
 struct Result {
@@ -42,6 +44,9 @@ struct Result {
 // and LoTW's TQSL make: a call sign, a calendar date from 1930 on, a time of
 // day, a frequency in an amateur band and a mode.
 Result exportLogbook(std::string_view logbookText, const Options& options);
+// The same for several texts one after the other (the logbook, then the
+// journals' contacts not yet in it), as one file of records.
+Result exportLogbook(std::span<const std::string_view> logbookTexts, const Options& options);
 
 // One ADI field: "<NAME:length>data " with the length in bytes.
 std::string field(std::string_view name, std::string_view data);

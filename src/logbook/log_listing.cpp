@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "display/radio_frame.h"
 #include "display/screen_routines.h"
+#include "platform/cp437.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {
@@ -48,13 +49,15 @@ const std::string* damageAt(const ListingExtras& extras, std::size_t slot) {
 void showEntry(Context& cx, const ListingState& at, const LogEntry& entry, const std::string* damage) {
   const int row = 4 + at.listRow;
   cx.put(row, 1, 11, 0, numberText(static_cast<float>(at.listIndex)) + " ");
+  // A field typed on another system may be UTF-8: shown in the screen's characters.
   if (damage) {
     cx.put(row, 10, 12, 0, damagedLineLabel);
-    cx.put(row + 1, 1, 7, 0, cut(*damage, screenColumns));
+    cx.put(row + 1, 1, 7, 0, cut(fieldAsCp437(*damage), screenColumns));
     return;
   }
-  for (const EntryColumn& c : entryColumns) cx.put(row, c.column, c.foreground, 0, cut(entry.*c.field, c.width));
-  cx.put(row + 1, 1, 15, 0, cut("NOTES: " + entry.notes, screenColumns));
+  for (const EntryColumn& c : entryColumns)
+    cx.put(row, c.column, c.foreground, 0, cut(fieldAsCp437(entry.*c.field), c.width));
+  cx.put(row + 1, 1, 15, 0, cut("NOTES: " + fieldAsCp437(entry.notes), screenColumns));
 }
 
 // Below the page, where no page clears it: how many earlier records the

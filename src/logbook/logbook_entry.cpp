@@ -100,6 +100,7 @@ bool roomInSessionLog(Context& cx) {
   log.sessionLog.fill(LogEntry{});
   log.sessionCount = 0;
   log.appendedCount = 0;
+  log.journalledCount = 0;
   showUntilKey(cx, newSessionMessage, 3, 2);
   return true;
 }

@@ -174,12 +174,8 @@ void appendLogbook(Context& cx) {
     std::string lines;
     for (int slot = log.appendedCount; slot < log.sessionCount; ++slot)
       lines += logbookLine(log.sessionLog[static_cast<std::size_t>(slot)]);
-    AppendStart start;
-    if (!lines.empty()) start = appendStartAfter(fileEnd(cx.io.files, logbookFileName));
-    if (!appendToFile(cx, logbookFileName, start.prefix + lines, start.cut)) return;
     const int written = log.sessionCount - log.appendedCount;
-    log.appendedCount = log.sessionCount;
-    journalAppended(cx);
+    if (!appendToLogbook(cx, lines)) return;
     showStandingMessage(cx, writtenMessage(written, log.sessionCount));
   });
 }

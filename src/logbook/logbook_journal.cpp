@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/logbook_journal.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -17,6 +18,14 @@ namespace veltrano {
 namespace {
 
 constexpr std::size_t frequencyWidth = 10;
+// The lock file's first byte is held over an append to logbook.lgb; the
+// byte after it, journal by journal, says that journal's copy is alive.
+constexpr std::uint64_t appendByte = 0;
+std::uint64_t journalByte(int journal) { return static_cast<std::uint64_t>(journal) + 1; }
+// How long an Alt-A waits for another copy's append (a few milliseconds of
+// writing and flushing, as a rule) before it gives up.
+constexpr int appendWaitMs = 3000;
+constexpr int appendLookEveryMs = 20;
 
 // The whole of a small file (up to the bound); the error class when it cannot be read.
 int readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
@@ -79,83 +88,248 @@ std::string withoutLineEnd(std::string line) {
   return line;
 }
 
-// The journal is read again and keeps only the lines that are not in
-// logbook.lgb now (nor, when the operator has chosen to lose them, contacts
-// of this run): lines of an earlier run that were
-// not taken back (damaged, or more than the list holds), and the contacts
-// that another copy of the program working in the same folder has logged and
-// not yet saved. Removed when nothing is left (a journal that comes back
-// after a power cut holds only lines that are in logbook.lgb, which are not
-// taken back); left as it is when it cannot be read.
-enum class ThisRunsContacts { kept, lost };
-void rewriteJournal(Context& cx, ThisRunsContacts contacts) {
-  const LogbookState& log = cx.state.logbook;
-  if (log.journalBlocked) return;
-  FileSystem& files = cx.io.files;
-  std::string text;
-  if (readWholeFile(files, journalFileName, text) != 0) return;
-  std::unordered_set<std::string> gone = logbookLines(files);
-  for (int i = 0; contacts == ThisRunsContacts::lost && i < log.sessionCount; ++i)
-    gone.insert(withoutLineEnd(logbookLine(log.sessionLog[static_cast<std::size_t>(i)])));
-  std::string kept;
-  forEachLine(text, [&](std::string_view line) {
-    if (!isEmptyLine(line) && !gone.contains(std::string(line))) kept.append(line).append("\r\n");
-  });
-  try {
-    if (kept.empty()) {
-      files.remove(journalFileName);
-    } else if (kept != text) {
-      saveReplacing(files, journalFileName, {kept});
+std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT" : " CONTACTS"); }
+
+// The lock file, open for the rest of the run; where it cannot be opened or
+// locks are not to be had (a file system without them), this copy works as
+// the only one in the directory.
+bool lockFileOpen(Context& cx) {
+  JournalHold& hold = cx.state.logbook.journals;
+  if (hold.lockFile >= 0) return true;
+  for (int attempt = 0; attempt < 2 && hold.lockFile < 0; ++attempt) {  // twice: another copy may be making it
+    try {
+      hold.lockFile = cx.io.files.openForAppending(logbookLockFileName);
+    } catch (const PlatformError&) {
     }
+  }
+  return hold.lockFile >= 0;
+}
+
+bool locked(Context& cx, std::uint64_t byte) {
+  try {
+    return cx.io.files.tryLock(cx.state.logbook.journals.lockFile, byte);
   } catch (const PlatformError&) {
-    // The journal keeps more than it must; what logbook.lgb holds is not
-    // taken back from it.
+    return false;
   }
 }
 
-std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT" : " CONTACTS"); }
+void unlocked(Context& cx, std::uint64_t byte) {
+  try {
+    cx.io.files.unlock(cx.state.logbook.journals.lockFile, byte);
+  } catch (const PlatformError&) {
+  }
+}
+
+// This copy's own journal: the first that no running copy holds and that
+// can be read (one that cannot is left as it is, and held, so that no one
+// writes into it meanwhile). True when there is one.
+bool ownJournal(Context& cx) {
+  LogbookState& log = cx.state.logbook;
+  JournalHold& hold = log.journals;
+  if (hold.own >= 0) return true;
+  if (log.journalBlocked) return false;
+  if (!lockFileOpen(cx)) {
+    hold.own = 0;
+    return true;
+  }
+  for (int j = 0; j < journalCount; ++j) {
+    if (!locked(cx, journalByte(j))) continue;
+    std::string text;
+    const int failure = readWholeFile(cx.io.files, journalFileOf(j), text);
+    if (failure != 0 && failure != errorClass::fileNotFound) {
+      hold.adopted.push_back(j);  // held, and left as it is
+      showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
+      continue;
+    }
+    hold.own = j;
+    return true;
+  }
+  log.journalBlocked = true;
+  showStandingMessage(cx, " EVERY JOURNAL IS TAKEN BY A COPY RUNNING HERE - THIS RUN'S CONTACTS ARE NOT KEPT ", 15, 4);
+  return false;
+}
+
+// This copy's journals are read again, and each keeps only the lines that
+// are not in logbook.lgb now (nor, when the operator has chosen to lose
+// them, contacts of this run): lines of a copy gone that were not taken back
+// (damaged, or more than the list holds). One left empty is removed, and a
+// gone copy's journal is let go; one that cannot be read is left as it is.
+enum class ThisRunsContacts { kept, lost };
+void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
+  LogbookState& log = cx.state.logbook;
+  JournalHold& hold = log.journals;
+  if (hold.own < 0) return;
+  FileSystem& files = cx.io.files;
+  std::unordered_set<std::string> gone = logbookLines(files);
+  for (int i = 0; contacts == ThisRunsContacts::lost && i < log.sessionCount; ++i)
+    gone.insert(withoutLineEnd(logbookLine(log.sessionLog[static_cast<std::size_t>(i)])));
+  std::vector<int> mine = hold.adopted;
+  mine.insert(mine.begin(), hold.own);
+  for (const int j : mine) {
+    const std::string name = journalFileOf(j);
+    std::string text;
+    if (readWholeFile(files, name, text) != 0) continue;
+    std::string kept;
+    forEachLine(text, [&](std::string_view line) {
+      if (!isEmptyLine(line) && !gone.contains(std::string(line))) kept.append(line).append("\r\n");
+    });
+    try {
+      if (kept.empty()) {
+        files.remove(name);
+      } else if (kept != text) {
+        saveReplacing(files, name, {kept});
+      }
+    } catch (const PlatformError&) {
+      // The journal keeps more than it must; what logbook.lgb holds is not
+      // taken back from it.
+      continue;
+    }
+    if (kept.empty() && j != hold.own) {
+      std::erase(hold.adopted, j);
+      if (hold.lockFile >= 0) unlocked(cx, journalByte(j));
+    }
+  }
+}
+
+// Holds the lock file's first byte while logbook.lgb is appended to, waiting
+// a while for another copy that holds it; the radio is followed meanwhile.
+class AppendLock {
+ public:
+  explicit AppendLock(Context& cx) : cx_(cx) {
+    if (!lockFileOpen(cx_)) {
+      held_ = true;  // no locks to be had: as the only copy
+      return;
+    }
+    const std::int64_t giveUp = cx_.io.clock.monotonicMs() + appendWaitMs;
+    while (!(held_ = locked(cx_, appendByte)) && cx_.io.clock.monotonicMs() < giveUp) {
+      cx_.waitForActivity(appendLookEveryMs, Context::WaitFor::clients);
+      cx_.betweenSteps();
+    }
+    locking_ = held_;
+  }
+  ~AppendLock() { release(); }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+  bool held() const { return held_; }
+  void release() {
+    if (locking_) unlocked(cx_, appendByte);
+    locking_ = false;
+  }
+
+ private:
+  Context& cx_;
+  bool held_ = false;
+  bool locking_ = false;
+};
 
 }  // namespace
 
-void journalContact(Context& cx, const LogEntry& entry) {
-  if (cx.state.logbook.journalBlocked) return;
+std::string journalFileOf(int journal) {
+  return journal == 0 ? journalFileName : "logbook." + std::to_string(journal + 1) + ".jnl";
+}
+
+void journalContact(Context& cx, const LogEntry&) {
+  LogbookState& log = cx.state.logbook;
+  if (!ownJournal(cx)) return;
   cx.betweenSteps();
+  // This contact, and any before it that could not be journalled then.
+  std::string lines;
+  for (int slot = std::max(log.journalledCount, log.appendedCount); slot < log.sessionCount; ++slot)
+    lines += logbookLine(log.sessionLog[static_cast<std::size_t>(slot)]);
   FileSystem& files = cx.io.files;
+  const std::string name = journalFileOf(log.journals.own);
   try {
-    const AppendStart start = appendStartAfter(fileEnd(files, journalFileName));
-    appendFlushed(files, journalFileName, start.prefix + logbookLine(entry), start.cut);
+    const AppendStart start = appendStartAfter(fileEnd(files, name));
+    appendFlushed(files, name, start.prefix + lines, start.cut);
+    log.journalledCount = log.sessionCount;
     return;
   } catch (const PlatformError&) {
   }
   cx.beep(3);
-  showStandingMessage(cx, " CONTACT LOGGED BUT NOT KEPT IN logbook.jnl - SAVE IT WITH ALT-A ", 15, 4);
+  showStandingMessage(cx, " CONTACT LOGGED BUT NOT KEPT IN " + name + " - SAVE IT WITH ALT-A ", 15, 4);
 }
 
-void journalAppended(Context& cx) { rewriteJournal(cx, ThisRunsContacts::kept); }
+bool appendToLogbook(Context& cx, const std::string& lines) {
+  LogbookState& log = cx.state.logbook;
+  ownJournal(cx);
+  cx.betweenSteps();
+  AppendLock lock(cx);
+  if (!lock.held()) {
+    cx.beep(3);
+    showStandingMessage(cx, " ANOTHER COPY OF THE PROGRAM IS WRITING logbook.lgb - PRESS ALT-A AGAIN ", 15, 4);
+    return false;
+  }
+  // The file's end is looked at under the lock: another copy's append
+  // cannot come between.
+  int failure = 0;
+  try {
+    AppendStart start;
+    if (!lines.empty()) start = appendStartAfter(fileEnd(cx.io.files, logbookFileName));
+    appendFlushed(cx.io.files, logbookFileName, start.prefix + lines, start.cut);
+  } catch (const PlatformError& e) {
+    failure = errorClass::ofFailedWrite(e.errorClass());
+  }
+  if (failure == 0) {
+    log.appendedCount = log.sessionCount;
+    log.journalledCount = log.sessionCount;
+    rewriteJournals(cx, ThisRunsContacts::kept);
+  }
+  lock.release();
+  // The write-error message waits for a key: not while the other copies are held off.
+  if (failure != 0) cx.raiseRunTimeError(failure);
+  return failure == 0;
+}
 
 void takeBackJournal(Context& cx) {
   LogbookState& log = cx.state.logbook;
+  if (!ownJournal(cx)) return;
+  JournalHold& hold = log.journals;
   FileSystem& files = cx.io.files;
-  std::string text;
-  if (const int failure = readWholeFile(files, journalFileName, text); failure != 0) {
-    if (failure == errorClass::fileNotFound) return;
-    log.journalBlocked = true;
-    showStandingMessage(cx, " logbook.jnl CANNOT BE READ - THIS RUN'S CONTACTS ARE NOT KEPT THERE ", 15, 4);
-    return;
+  // This copy's journals (after a reset, what they still hold), and those of
+  // copies gone: the journals whose lock no one holds.
+  std::vector<int> gone{hold.own};
+  gone.insert(gone.end(), hold.adopted.begin(), hold.adopted.end());
+  for (int j = 0; hold.lockFile >= 0 && j < journalCount; ++j) {
+    if (j == hold.own || std::find(hold.adopted.begin(), hold.adopted.end(), j) != hold.adopted.end() ||
+        !locked(cx, journalByte(j)))
+      continue;
+    std::string text;
+    const int failure = readWholeFile(files, journalFileOf(j), text);
+    if (failure == errorClass::fileNotFound || (failure == 0 && isEmptyLine(text))) {
+      unlocked(cx, journalByte(j));
+      continue;
+    }
+    if (failure != 0)
+      showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
+    else
+      gone.push_back(j);
+    hold.adopted.push_back(j);  // held until it is empty, or the program ends
   }
-  if (isEmptyLine(text)) return;
   const std::unordered_set<std::string> appended = logbookLines(files);
-  forEachLine(text, [&](std::string_view line) {
-    if (isEmptyLine(line) || appended.contains(std::string(line))) return;
-    std::optional<LogEntry> entry = logbookRecord(line);
-    if (entry && writesBackPlain(*entry) && log.sessionCount < static_cast<int>(logSlots)) {
-      log.sessionLog[static_cast<std::size_t>(log.sessionCount++)] = asStored(std::move(*entry));
-    }  // else it stays in the journal
-  });
+  std::unordered_set<std::string> taken;
+  std::string from;
+  for (const int j : gone) {
+    std::string text;
+    if (readWholeFile(files, journalFileOf(j), text) != 0) continue;
+    const int before = log.sessionCount;
+    forEachLine(text, [&](std::string_view line) {
+      const std::string whole(line);
+      if (isEmptyLine(line) || appended.contains(whole) || taken.contains(whole)) return;
+      std::optional<LogEntry> entry = logbookRecord(line);
+      if (entry && writesBackPlain(*entry) && log.sessionCount < static_cast<int>(logSlots)) {
+        taken.insert(whole);
+        log.sessionLog[static_cast<std::size_t>(log.sessionCount++)] = asStored(std::move(*entry));
+      }  // else it stays in its journal
+    });
+    if (log.sessionCount > before) from += (from.empty() ? "" : ", ") + journalFileOf(j);
+  }
+  log.journalledCount = log.sessionCount;  // they are on disk, in the journals this copy holds
+  rewriteJournals(cx, ThisRunsContacts::kept);
   if (log.sessionCount == 0) return;
   cx.beep(2);
-  showStandingMessage(
-      cx, " " + contactsText(log.sessionCount) + " OF AN EARLIER RUN TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ");
+  showStandingMessage(cx, " " + contactsText(log.sessionCount) +
+                              (cx.restartedInThisRun() ? " NOT YET SAVED" : " OF AN EARLIER RUN") +
+                              " TAKEN BACK FROM " + from + " - ALT-A SAVES THEM ");
 }
 
 bool unsavedContactsMayGo(Context& cx, const char* goingOn) {
@@ -169,7 +343,7 @@ bool unsavedContactsMayGo(Context& cx, const char* goingOn) {
   const std::string key = waitForOfferedKey(cx, "YyNn", TypedAhead::discarded);
   clearMessageRow(cx);
   if (key == "N" || key == "n") return false;
-  rewriteJournal(cx, ThisRunsContacts::lost);
+  rewriteJournals(cx, ThisRunsContacts::lost);
   return true;
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memory_db/channel_screen.h"
 
+#include <algorithm>
+
 #include "cat/radio_facts.h"
 #include "common/text.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
 #include "memory_db/load_report.h"
+#include "memory_db/memory_file.h"
 #include "platform/text_screen.h"
 
 namespace veltrano {
@@ -17,6 +20,8 @@ constexpr int progressRow = 3;  // between the prompt row and the table
 constexpr int summaryRow = 24;  // below the table
 constexpr int barCells = 50;
 constexpr int channelsPerColumn = 20;
+// In front of a split channel's receive frequency.
+constexpr const char* splitMark = "S";
 
 // Where each column of twenty channels stands: its label, then its records.
 struct ChannelColumn {
@@ -89,16 +94,34 @@ void holdTableUntilKey(Context& cx) {
   clearPromptRow(cx);
 }
 
-void showChannelRecord(Context& cx) {
+void showChannelRecord(Context& cx, std::size_t entriesHeld) {
   const MemoryDbState& db = cx.state.memoryDb;
   if (db.recordIndex < 0 || db.recordIndex >= static_cast<int>(channelTableSize)) return;
   const ChannelRecord& record = db.channelTable[static_cast<std::size_t>(db.recordIndex)];
-  if (!isTwoDigits(record.channel)) return;
+  if (!isTwoDigits(record.channel) || isEmptyRecord(record)) return;
   const int n = (record.channel[0] - '0') * 10 + (record.channel[1] - '0');
   const int row = firstRow + n % channelsPerColumn;
   const int column = columns[n / channelsPerColumn].recordColumn;
-  cx.put(row, column, 11, 0, channelFrequencyText(record.frequency) + " ");
-  cx.put(row, column + 10, 12, 0, channelModeText(record.mode));
+  const auto transmitHalfOf = [&](const ChannelRecord& r) { return r.split == "1" && r.channel == record.channel; };
+  const auto held = db.channelTable.begin() + static_cast<std::ptrdiff_t>(std::min(entriesHeld, channelTableSize));
+  const bool split = record.split == "1" || std::any_of(db.channelTable.begin(), held, transmitHalfOf);
+  if (record.split != "1") {
+    cx.put(row, column, 11, 0, channelFrequencyText(record.frequency) + " ");
+    cx.put(row, column + 10, 12, 0, channelModeText(record.mode));
+  }
+  // The frequency text's first place (hundreds of megahertz) is never shown.
+  if (split) cx.put(row, column, 13, 0, splitMark);
+}
+
+void showChannelRecords(Context& cx, std::size_t entries) {
+  MemoryDbState& db = cx.state.memoryDb;
+  for (const bool transmitHalves : {false, true}) {
+    for (std::size_t i = 0; i < std::min(entries, channelTableSize); ++i) {
+      if ((db.channelTable[i].split == "1") != transmitHalves) continue;
+      db.recordIndex = static_cast<int>(i);
+      showChannelRecord(cx, entries);
+    }
+  }
 }
 
 }  // namespace veltrano

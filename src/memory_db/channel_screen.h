@@ -12,9 +12,16 @@ namespace veltrano {
 class Context;
 
 void drawChannelLabels(Context& cx);
-// Draws the entry at recordIndex at its channel's place; an entry whose
-// channel is not two digits is not drawn.
-void showChannelRecord(Context& cx);
+// Draws the entry at recordIndex at its channel's place: a receive half as
+// its frequency and mode, a transmit half as the split mark in front of its
+// channel's frequency (the table shows what the radio receives). A receive
+// half is marked split as well when one of the first `entriesHeld` entries
+// of the table holds its transmit half. An empty entry, or one whose channel
+// is not two digits, is not drawn.
+void showChannelRecord(Context& cx, std::size_t entriesHeld = channelTableSize);
+// Every receive half of the first `entries` entries, then the split marks of
+// their transmit halves.
+void showChannelRecords(Context& cx, std::size_t entries);
 
 // Row 3, above the table: a bar of the channels done so far, after a label
 // of 9 characters (" SENDING ").

@@ -107,7 +107,7 @@ std::vector<std::string> channelRow(const ChannelRecord& r, const ChannelRecord*
   row[column("rToneFreq")] = row[column("cToneFreq")] = toneHz(toneHalf.toneNumber);
   row[column("Mode")] = modeName(r);
   row[column("Skip")] = r.lockout == "1" ? "S" : "";
-  row[column("Comment")] = cp437ToUtf8(r.notes);
+  row[column("Comment")] = fieldAsUtf8(r.notes);
   return row;
 }
 
@@ -264,7 +264,7 @@ Exported exportChannels(const std::array<ChannelRecord, channelTableSize>& table
   Exported result;
   result.csv = csv::row(std::vector<std::string>(std::begin(header), std::end(header)));
   std::map<std::string, std::size_t> receiveAt, transmitAt;  // channel -> entry
-  for (std::size_t i = 0; i < static_cast<std::size_t>(radioMemoryChannels); ++i) {
+  for (std::size_t i = 0; i < channelTableSize; ++i) {       // the spare entry may hold a transmit half
     const ChannelRecord& r = table[i];
     if (isEmptyRecord(r)) continue;
     if (std::string problem = recordProblem(r); !problem.empty()) {

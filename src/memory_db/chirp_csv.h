@@ -25,7 +25,8 @@ struct Exported {
   std::vector<RowProblem> changes;  // records written otherwise than held
 };
 
-// The header row and one row per channel of entries 0 to 99, in entry order.
+// The header row and one row per channel of the table's entries (the spare
+// entry 100 included), in entry order.
 // A split channel (its receive half, split "0", and its transmit half, split
 // "1", under one channel number) is one row: Duplex "split" with the transmit
 // frequency as Offset. Entry k is reported as line k + 1.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the database screens.
+#include <string>
+
 namespace veltrano {
 
 class Context;
@@ -20,6 +22,9 @@ void modifyMemoryFile(Context& cx);
 // Menu choice 5: the radio's 100 channels read into the channel table and
 // saved as a memory file.
 void readRadioIntoMemoryFile(Context& cx);
+// Whether a file of that name is there to be replaced (one that cannot be
+// read counts as there: the save will say what it can).
+bool fileExists(Context& cx, const std::string& name);
 // Asks every field of the entry at recordIndex and draws it.
 void enterChannelRecord(Context& cx);
 

@@ -25,6 +25,10 @@ void openDatabaseScreens(Context& cx) {
   cx.state.replies.databaseScreenActive = true;
 }
 
+// The menu leaves the radio picture above it, which follows the radio; the
+// screens of its choices cover it, and it is drawn again when they close.
+void coverRadioPicture(Context& cx) { cx.state.display.radioScreenHidden = true; }
+
 void blankRows(Context& cx, int first, int last) {
   for (int row = first; row <= last; ++row) cx.put(row, 1, 0, 0, cx.state.display.blankLine);
 }
@@ -37,6 +41,7 @@ void menuChoice(Context& cx, DatabaseEntry& running) {
   cx.put(25, 1, 7, 0, std::string(59, ' '));
   const std::string key = waitForOfferedKey(cx, "12345");
   blankRows(cx, firstChoiceRow, firstChoiceRow + choiceCount - 1);
+  if (key != "4") coverRadioPicture(cx);
   cx.colour(7, 0);
   if (key == "1") {
     running = DatabaseEntry::load;
@@ -62,6 +67,7 @@ void runDatabase(Context& cx, DatabaseEntry entry) {
         menuChoice(cx, running);
       } else {
         openDatabaseScreens(cx);
+        coverRadioPicture(cx);
         if (entry == DatabaseEntry::load) loadMemoryFile(cx);
         if (entry == DatabaseEntry::modify) modifyMemoryFile(cx);
       }
@@ -86,6 +92,8 @@ void closeDatabaseMenu(Context& cx) {
   cx.state.replies.databaseScreenActive = false;
   drawRadioFrame(cx);
   showHelpScreen1(cx);
+  cx.state.display.radioScreenHidden = false;
+  cx.redrawRadioDisplay();
 }
 
 void withDatabaseContinuations(Context& cx, const std::function<void()>& fileWork) {

@@ -5,6 +5,7 @@
 
 #include "cat/memory_write_command.h"
 #include "cat/radio_facts.h"
+#include "memory_db/memory_file.h"
 
 namespace veltrano {
 
@@ -17,43 +18,58 @@ int LoadReport::leftOutCount() const {
   return static_cast<int>(leftOut.size()) + (firstBeyond == 0 ? 0 : lastBeyond - firstBeyond + 1);
 }
 
-std::vector<std::string> LoadPlanner::take(int index, const ChannelRecord& record) {
-  // The 101st record and those after it have no channel of their own in the
-  // table: the radio would get another channel 00 than the table holds.
-  if (index >= radioMemoryChannels) {
+bool LoadPlanner::take(int index, const ChannelRecord& record) {
+  // The 102nd record and those after it have no entry in the table.
+  if (index >= static_cast<int>(channelTableSize)) {
     report_.noteBeyondTable(index + 1);
-    return {};
+    return false;
   }
-  if (isEmptyRecord(record)) return {};
+  if (isEmptyRecord(record)) return false;
   if (const std::string_view fault = memoryWriteFault(record); !fault.empty()) {
     report_.leftOut.push_back({index + 1, record.channel, std::string(fault)});
-    return {};
+    return false;
   }
   const auto channel = static_cast<std::size_t>(std::stoi(record.channel));
-  std::vector<std::string> commands;
-  if (record.split == "0" && !written_[channel]) commands.push_back(memoryClearCommand(record));
-  written_[channel] = true;
-  commands.push_back(memoryWriteCommand(record));
+  const bool transmitHalf = record.split == "1";
+  auto& written = transmitHalf ? transmit_ : receive_;
+  // The spare entry keeps what the 100 before it have no room for; a half
+  // they write already would give the radio another channel than they hold.
+  if (index == radioMemoryChannels && written[channel]) {
+    report_.leftOut.push_back({index + 1, record.channel, "writtenBefore"});
+    return false;
+  }
+  Item item{record, {}};
+  if (!transmitHalf && !written[channel]) item.commands.push_back(memoryClearCommand(record));
+  item.commands.push_back(memoryWriteCommand(record));
+  written[channel] = true;
+  (transmitHalf ? transmitItems_ : receiveItems_).push_back(std::move(item));
   ++report_.sent;
-  return commands;
+  if (transmitHalf) ++report_.transmitHalves;
+  return true;
 }
 
-bool isEmptyRecord(const ChannelRecord& r) {
-  return r.split.empty() && r.channel.empty() && r.frequency.empty() && r.mode.empty() && r.lockout.empty() &&
-         r.toneOn.empty() && r.toneNumber.empty();
+std::vector<LoadPlanner::Item> LoadPlanner::items() const {
+  std::vector<Item> all = receiveItems_;
+  all.insert(all.end(), transmitItems_.begin(), transmitItems_.end());
+  return all;
 }
 
 std::string fieldLabel(std::string_view field) {
   if (field == "toneOn") return "TONE";
   if (field == "toneNumber") return "TONE NUMBER";
+  if (field == "writtenBefore") return "WRITTEN BEFORE";
   std::string label(field);
   for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return label;
 }
 
 std::string loadSummaryText(const LoadReport& report) {
-  std::string text =
-      " " + std::to_string(report.sent) + (report.sent == 1 ? " CHANNEL" : " CHANNELS") + " SENT TO THE RADIO";
+  const int channels = report.sent - report.transmitHalves;
+  std::string text = " " + std::to_string(channels) + (channels == 1 ? " CHANNEL" : " CHANNELS");
+  if (report.transmitHalves > 0)
+    text += " AND " + std::to_string(report.transmitHalves) +
+            (report.transmitHalves == 1 ? " TRANSMIT HALF" : " TRANSMIT HALVES");
+  text += " SENT TO THE RADIO";
   if (const int n = report.leftOutCount(); n > 0) text += ", " + std::to_string(n) + " LEFT OUT:";
   return text + " ";
 }
@@ -68,7 +84,7 @@ std::vector<std::string> leftOutLines(const LoadReport& report) {
     lines.push_back("RECORD " + std::to_string(r.number) + channel + ": " + fieldLabel(r.field));
   }
   if (report.firstBeyond != 0) {
-    const std::string past = ": PAST CHANNEL " + std::to_string(radioMemoryChannels - 1);
+    const std::string past = ": PAST RECORD " + std::to_string(channelTableSize);
     lines.push_back(report.firstBeyond == report.lastBeyond ? "RECORD " + std::to_string(report.firstBeyond) + past
                                                             : "RECORDS " + std::to_string(report.firstBeyond) + " TO " +
                                                                   std::to_string(report.lastBeyond) + past);

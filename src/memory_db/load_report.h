@@ -20,44 +20,53 @@ struct LeftOutRecord {
 };
 
 struct LoadReport {
-  int sent = 0;
+  int sent = 0;            // records sent
+  int transmitHalves = 0;  // of them, transmit halves of split channels
   std::vector<LeftOutRecord> leftOut;
-  // Records past the 100th: not sent, the table has no channel for them.
+  // Records past the 101st: not sent, the table has no entry for them.
   int firstBeyond = 0;
   int lastBeyond = 0;
   void noteBeyondTable(int number);
   int leftOutCount() const;
 };
 
-// The commands a load sends, record by record in file order, and its report.
+// The commands a load sends and its report.
 class LoadPlanner {
  public:
-  // The commands for the record at `index` (from 0) of the file: none for a
-  // record that holds no channel, one the radio would not take, or one past
-  // the 100th. A receive half written for the first time in the load empties
-  // its channel first, so no transmit frequency of an earlier split channel
-  // stays behind it; the channel's transmit half later in the file stays.
-  std::vector<std::string> take(int index, const ChannelRecord& record);
-  // Whether a record taken so far writes the channel.
-  bool writes(int channel) const { return written_[static_cast<std::size_t>(channel)]; }
+  // Takes the record at `index` (from 0) of the file; true when it goes to
+  // the radio. Left out: a record that holds no channel, one the radio would
+  // not take, one past the 101st, and one in the spare entry (the 101st)
+  // that writes a half an earlier record has written already.
+  bool take(int index, const ChannelRecord& record);
+
+  // One record's commands.
+  struct Item {
+    ChannelRecord record;
+    std::vector<std::string> commands;
+  };
+  // What goes to the radio: the receive halves in file order, each channel
+  // emptied before the first write of it, so that no transmit frequency of an
+  // earlier split channel stays behind it; then the transmit halves, which
+  // that emptying would otherwise take away again.
+  std::vector<Item> items() const;
+  bool writesReceive(int channel) const { return receive_[static_cast<std::size_t>(channel)]; }
+  bool writesTransmit(int channel) const { return transmit_[static_cast<std::size_t>(channel)]; }
   LoadReport& report() { return report_; }
 
  private:
-  std::bitset<radioMemoryChannels> written_;
+  std::bitset<radioMemoryChannels> receive_, transmit_;
+  std::vector<Item> receiveItems_, transmitItems_;
   LoadReport report_;
 };
-
-// A record that holds no channel at all (only notes, or nothing): not sent,
-// and nothing to report.
-bool isEmptyRecord(const ChannelRecord& record);
 
 // "FREQUENCY", "TONE NUMBER", ... for a field name of the memory files.
 std::string fieldLabel(std::string_view field);
 
-// " 97 CHANNELS SENT TO THE RADIO, 3 LEFT OUT: "
+// " 97 CHANNELS SENT TO THE RADIO, 3 LEFT OUT: ", or with split channels
+// " 95 CHANNELS AND 2 TRANSMIT HALVES SENT TO THE RADIO"
 std::string loadSummaryText(const LoadReport& report);
-// "RECORD 4 (CH 05): FREQUENCY  RECORD 9: CHANNEL  RECORDS 101 TO 105: PAST
-// CHANNEL 99", cut to `width` with the number of the rest named.
+// "RECORD 4 (CH 05): FREQUENCY  RECORD 9: CHANNEL  RECORDS 102 TO 105: PAST
+// RECORD 101", cut to `width` with the number of the rest named.
 std::string leftOutText(const LoadReport& report, std::size_t width);
 // Items joined on one row of `width`, as many as fit, then "AND n MORE".
 std::string itemsOnRow(const std::vector<std::string>& items, std::size_t width);

@@ -49,7 +49,14 @@ std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table) {
   for (std::size_t i = 0; i < channelsInFile; ++i) {
     lines.push_back(memoryFileLine(i < table.size() ? table[i] : ChannelRecord{}));
   }
+  if (table.size() > channelsInFile && !isEmptyRecord(table[channelsInFile]))
+    lines.push_back(memoryFileLine(table[channelsInFile]));
   return lines;
+}
+
+bool isEmptyRecord(const ChannelRecord& r) {
+  return r.split.empty() && r.frequency.empty() && r.mode.empty() && r.lockout.empty() && r.toneOn.empty() &&
+         r.toneNumber.empty();
 }
 
 bool writeMemoryFile(Context& cx) {
@@ -62,6 +69,15 @@ void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {
     std::string item = readItem(in);
     if (f.member) record.*f.member = std::move(item);
   }
+}
+
+std::vector<ChannelRecord> readMemoryFileRecords(Context& cx, const std::string& name) {
+  OpenedFile file(cx, cx.openForReading(name));
+  FileCharacters in(cx, file.handle());
+  std::vector<ChannelRecord> records;
+  while (!in.atEnd() && records.size() < channelTableSize) readMemoryRecord(in, records.emplace_back());
+  file.close();
+  return records;
 }
 
 }  // namespace veltrano

@@ -24,8 +24,14 @@ std::span<const MemoryFileField> memoryFileFields();
 
 // One line of the file, with its CR LF.
 std::string memoryFileLine(const ChannelRecord& record);
-// The file's 100 lines: entries 0 to 99 of a channel table.
+// The file's lines: entries 0 to 99 of a channel table, and the spare entry
+// 100 after them when it holds a record (a backup keeps a transmit half
+// there when no entry of an empty channel is left for it).
 std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table);
+
+// A record that holds no channel: nothing of the radio's fields, whatever
+// channel number or notes it has. Not sent, and nothing to report.
+bool isEmptyRecord(const ChannelRecord& record);
 
 // Saves entries 0 to 99 to memoryFileName in place of the old file; true when
 // saved (a failed save has gone to the error handling).
@@ -33,5 +39,9 @@ bool writeMemoryFile(Context& cx);
 
 // Reads the next record of an open memory file into `record`.
 void readMemoryRecord(FileCharacters& in, ChannelRecord& record);
+// Every record of a memory file, in file order (as many as a file can hold
+// in the table), read as Load reads them; a failure goes to the error
+// handling in force.
+std::vector<ChannelRecord> readMemoryFileRecords(Context& cx, const std::string& name);
 
 }  // namespace veltrano

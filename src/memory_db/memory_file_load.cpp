@@ -10,9 +10,10 @@
 #include "common/file_items.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
+#include "link/line_pacer.h"
+#include "link/radio_line.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
-#include "memory_db/line_pacer.h"
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 
@@ -41,24 +42,32 @@ void loadMemoryFile(Context& cx) {
   // can take, at the line's pace.
   FileCharacters in(cx, file.handle());
   LoadPlanner planner;
-  std::vector<std::vector<std::string>> toSend;
+  std::vector<int> taken;
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
   for (db.recordIndex = 0; !in.atEnd(); ++db.recordIndex) {
     const auto index = static_cast<std::size_t>(db.recordIndex);
     ChannelRecord& record = index < channelTableSize ? db.channelTable[index] : pastTheTable;
     readMemoryRecord(in, record);
-    std::vector<std::string> commands = planner.take(db.recordIndex, record);
-    if (commands.empty()) continue;
-    toSend.push_back(std::move(commands));
-    showChannelRecord(cx);
+    if (planner.take(db.recordIndex, record)) taken.push_back(db.recordIndex);
   }
   file.close();
+  const auto entriesRead = static_cast<std::size_t>(std::min(db.recordIndex, static_cast<int>(channelTableSize)));
+  // The receive halves, then the split marks of the transmit halves.
+  for (const bool transmitHalves : {false, true}) {
+    for (const int index : taken) {
+      if ((db.channelTable[static_cast<std::size_t>(index)].split == "1") != transmitHalves) continue;
+      db.recordIndex = index;
+      showChannelRecord(cx, entriesRead);
+    }
+  }
 
-  LinePacer line(cx);
+  ProgramRadioLine radio(cx);
+  LinePacer line(radio);
+  const std::vector<LoadPlanner::Item> toSend = planner.items();
   const int total = static_cast<int>(toSend.size());
   line.onProgress = [&] { showChannelProgress(cx, " SENDING ", line.itemsOnLine(), total); };
   showChannelProgress(cx, " SENDING ", 0, total);
-  for (const auto& commands : toSend) line.send(commands);
+  for (const LoadPlanner::Item& item : toSend) line.send(item.commands);
   line.finish();
   showReport(cx, planner.report());
 

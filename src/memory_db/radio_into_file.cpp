@@ -2,11 +2,15 @@
 // Menu choice 5: the radio's memories read back into the channel table and
 // saved as a memory file, a backup of the radio.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "core/context.h"
 #include "display/screen_routines.h"
+#include "link/radio_asker.h"
+#include "link/radio_line.h"
 #include "memory_db/channel_screen.h"
 #include "memory_db/database_dialogs.h"
 #include "memory_db/memory_file.h"
@@ -14,88 +18,45 @@
 
 namespace veltrano {
 
-namespace {
-
-constexpr int answerMs = 1000;
-constexpr int triesPerRead = 2;
-
-// The reply to a command, from what the receive handler keeps for the
-// database while it reads the radio.
-std::optional<std::string> askRadio(Context& cx, const std::string& command, const std::string& prefix) {
-  std::string& received = cx.state.replies.databaseReplies;
-  for (int attempt = 0; attempt < triesPerRead; ++attempt) {
-    cx.writeToRadio(command);
-    const std::int64_t giveUp = cx.io.clock.monotonicMs() + answerMs;
-    for (;;) {
-      for (std::size_t end; (end = received.find(';')) != std::string::npos;) {
-        std::string reply = received.substr(0, end);
-        received.erase(0, end + 1);
-        if (reply.starts_with(prefix) || reply == "?") return reply;
-      }
-      const std::int64_t left = giveUp - cx.io.clock.monotonicMs();
-      if (left <= 0) break;
-      cx.waitForActivity(static_cast<int>(left), Context::WaitFor::clients);  // clients answered meanwhile
-      cx.betweenSteps();
-    }
-  }
-  return std::nullopt;
-}
-
-// The database keeps what the radio sends only while it reads.
-class RepliesKept {
- public:
-  explicit RepliesKept(ReplyState& r) : r_(r) {
-    r_.databaseReplies.clear();
-    r_.databaseReadsRadio = true;
-  }
-  ~RepliesKept() {
-    r_.databaseReadsRadio = false;
-    r_.databaseReplies.clear();
-  }
-  RepliesKept(const RepliesKept&) = delete;
-  RepliesKept& operator=(const RepliesKept&) = delete;
-
- private:
-  ReplyState& r_;
-};
-
-}  // namespace
-
 void readRadioIntoMemoryFile(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;
   enterNewFileName(cx);
   if (db.fileEntryAborted) return;
   RadioReading reading;
   {
-    RepliesKept kept(cx.state.replies);
+    ProgramRadioLine radio(cx);
+    RadioAsker asker(radio);
     showChannelProgress(cx, " READING ", 0, radioMemoryChannels);
-    reading = readRadioChannels(
-        [&](const std::string& command, const std::string& prefix) { return askRadio(cx, command, prefix); },
-        [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
-  }
-  // Into the table, each channel at its place; the notes of an entry of the
-  // same channel stay (the radio has none).
-  for (int n = 0; n < radioMemoryChannels; ++n) {
-    ChannelRecord& entry = db.channelTable[static_cast<std::size_t>(n)];
-    ChannelRecord read = reading.channels[static_cast<std::size_t>(n)];
-    if (reading.unread > 0 && read.channel.empty()) continue;  // not read: the table keeps its entry
-    if (!read.channel.empty() && entry.channel == read.channel) read.notes = entry.notes;
-    entry = read;
-    db.recordIndex = n;
-    showChannelRecord(cx);
+    reading = readRadioChannels(asker.asking(),
+                                [&](int done) { showChannelProgress(cx, " READING ", done, radioMemoryChannels); });
   }
   std::vector<std::string> notDone;
-  for (const ChannelProblem& p : reading.problems)
-    notDone.push_back("CH " + std::to_string(p.channel / 10) + std::to_string(p.channel % 10) + ": " + p.brief);
-  // A backup without a channel would empty it on a restore: none is written.
+  const auto named = [&](const ChannelProblem& p) { notDone.push_back("CH " + twoDigits(p.channel) + ": " + p.brief); };
+  for (const ChannelProblem& p : reading.problems) named(p);
+  // A backup without a channel would empty it on a restore: none is written,
+  // and the table stays as it was.
   std::string summary;
   if (reading.unread > 0) {
     summary = " " + std::to_string(reading.unread) + " CHANNELS NOT READ: " + db.memoryFileName + " NOT WRITTEN ";
   } else {
+    // The notes of the file being replaced, or else of the table (the file
+    // last loaded or edited), go with their channels.
     cx.state.link.handlingInForce = ErrorHandling::general;
+    const std::vector<ChannelRecord> replaced =
+        fileExists(cx, db.memoryFileName) ? readMemoryFileRecords(cx, db.memoryFileName) : std::vector<ChannelRecord>{};
+    const std::span<const ChannelRecord> before =
+        replaced.empty() ? std::span<const ChannelRecord>(db.channelTable) : std::span<const ChannelRecord>(replaced);
+    const MemoryBackup backup = backupOf(reading, before);
+    for (const ChannelProblem& p : backup.leftOut) named(p);
+    for (const ChannelProblem& p : backup.notesDropped) named(p);
+    db.channelTable = backup.table;
+    showChannelRecords(cx, channelTableSize);
     writeMemoryFile(cx);
+    int split = 0;
+    for (const ChannelRecord& r : reading.transmit) split += r.channel.empty() ? 0 : 1;
     summary = " 100 CHANNELS READ INTO " + db.memoryFileName + ": " + std::to_string(reading.held) +
-              " HOLD A FREQUENCY" + (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " NOT WHOLE: ");
+              " HOLD A FREQUENCY" + (split > 0 ? ", " + std::to_string(split) + " SPLIT" : "") +
+              (notDone.empty() ? " " : ", " + std::to_string(notDone.size()) + " TO NOTE: ");
   }
   showTableSummary(cx, summary, notDone);
   holdTableUntilKey(cx);

@@ -54,18 +54,6 @@ void channelPromptLoop(Context& cx, const char* prompt) {
   }
 }
 
-// Whether a file of that name is there to be replaced (one that cannot be
-// read counts as there: the save will say what it can).
-bool fileExists(Context& cx, const std::string& name) {
-  cx.betweenSteps();
-  try {
-    cx.io.files.close(cx.io.files.openForReading(name));
-    return true;
-  } catch (const PlatformError& e) {
-    return e.errorClass() != errorClass::fileNotFound;
-  }
-}
-
 // Create on a name that is taken: "Y" replaces the file when saved, "N" asks
 // for another name, Esc leaves.
 std::string askToReplace(Context& cx) {
@@ -77,6 +65,16 @@ std::string askToReplace(Context& cx) {
 }
 
 }  // namespace
+
+bool fileExists(Context& cx, const std::string& name) {
+  cx.betweenSteps();
+  try {
+    cx.io.files.close(cx.io.files.openForReading(name));
+    return true;
+  } catch (const PlatformError& e) {
+    return e.errorClass() != errorClass::fileNotFound;
+  }
+}
 
 void enterChannelRecord(Context& cx) {
   MemoryDbState& db = cx.state.memoryDb;

@@ -194,10 +194,18 @@ std::u32string charactersOf(std::string_view fileText) {
   return out;
 }
 
-std::string messageText(std::string_view fileText) {
+std::string fieldAsUtf8(std::string_view fileText) {
   if (holdsUtf8(fileText)) return std::string(fileText);
   return cp437ToUtf8(fileText);
 }
+
+std::string fieldAsCp437(std::string_view fileText) {
+  if (!holdsUtf8(fileText)) return std::string(fileText);
+  std::vector<TextChange> lost;
+  return utf8ToCp437(fileText, lost);
+}
+
+std::string messageText(std::string_view fileText) { return fieldAsUtf8(fileText); }
 
 std::string utf8ToCp437(std::string_view utf8, std::vector<TextChange>& changes) {
   std::string out;

@@ -47,9 +47,16 @@ std::string_view withoutByteOrderMark(std::string_view text);
 // Code page 437 to UTF-8; control bytes become the glyphs the screen shows
 // for them.
 std::string cp437ToUtf8(std::string_view cp437);
-// Text of one of our files as characters: UTF-8 when holdsUtf8 says so,
-// otherwise code page 437.
+// A field of one of our files (a channel's notes, a logbook field) as
+// characters: UTF-8 when holdsUtf8 says so (a line edited on a modern
+// system), otherwise code page 437. Decided field by field, here alone, for
+// every reader: the screen's listings, the CSV, the ADIF and the messages.
 std::u32string charactersOf(std::string_view fileText);
+// The same field in UTF-8: for other programs' files and for standard error.
+std::string fieldAsUtf8(std::string_view fileText);
+// The same field in code page 437, for the screen; a character the code
+// page lacks shows as "?".
+std::string fieldAsCp437(std::string_view fileText);
 // For a message on standard error: file text as the terminal shows it.
 std::string messageText(std::string_view fileText);
 // UTF-8 to code page 437. A character the code page lacks, a control

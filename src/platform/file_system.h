@@ -42,6 +42,13 @@ class FileSystem {
   // close that fails, so what was written can still be taken back.
   virtual Handle duplicate(Handle file) = 0;
   virtual void close(Handle file) = 0;  // the handle is gone even when it fails
+  // A lock on one byte of an open file (its contents untouched), held until
+  // it is unlocked, the handle is closed or the process ends however it
+  // ends: so a lock says its holder is alive. The same byte locked through
+  // another handle (another process, or the same one) refuses it: false.
+  // The file must be open for writing.
+  virtual bool tryLock(Handle file, std::uint64_t byte) = 0;
+  virtual void unlock(Handle file, std::uint64_t byte) = 0;
   // Puts `from` in place of `to` in one step, and makes the change durable.
   virtual void replace(const std::string& from, const std::string& to) = 0;
   virtual void remove(const std::string& path) noexcept = 0;  // a cleanup: never fails

@@ -256,6 +256,32 @@ void PosixFileSystem::close(Handle file) {
   if (const int e = UniqueFd(file).closeReporting(); e != 0) failWith(e, "close");
 }
 
+namespace {
+
+// An open-file-description lock: it belongs to the handle, not the process,
+// so two handles in one process exclude each other too, and it goes when
+// the handle is closed or the process ends.
+int lockOneByte(int fd, short type, std::uint64_t byte) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(byte);
+  lock.l_len = 1;
+  return retryOnEintr([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); });
+}
+
+}  // namespace
+
+bool PosixFileSystem::tryLock(Handle file, std::uint64_t byte) {
+  if (lockOneByte(file, F_WRLCK, byte) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  fail("lock");
+}
+
+void PosixFileSystem::unlock(Handle file, std::uint64_t byte) {
+  if (lockOneByte(file, F_UNLCK, byte) != 0) fail("unlock");
+}
+
 void PosixFileSystem::replace(const std::string& from, const std::string& to) {
   // Onto the file the save was made for: a followed link stays a link.
   const WriteTarget target = writeTarget(to);

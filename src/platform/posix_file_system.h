@@ -21,6 +21,8 @@ class PosixFileSystem : public FileSystem {
   void truncate(Handle file, std::uint64_t size) override;
   Handle duplicate(Handle file) override;
   void close(Handle file) override;
+  bool tryLock(Handle file, std::uint64_t byte) override;
+  void unlock(Handle file, std::uint64_t byte) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
 };

@@ -2,12 +2,16 @@
 #include "rig_server/rig_server.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "common/text.h"
 #include "core/context.h"
 #include "core/program_state.h"
+#include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
 #include "platform/cat_trace.h"
 #include "platform/clock.h"
+#include "platform/serial_port.h"
 #include "rig_server/rig_status.h"
 
 namespace veltrano {
@@ -27,6 +31,59 @@ bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' ||
 // a second (a RIT or XIT offset set step by step: a status report each, some
 // 90 ms at 4800 baud); readings are not held up behind it.
 constexpr long longCommandSteps = 10;
+
+// How long a client's choice of VFO waits for the next of its commands
+// before the radio is put on that VFO.
+constexpr std::int64_t choiceKeptMs = 500;
+
+// What goes for a receive command: the command, and a status request whose
+// reply shows the radio receiving even where it sends no report of its own.
+constexpr const char* unkeyCommand = "RX;IF;";
+// What the operator reads when a client went with the radio keyed.
+constexpr const char* unkeyedBehindClientNotice =
+    " A NETWORK CLIENT WENT WHILE TRANSMITTING: THE RADIO IS BACK ON RECEIVE ";
+
+// The radio command a set would send, whatever the radio's state: the
+// transmit and receive commands are the same on every VFO.
+std::string commandOf(const RigCall& call) {
+  if (!call.row || !call.row->sets || !call.row->plan || call.error != 0 || call.query) return {};
+  return call.row->plan(RigStatus{}, argumentsOf(call)).radioCommand;
+}
+bool isUnkey(const RigCall& call) { return sameLetters(commandOf(call), "RX;"); }
+bool isKeying(const RigCall& call) {
+  const std::string command = commandOf(call);
+  return command.size() >= 2 && sameLetters(std::string_view(command).substr(0, 2), "TX");
+}
+// Whether a text of the radio's commands holds the one given ("tx;"), in
+// either letter case.
+bool holdsCommand(std::string_view text, std::string_view command) {
+  for (std::size_t at = 0; at + command.size() <= text.size(); ++at)
+    if (sameLetters(text.substr(at, command.size()), command) && (at == 0 || text[at - 1] == ';')) return true;
+  return false;
+}
+
+// The filter reply a command's filter choice leaves ("FL009009"), if it has one.
+std::string filterSetBy(const std::string& command) {
+  std::string filter;
+  for (std::size_t at = command.find("FL"); at != std::string::npos; at = command.find("FL", at + 2))
+    if (at + 9 <= command.size() && command[at + 8] == ';') filter = command.substr(at, 8);
+  return filter;
+}
+
+// A command that receives on the other VFO for a moment and comes back (the
+// transmit VFO's mode set while split is on).
+bool stepsThroughTheOtherVfo(const std::string& command) {
+  std::size_t receiveSourceCommands = 0;
+  for (std::size_t at = command.find("FR"); at != std::string::npos; at = command.find("FR", at + 2))
+    ++receiveSourceCommands;
+  return receiveSourceCommands >= 2;
+}
+
+// A command that sets one thing: one command, or one and its filter choice.
+bool singleSetting(const std::string& command, const std::string& filter) {
+  const auto steps = std::count(command.begin(), command.end(), ';');
+  return steps == 1 || (steps == 2 && !filter.empty());
+}
 
 // The lines a client turned away is answered before it is closed anyway.
 constexpr int turnedAwayLines = 8;
@@ -50,14 +107,20 @@ int RigServer::msUntilDue() const {
   for (const TurnedAway& t : turnedAway_) consider(t.until);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
+    if (!c.chosenVfo.empty() && c.requests.empty()) consider(c.lastAnswer + choiceKeptMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
+    if (r.superseded) consider(now);  // refused at once
     switch (r.state) {
       case RequestState::ready:
         // Taken by the dispatcher without waiting, once the radio is free.
         if (radioFree) consider(now);
         break;
       case RequestState::keyWait:
+        break;
+      case RequestState::sent:
+        if (r.nothingChanges || r.call.row->answeredOnceSent) consider(r.leftPortDue);
+        consider(r.deadline);
         break;
       default:
         consider(r.deadline);
@@ -66,27 +129,98 @@ int RigServer::msUntilDue() const {
   return static_cast<int>(std::min<std::int64_t>(due, 1 << 30));
 }
 
+RigServer::Reach RigServer::reach(const Context& cx) const {
+  if (!cx.io.serial.isOpen()) return Reach::noPort;
+  if (front_ == Front::keyWait) return Reach::radioScreen;
+  if (front_ == Front::exchange) return Reach::exchange;
+  if (cx.inErrorHandling()) return Reach::errorScreen;
+  if (!cx.receptionMayRun()) return Reach::held;
+  return Reach::alone;
+}
+
 void RigServer::serve(Context& cx) {
   const std::int64_t now = clock_.monotonicMs();
   for (const NetworkEvent& event : listener_.take()) handle(event, now);
   std::vector<ClientId> idle;
   for (const Client& c : clients_)
-    if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
+    if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
+  for (Client& c : clients_)
+    if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
+      c.requests.push_back(radioOnChosenVfo(c, now));
   std::erase_if(turnedAway_, [&](const TurnedAway& t) {
     if (now < t.until) return false;
     listener_.drop(t.id);
     return true;
   });
   releaseRadioIfDone(cx, now);
+  unkeyBehindGoneKeyer(cx);
   answerWhatCan(cx);
+  if (reach(cx) == Reach::alone) {
+    if (std::optional<std::string> command = takeReady(cx)) sendAlone(cx, *command);
+    // A command that did not get its turn is planned again from the status
+    // of its next one.
+    for (Client& c : clients_)
+      for (Request& r : c.requests)
+        if (r.state == RequestState::ready) {
+          r.state = RequestState::waiting;
+          r.radioCommand.clear();
+        }
+  }
+  unkeyBehindGoneKeyer(cx);
+}
+
+void RigServer::sendAlone(Context& cx, const std::string& command) {
+  writeMark_ = cx.state.replies.pollsAnswered;
+  ++exchanges_;
+  ++cx.state.link.pollsSent;
+  cx.writeToRadio(command + pollFor(cx.state.radio.status));
+}
+
+void RigServer::sendUnkey(Context& cx, Client& client, Request& r, std::int64_t now) {
+  // Another client's keying not sent yet is overtaken: sent after the
+  // receive command, it would leave the radio transmitting.
+  for (Client& other : clients_)
+    for (Request& q : other.requests) {
+      const bool unsent =
+          q.state == RequestState::waiting || q.state == RequestState::keyWait || q.state == RequestState::ready;
+      if (other.id != client.id && q.keys && unsent) q.superseded = true;
+    }
+  r.state = RequestState::sent;
+  r.mark = cx.state.replies.pollsAnswered;
+  r.statusMark = cx.state.replies.statusRepliesBegun;
+  r.filterMark = cx.state.replies.filterRepliesCompleted;
+  r.deadline = now + radioTimeMs(unkeyCommand);
+  cx.writeToRadioAtOnce(unkeyCommand);
+  r.sentThrough = cx.radioCharactersHandedOver();
+  r.leftPortDue = now + cx.msUntilLeftPort(r.sentThrough);
+  keyer_.reset();
+}
+
+bool RigServer::unkeyDone(const Context& cx, const Request& r, const RigStatus& status) const {
+  const ReplyState& replies = cx.state.replies;
+  if (replies.lastStatusCompleted > r.statusMark && status.known && !status.transmitting) return true;
+  // Behind the error handling no reply is read: the command has gone.
+  return cx.inErrorHandling() && clock_.monotonicMs() >= r.leftPortDue;
+}
+
+void RigServer::unkeyBehindGoneKeyer(Context& cx) {
+  if (!keyerGone_) return;
+  keyerGone_ = false;
+  if (!cx.io.serial.isOpen()) return;
+  const RigStatus status = statusAloneFrom(cx.state);
+  const bool mayTransmit =
+      !status.known || status.transmitting || cx.state.replies.lastStatusCompleted <= keyedAtStatus_;
+  if (!mayTransmit) return;
+  cx.writeToRadioAtOnce(unkeyCommand);
+  cx.state.display.notice = unkeyedBehindClientNotice;
 }
 
 void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
       if (makeRoom(now))
-        clients_.push_back(Client{event.client, {}, {}, now, {}});
+        clients_.push_back(Client{event.client, RigSession(limits_.vfoMode), {}, now, now, {}, false, {}});
       else
         turnAway(event.client, now);
       return;
@@ -165,7 +299,11 @@ void RigServer::readLines(Client& client, std::int64_t now) {
       Request request;
       request.call = std::move(call);
       request.deadline = now + limits_.answerMs;
-      if (client.requests.size() >= limits_.queued) {
+      request.unkeys = isUnkey(request.call);
+      request.keys = isKeying(request.call);
+      // A receive command is taken even past the bound (as far again).
+      const std::size_t bound = request.unkeys ? 2 * limits_.queued : limits_.queued;
+      if (client.requests.size() >= bound) {
         // More than a client may have waiting: refused at once, so that one
         // client's flood neither grows the program nor holds up the others.
         listener_.send(id, formatAnswer(request.call, {rigError::busy, {}}));
@@ -187,10 +325,23 @@ RigServer::Client* RigServer::find(ClientId client) {
 
 void RigServer::drop(ClientId client) {
   listener_.drop(client);
+  if (keyer_ == client) {
+    keyer_.reset();
+    keyerGone_ = true;
+  }
   std::erase_if(turnedAway_, [&](const TurnedAway& t) { return t.id == client; });
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
-  std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
+  // A VFO it chose is still put on the radio ("V VFOB" sent by a script that
+  // then hangs up), and only then is it gone.
+  Client* c = find(client);
+  if (c && !c->gone && !c->chosenVfo.empty()) {
+    c->gone = true;
+    c->requests.clear();
+    c->requests.push_back(radioOnChosenVfo(*c, clock_.monotonicMs()));
+    return;
+  }
+  std::erase_if(clients_, [&](const Client& k) { return k.id == client; });
 }
 
 bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
@@ -212,7 +363,43 @@ bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > 
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
-  listener_.send(client.id, formatAnswer(request.call, answer));
+  client.lastAnswer = clock_.monotonicMs();
+  if (!request.ownMove) listener_.send(client.id, formatAnswer(request.call, answer));
+}
+
+RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
+  Request request;
+  request.call.row = findRigCommand("V");
+  request.call.vfoMode = limits_.vfoMode;
+  request.call.arguments = {std::exchange(client.chosenVfo, {})};
+  request.ownMove = true;
+  request.deadline = now + limits_.answerMs;
+  return request;
+}
+
+RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Request& r) {
+  const RigCommandRow* row = r.call.row;
+  if (r.state != RequestState::waiting || r.ownMove || r.unkeys || r.call.error != 0 || !row || r.call.query)
+    return Choice::none;
+  const RigStatus status = rigStatusFrom(cx.state);
+  if (row->name == "set_vfo") {
+    const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
+    client.chosenVfo = kept.value_or("");
+    if (!kept) return Choice::none;
+    settle(client, r, {});
+    return Choice::answered;
+  }
+  if (client.chosenVfo.empty()) return Choice::none;
+  switch (rigVfoUse(*row)) {
+    case RigVfoUse::onTheVfo:
+      if (r.call.vfo.empty()) r.call.vfo = client.chosenVfo;
+      return Choice::none;
+    case RigVfoUse::anyVfo:
+      return Choice::none;
+    case RigVfoUse::thereFirst:
+      break;
+  }
+  return Choice::radioFirst;
 }
 
 void RigServer::answerWhatCan(Context& cx) {
@@ -225,28 +412,56 @@ void RigServer::answerWhatCan(Context& cx) {
     for (Client* c = find(id); c && !c->requests.empty(); c = find(id)) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
-      if (!advance(cx, *c, r, now)) break;
+      const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::radioFirst) {
+        c->requests.push_front(radioOnChosenVfo(*c, now));
+        continue;
+      }
+      if (choice != Choice::answered && !advance(cx, *c, r, now)) break;
       if (quit) {
         drop(id);
         break;
       }
       c->requests.pop_front();
+      if (c->gone && c->requests.empty()) {
+        drop(id);
+        break;
+      }
       if (!c->requests.empty()) c->requests.front().deadline = now + limits_.answerMs;
     }
   }
 }
 
-bool RigServer::sentAnswered(const Context& cx, Request& r, const RigStatus& status) {
-  if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
-  // A status reply begun after the command went out, showing it done.
+bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
+  if (r.unkeys) return unkeyDone(cx, r, status);
   const RigCommandRow* row = r.call.row;
+  if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  // A reading, once the radio has answered the last of its questions.
+  const std::string& asked = cx.state.replies.whole.asked;
+  if (r.byReply && asked.size() > 2 && sameLetters(std::string_view(asked).substr(0, 2), r.askedKind)) return true;
+  if (r.nothingChanges || row->answeredOnceSent) {
+    // Nothing for the radio to report: done once the command has left the port.
+    const std::int64_t now = clock_.monotonicMs();
+    if (now < r.leftPortDue) return false;
+    const int left = cx.msUntilLeftPort(r.sentThrough);
+    r.leftPortDue = now + left;
+    return left == 0;
+  }
+  // A status reply begun after the command went out showing it done, or the
+  // one before it where that already showed the radio as the command leaves it
+  // (the radio reports no change) and no report has begun since.
   const ReplyState& replies = cx.state.replies;
-  if (!row->shows || replies.lastStatusCompleted <= r.statusMark || !status.known) return false;
+  const bool newStatus = replies.lastStatusCompleted > r.statusMark;
+  const bool stands = r.statusStands && replies.statusRepliesBegun == r.statusMark;
+  if (!row->shows || r.pollOnly || (!newStatus && !stands) || !status.known) return false;
+  // A command that steps through the other VFO (a mode set there) is done
+  // only once the radio is back where it was.
+  if (r.backTo != 0 && status.function != r.backTo) return false;
   // Only a filter reply that came after the command tells of the filters.
   RigStatus seen = status;
   if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
-  if (!row->shows(seen, r.call.arguments)) return false;
-  shownInExchange_ = r.exchange;
+  if (!row->shows(seen, argumentsOf(r.call))) return false;
+  if (newStatus) shownInExchange_ = r.exchange;
   return true;
 }
 
@@ -257,18 +472,23 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), argumentsOf(r.call), memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;
   }
-  settle(client, r, row->answer(status, r.call.arguments, memory_));
+  settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
   return true;
 }
 
 bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t now) {
   const RigCommandRow* row = r.call.row;
-  const RigStatus status = rigStatusFrom(cx.state);
+  RigStatus status = rigStatusFrom(cx.state);
+  if (r.superseded && r.state != RequestState::sent) {
+    // Overtaken by another client's receive command: refused, never sent.
+    settle(client, r, {rigError::rejected, {}});
+    return true;
+  }
   switch (r.state) {
     case RequestState::answered:
     case RequestState::refused:
@@ -276,9 +496,12 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     case RequestState::ready:
       return false;  // the dispatcher takes it
     case RequestState::sent:
-      if (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline) cx.state.replies.whole.askedKind.clear();
+      if (!r.unkeys && (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline))
+        cx.state.replies.whole.askedKind.clear();
       if (sentAnswered(cx, r, status)) {
-        settle(client, r, row->answer(status, r.call.arguments, memory_));
+        // A receive command has no reply of its own to show.
+        if (r.unkeys) status.askedReply.clear();
+        settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
         return true;
       }
       if (now >= r.deadline) {
@@ -305,43 +528,79 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {0, {{{}, rigQueryList(*row).value_or("")}}});
     return true;
   }
-  const bool radioScreen = front_ != Front::elsewhere;
-  const bool waitable = radioScreen && now < r.deadline;
+  const Reach where = reach(cx);
+  const LinkCondition link = cx.state.link.condition;
+  if (r.unkeys) {
+    // The moment it is the client's next: whatever the screen, the radio's
+    // turn, the program's own sequence or a radio that seems silent (a
+    // transmitter may still be on), unless there is no port to send it on.
+    if (where == Reach::noPort || link == LinkCondition::portDown) {
+      settle(client, r, {rigError::ioError, {}});
+      return true;
+    }
+    sendUnkey(cx, client, r, now);
+    return advance(cx, client, r, now);
+  }
+  // While the radio does not answer (or refuses everything), and while its
+  // port is away, what is kept says nothing of it now: whatever needs the
+  // radio is answered with an error at once, and nothing is sent.
+  if (link != LinkCondition::answering && (row->needsStatus || row->sets || row->plan)) {
+    settle(client, r, {link == LinkCondition::portDown ? rigError::ioError : rigError::timedOut, {}});
+    return true;
+  }
+  const bool radioReachable = where != Reach::noPort && where != Reach::errorScreen;
+  const bool waitable = radioReachable && now < r.deadline;
   if (row->needsStatus && !status.known) {
     if (waitable) return false;
     settle(client, r, {rigError::timedOut, {}});
     return true;
   }
-  const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
+  const RigPlan plan = row->plan ? row->plan(status, argumentsOf(r.call)) : RigPlan{};
   if (plan.error != 0) {
     settle(client, r, {plan.error, {}});
     return true;
   }
   if (plan.radioCommand.empty()) return answerFromKept(cx, client, r, status, waitable);
-  if (!radioScreen) {
-    // Behind the operator's back nothing is sent; a reading answers from
-    // what was kept, if anything was.
-    RigAnswer answer{rigError::busy, {}};
-    if (!row->sets) {
-      answer = row->answer(status, r.call.arguments, memory_);
-      if (answer.error != 0) answer = {rigError::busy, {}};
+  switch (where) {
+    case Reach::noPort:
+    case Reach::errorScreen: {
+      // Nothing is sent; a reading answers from what was kept, if anything was.
+      RigAnswer answer{rigError::busy, {}};
+      if (!row->sets) {
+        answer = row->answer(status, argumentsOf(r.call), memory_);
+        if (answer.error != 0) answer = {rigError::busy, {}};
+      }
+      settle(client, r, answer);
+      return true;
     }
-    settle(client, r, answer);
-    return true;
-  }
-  if (front_ == Front::exchange) {
-    // Planned from the status of the key wait, where it is taken.
-    r.state = RequestState::keyWait;
-    return false;
+    case Reach::exchange:
+      // Planned from the status of the key wait, where it is taken.
+      r.state = RequestState::keyWait;
+      return false;
+    case Reach::held:
+      // The receive handler runs (a meter pause): its turn comes right after.
+      if (waitable) return false;
+      settle(client, r, {rigError::timedOut, {}});
+      return true;
+    case Reach::alone:
+    case Reach::radioScreen:
+      break;
   }
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
+  r.pollOnly = plan.passesThrough;
+  r.byReply = plan.answeredByReply;
   return false;
 }
 
 void RigServer::radioExchangeBegins(Context& cx) {
   front_ = Front::exchange;
+  // The operator's own transmit or receive command: a client that goes
+  // afterwards leaves the radio to the operator.
+  const std::string& command = cx.state.link.pendingCommand;
+  if (!std::exchange(cycleTookClientCommand_, false) && (holdsCommand(command, "tx;") || holdsCommand(command, "rx;")))
+    keyer_.reset();
   writeMark_ = cx.state.link.pollsAnsweredBeforeCycle;
   ++exchanges_;
   // Whatever the cycle sent (a client's command just taken, a key's, the
@@ -382,9 +641,16 @@ void RigServer::radioScreenWaitEnds() {
 }
 
 std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
+  std::optional<std::string> command = takeReady(cx);
+  if (command) cycleTookClientCommand_ = true;
+  return command;
+}
+
+std::optional<std::string> RigServer::takeReady(Context& cx) {
   // One command with the radio at a time: the answer of each is the poll
   // after it.
-  releaseRadioIfDone(cx, clock_.monotonicMs());
+  const std::int64_t now = clock_.monotonicMs();
+  releaseRadioIfDone(cx, now);
   if (atRadio_) return std::nullopt;
   // The clients take turns: the first ready after the one whose command went last.
   std::size_t start = 0;
@@ -393,20 +659,36 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
       if (clients_[i].id == *lastTurn_) start = i + 1;
   for (std::size_t k = 0; k < clients_.size(); ++k) {
     Client& c = clients_[(start + k) % clients_.size()];
-    if (c.requests.empty() || c.requests.front().state != RequestState::ready) continue;
+    if (c.requests.empty() || c.requests.front().state != RequestState::ready || c.requests.front().superseded)
+      continue;
     Request& r = c.requests.front();
-    // Nothing is received between here and the cycle's write, so the next
-    // poll answered is this cycle's.
+    // Nothing is received between here and the write, so the next poll
+    // answered is this one's.
+    const RigStatus status = rigStatusFrom(cx.state);
+    const std::string filter = filterSetBy(r.radioCommand);
+    RigStatus after = status;
+    if (!filter.empty()) after.filterReply = filter;
+    r.statusStands = status.known && r.call.row->shows && singleSetting(r.radioCommand, filter) &&
+                     r.call.row->shows(after, argumentsOf(r.call));
+    r.nothingChanges = r.statusStands && (filter.empty() || status.filterReply == filter);
+    r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
     r.statusMark = cx.state.replies.statusRepliesBegun;
     r.filterMark = cx.state.replies.filterRepliesCompleted;
     r.exchange = exchanges_ + 1;
+    r.sentThrough = cx.radioCharactersHandedOver() + r.radioCommand.size();
+    r.leftPortDue = now + cx.msUntilLeftPort(cx.radioCharactersHandedOver()) +
+                    static_cast<std::int64_t>(r.radioCommand.size()) * characterMicros / 1000;
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();
-    r.deadline = clock_.monotonicMs() + radioTimeMs(r.radioCommand);
+    r.deadline = now + radioTimeMs(r.radioCommand);
     atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';')};
     lastTurn_ = c.id;
+    if (r.keys) {
+      keyer_ = c.id;
+      keyedAtStatus_ = cx.state.replies.statusRepliesBegun;
+    }
     return r.radioCommand;
   }
   return std::nullopt;

@@ -6,19 +6,33 @@
 // Each client's requests are answered in the order it sent them; the clients
 // take turns at the radio. A get is answered from the kept replies once a
 // status reply has come in that is no older than the last command sent. A set
-// becomes the radio's own CAT command, which the key dispatcher takes in
-// place of a key and the main cycle sends at the top of the next cycle; it is
-// answered as soon as a status reply begun after it shows what it set (the
-// radio's own report of the change, most often), or else once the poll
-// after it is answered. A get after such a set answers from that status
-// reply where the reply alone tells what it asks. While a command of many
-// steps is with the radio (a large RIT or XIT offset takes seconds), gets
-// answer at once from the latest status, and sets wait their turn.
+// becomes the radio's own CAT command. On the radio screen the key
+// dispatcher takes it in place of a key and the main cycle sends it with the
+// poll; behind anything else that leaves the line to the radio alone (a
+// dialog waiting for a key, the database screens, a listing, the shell) the
+// server sends it with a poll itself, and while the program sends a sequence
+// of its own (a memory load, the reading of the radio's memories) it goes
+// between two of its commands. A set is answered as soon as a status reply
+// begun after it shows what it set (the radio's own report of the change,
+// most often), at once once the command has left the port where nothing
+// changes, or else once the poll after it is answered. A get after such a
+// set answers from that status reply where the reply alone tells what it
+// asks. While a command of many steps is with the radio (a large RIT or XIT
+// offset takes seconds), gets answer at once from the latest status, and
+// sets wait their turn.
 //
-// Clients are served in the radio screen's key wait and in the main cycle's
-// exchange with the radio; sets are taken only in the key wait. While
-// anything else is in front (a dialog, the database screens), sets are
-// refused as busy and gets answer from what is kept.
+// The receive command (a client's "T 0", or its own "RX;") waits for
+// nothing but that client's earlier requests: it is written the moment it is
+// the client's next, between any two commands of whatever is being sent,
+// whatever is on the screen, and another client's keying not yet sent is not
+// sent at all. A client that goes while the
+// radio is still transmitting because it keyed it has the radio unkeyed
+// behind it, and the operator is told.
+//
+// Only where no port is open (the title screen, the port error prompt) or
+// while the error handling has the screen (a file error message) are sets
+// refused as busy; gets answer from what is kept.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -51,6 +65,9 @@ struct RigServerLimits {
   std::size_t queued = 16;        // requests one client may have unanswered
   std::int64_t idleMs = 600'000;  // a client this long without a complete command is dropped
   std::int64_t answerMs = 3'000;  // the longest a get waits for a fresh status
+  // Hamlib's VFO mode, as rigctld -o: the server says so to Hamlib's clients,
+  // and they name the VFO in every command; either way it reads both forms.
+  bool vfoMode = false;
 };
 
 class RigServer final : public KeyWaitClients {
@@ -72,9 +89,16 @@ class RigServer final : public KeyWaitClients {
   void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
 
-  std::size_t clientCount() const { return clients_.size(); }
+  std::size_t clientCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.gone; }));
+  }
 
  private:
+  // How far a set can go now: no port; the error handling has the screen; the
+  // receive handler runs (a meter pause); the server may send it itself; the
+  // radio screen's key wait; the main cycle's exchange.
+  enum class Reach { noPort, errorScreen, held, alone, radioScreen, exchange };
   // Where a request stands. It waits (for a fresh status, or for its turn at
   // the radio); a set waits through the cycle's exchange for the key wait
   // after it; its radio command is ready for the dispatcher; the command has
@@ -89,7 +113,21 @@ class RigServer final : public KeyWaitClients {
     unsigned filterMark = 0;    // filter replies completed by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
-    std::string askedKind;      // a client's own command: the reply to keep for it
+    std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
+    bool pollOnly = false;      // answered by the poll after its command alone
+    bool byReply = false;       // a reading: answered by the reply of askedKind
+    bool ownMove = false;       // the server's own, answered to no one: the radio put on a client's chosen VFO
+    bool unkeys = false;        // its command is the receive command: sent the moment it comes
+    bool keys = false;          // its command keys the transmitter
+    bool superseded = false;    // a keying another client's receive command overtook: never sent
+    // What it leaves unchanged: the status reply already shows the radio as
+    // it leaves it (no report will come), or nothing changes at all (answered
+    // once its command has left the port, which the line takes by leftPortDue).
+    bool statusStands = false;
+    bool nothingChanges = false;
+    char backTo = 0;                // the VFO its command comes back to after receiving on the other, if it does
+    std::uint64_t sentThrough = 0;  // characters handed to the port by the end of its command
+    std::int64_t leftPortDue = 0;
   };
   // Where the program is: the radio screen's key wait, the main cycle's
   // exchange, or anything else.
@@ -99,9 +137,23 @@ class RigServer final : public KeyWaitClients {
     RigSession session;
     std::string partial;           // a line not yet ended
     std::int64_t lastCommand;      // when its last complete line came in
+    std::int64_t lastAnswer;       // when it was last answered
+    std::string chosenVfo;         // a VFO it chose that the radio is not put on yet
+    bool gone;                     // disconnected, its chosen VFO still to be put on the radio
     std::deque<Request> requests;  // the first is the one being served
   };
+  // A client's choice of VFO ("V VFOB") is kept for it while its commands
+  // can be done on that VFO by the VFO's own commands (FA, FB, a mode read
+  // or set on it): Hamlib's client, told that no VFO can be named, reads
+  // VFO B by choosing it, reading it and choosing VFO A again, at every
+  // connection, so the receiver would leave VFO A each time. Any other
+  // command, a quit, a hang-up or half a second without a command puts the
+  // radio on the chosen VFO first; a receive command never waits for it.
+  enum class Choice { none, answered, radioFirst };
+  Choice takeChoice(const Context& cx, Client& client, Request& request);
+  Request radioOnChosenVfo(Client& client, std::int64_t now);
 
+  Reach reach(const Context& cx) const;
   // A connection past the limit, told why until it hangs up or its time is up.
   struct TurnedAway {
     ClientId id;
@@ -124,7 +176,7 @@ class RigServer final : public KeyWaitClients {
   bool advance(Context& cx, Client& client, Request& request, std::int64_t now);
   void settle(Client& client, Request& request, const RigAnswer& answer);
   // A sent command's answer, once the radio shows it done or the poll after it is in.
-  bool sentAnswered(const Context& cx, Request& request, const RigStatus& status);
+  bool sentAnswered(Context& cx, Request& request, const RigStatus& status);
   // A get that reads the kept replies; false while it waits for fresher ones.
   bool answerFromKept(const Context& cx, Client& client, Request& request, const RigStatus& status, bool waitable);
   bool pollFresh(const Context& cx) const;
@@ -134,6 +186,17 @@ class RigServer final : public KeyWaitClients {
   // command.
   void releaseRadioIfDone(const Context& cx, std::int64_t now);
   bool radioBusyForLong() const;
+  // The command of the client whose turn it is, marked as sent with it.
+  std::optional<std::string> takeReady(Context& cx);
+  // Behind a screen that leaves the line alone: the command and a poll, as
+  // the main cycle would send them.
+  void sendAlone(Context& cx, const std::string& command);
+  // A receive command, at once.
+  void sendUnkey(Context& cx, Client& client, Request& r, std::int64_t now);
+  bool unkeyDone(const Context& cx, const Request& r, const RigStatus& status) const;
+  // The client that keyed the radio last has gone: the radio is unkeyed if
+  // it may still be transmitting, and the operator told.
+  void unkeyBehindGoneKeyer(Context& cx);
 
   TcpListener& listener_;
   Clock& clock_;
@@ -153,6 +216,12 @@ class RigServer final : public KeyWaitClients {
   };
   std::optional<RadioTurn> atRadio_;  // what the radio is taking: the last cycles' writes
   unsigned pollsGivenUp_ = 0;         // polls the radio never answered
+  // Who keyed the radio last, if a client did (the operator's F10 and any
+  // receive command clear it), and the status replies begun by then.
+  std::optional<ClientId> keyer_;
+  unsigned keyedAtStatus_ = 0;
+  bool keyerGone_ = false;
+  bool cycleTookClientCommand_ = false;  // the dispatcher took a client's command for the next cycle
 };
 
 }  // namespace veltrano

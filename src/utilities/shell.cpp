@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Alt-S: the user's shell on the program's own terminal until it is left; the
-// radio port stays open and nothing of the program's state changes.
+// radio port stays open, the radio's reports are kept and the network
+// clients served meanwhile, and nothing else of the program's state changes.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "core/program_hooks.h"
@@ -18,21 +20,32 @@ namespace veltrano {
 namespace {
 constexpr const char* greeting = "Enter 'EXIT' to return to VELTRANO";
 
-// The network clients while the shell runs, answered as behind any other
-// screen: readings from what is kept, sets refused as busy.
-class ClientsWhileShellRuns final : public ShellCompanion {
+// The radio link while the shell has the terminal: the radio's reports are
+// taken and kept, the network clients served as behind any screen (their
+// commands go to the radio with their polls), and nothing is drawn. A
+// failure of the port is held until the shell has ended.
+class RadioWhileShellRuns final : public ShellCompanion {
  public:
-  ClientsWhileShellRuns(Context& cx, KeyWaitClients& clients) : cx_(cx), clients_(clients) {}
-  std::span<const int> fds() const override { return clients_.fds(); }
-  int msUntilDue() const override { return clients_.msUntilDue(); }
-  void serve(std::span<const int> ready) override {
-    clients_.fdsReady(ready);
-    clients_.serve(cx_);
+  explicit RadioWhileShellRuns(Context& cx) : cx_(cx) {}
+  std::span<const int> fds() const override {
+    fds_.clear();
+    if (KeyWaitClients* clients = cx_.clients())
+      for (int fd : clients->fds()) fds_.push_back(fd);
+    if (cx_.receptionMayRun() && !cx_.failureHeld()) fds_.push_back(cx_.io.serial.fd());
+    return fds_;
   }
+  int msUntilDue() const override {
+    int due = cx_.clients() ? cx_.clients()->msUntilDue() : -1;
+    Context::FailuresHeld held(cx_);
+    const int heldBack = cx_.msUntilHeldBackDue();
+    if (heldBack >= 0 && (due < 0 || heldBack < due)) due = heldBack;
+    return due;
+  }
+  void serve(std::span<const int> ready) override { cx_.serveWhileTerminalLent(ready); }
 
  private:
   Context& cx_;
-  KeyWaitClients& clients_;
+  mutable std::vector<int> fds_;
 };
 
 struct ShellFailure {
@@ -46,10 +59,11 @@ ShellFailure runShell(Context& cx) {
   cx.io.console.present();
   cx.io.console.suspend();
   ShellFailure failure;
+  // The radio's replies are kept meanwhile, never drawn: the screen is the shell's.
+  cx.state.display.radioScreenHidden = true;
   try {
-    std::optional<ClientsWhileShellRuns> clients;
-    if (cx.clients()) clients.emplace(cx, *cx.clients());
-    cx.io.shell.runInteractive(greeting, clients ? &*clients : nullptr);
+    RadioWhileShellRuns radio(cx);
+    cx.io.shell.runInteractive(greeting, &radio);
   } catch (const PlatformError& e) {
     failure = {e.errorClass(), e.what()};
   }
@@ -76,13 +90,16 @@ void runUserShell(Context& cx) {
   cx.locate(promptRow, 1);
   cx.print(greeting);
   const ShellFailure failure = runShell(cx);
-  cx.actOnSignals();  // a hang-up or SIGTERM while the shell ran ends the program now
+  cx.actOnSignals();    // a hang-up or SIGTERM while the shell ran ends the program now
+  cx.raiseHeldError();  // the port failed while the shell ran
   if (failure.errorClass != 0) cx.raiseRunTimeError(failure.errorClass);
   cx.locate(1, 1);
   cx.colour(0, 0);
   cx.clearScreen();
   drawRadioFrame(cx);
   showHelpScreen1(cx);
+  cx.state.display.radioScreenHidden = false;
+  cx.redrawRadioDisplay();
   if (failure.errorClass != 0) showWhyNoShell(cx, failure.why);
 }
 

@@ -85,6 +85,10 @@ TEST(Options, RigServerPlace) {
     EXPECT_EQ(o.rigServerAddress, c.address);
     EXPECT_EQ(o.rigServerPort, c.port);
   }
+  const Options vfoMode = parseOptions({"--rig-server", "--rig-server-vfo-mode"});
+  EXPECT_TRUE(vfoMode.rigServerVfoMode);
+  EXPECT_EQ(vfoMode.rigServerPort, 4532);
+  EXPECT_FALSE(parseOptions({"--rig-server"}).rigServerVfoMode);
   EXPECT_FALSE(parseOptions({"--rig-server=99999"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=host:x"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=[::1]:"}).error.empty());
@@ -121,6 +125,11 @@ TEST(Options, RigServerWarningNamesWhatIsLaidOpen) {
     const std::string warning = rigServerWarning(o);
     EXPECT_EQ(c.said.empty(), warning.empty()) << warning;
     for (const std::string& text : c.said) EXPECT_NE(std::string::npos, warning.find(text)) << warning;
+    // The radio screen says it too, for as long as the program runs, in the
+    // room right of the title bar's name.
+    const std::string shown = rigServerScreenWarning(o);
+    EXPECT_EQ(c.said.empty(), shown.empty()) << shown;
+    EXPECT_LE(shown.size(), 36u);
   }
 }
 

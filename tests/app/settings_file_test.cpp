@@ -178,13 +178,15 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
             "com3 = /dev/ttyS2                       default\n"
             "com4 = /dev/ttyS3                       default\n"
             "simulator = no                          default\n"
+            "no-handshake = no                       default\n"
             "trace =                                 default\n"
             "utc-offset = +01:00                     settings file, line 3\n"
             "adx = no                                default\n"
             "verify = no                             default\n"
             "rig-server = [::1]:4600                 command line\n"
             "rig-server-any-user = no                default\n"
-            "rig-server-clients = 16                 default\n");
+            "rig-server-clients = 16                 default\n"
+            "rig-server-vfo-mode = no                default\n");
   EXPECT_TRUE(settingsText(optionsInForce({}, files, "/nowhere.conf"))
                   .starts_with("settings file: /nowhere.conf (not there)\ncom1 = /dev/ttyS0  "));
   EXPECT_TRUE(
@@ -207,6 +209,8 @@ TEST(SettingsFile, EverySettingReadsBackAsShown) {
       {"rig-server", "[::1]:4533"},
       {"rig-server-any-user", "yes"},
       {"rig-server-clients", "40"},
+      {"no-handshake", "yes"},
+      {"rig-server-vfo-mode", "yes"},
   };
   std::set<std::string> settings;
   for (const std::string_view name : settingNames()) settings.emplace(name);

@@ -130,6 +130,32 @@ TEST(Dispatcher, KeysTypedBeforeTheWaitAreDiscarded) {
   EXPECT_EQ(r.pending(), "vr;");
 }
 
+TEST(Dispatcher, PressesOfTheSteppingKeyTypedBeforeTheWaitMakeItsNextStep) {
+  struct Case {
+    const char* name;
+    std::string steppingKey;  // whose step the last cycle sent
+    Keys typedAhead;
+    Keys keys;  // typed at the wait, if it waits
+    std::string pending;
+  };
+  const std::string f6 = fKey(6);
+  const Case cases[] = {
+      {"F6 twice: both in one write", f6, {f6, f6}, {}, "AI0;rd;rd;AI1;"},
+      {"F6 after another key: thrown away", "", {f6, f6}, {"V"}, "vr;"},
+      {"F6 after Up: thrown away", extendedKey(scanCode::up), {f6}, {"V"}, "vr;"},
+      {"another key first ends the count", f6, {"M", f6}, {"V"}, "vr;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTestRig r;
+    r.rig.cx.state.commands.steppingKey = c.steppingKey;
+    r.rig.keyboard.typed.assign(c.typedAhead.begin(), c.typedAhead.end());
+    ASSERT_TRUE(r.dispatch(c.keys));
+    EXPECT_EQ(r.pending(), c.pending);
+    EXPECT_TRUE(r.rig.keyboard.typed.empty());
+  }
+}
+
 TEST(Dispatcher, PageKeysSwitchTheHelpScreens) {
   CommandTestRig r;
   showHelpScreen1(r.rig.cx);
@@ -172,9 +198,10 @@ TEST(Dispatcher, NextCycleWritesTheCommandThenThePoll) {
 }
 
 TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwice) {
-  // The radio's "?;" completes a reply while nothing is known of its status:
-  // "if;" asks for one, and the cycle starts again with the poll alone, since
-  // the key wait had emptied the pending command.
+  // A reply completes while nothing is known of the radio's status: "if;"
+  // asks for one, and the cycle starts again with the poll alone, since the
+  // key wait had emptied the pending command. (The radio's refusal, "?;",
+  // asks for nothing: see the next test.)
   struct Case {
     const char* name;
     Keys keys;
@@ -193,17 +220,31 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
     TestRig rig;
     typeKeys(rig, Keys{"1"});
     typeKeys(rig, c.keys);
-    rig.radio("?;");
+    rig.radio("FL002009;");
     rig.runProgram();
     EXPECT_EQ(rig.serial.wire, startUp + c.wire);
   }
 }
 
-TEST(Dispatcher, QuitSendsNothingMoreAndLeavesABlackScreen) {
+TEST(Dispatcher, ARefusalBeforeTheFirstStatusReplyAsksForNothing) {
+  // Answered with two more commands, every refusal would bring two more
+  // refusals: a radio that refuses everything would be a write storm.
+  for (const char* answer : {"?;", "E;", "O;"}) {
+    SCOPED_TRACE(answer);
+    TestRig rig;
+    rig.key("1").radio(answer).radio(answer);
+    rig.runProgram();
+    EXPECT_EQ(rig.serial.wire, startUp);
+  }
+}
+
+// Quit sends only the receive command, so that the radio is never left
+// transmitting, and closes the port.
+TEST(Dispatcher, QuitSendsOnlyTheReceiveCommandAndLeavesABlackScreen) {
   TestRig rig;
   rig.keys("1q");
   EXPECT_EQ(rig.runProgram(), 0);
-  EXPECT_EQ(rig.serial.wire, startUp);
+  EXPECT_EQ(rig.serial.wire, startUp + "RX;");
   EXPECT_FALSE(rig.serial.isOpen());
   EXPECT_EQ(rig.screen().rowText(12), "");
   EXPECT_EQ(rig.fg(1, 1), 7);
@@ -220,7 +261,8 @@ TEST(Dispatcher, ResetStartsAgainWithEveryCommandValueAtItsStart) {
   typeKeys(rig, keys);
   rig.runProgram();
   const std::string cycles = std::string("rt1;IF;") + pollString + "rm1;IF;" + pollString + "IF;" + pollString;
-  EXPECT_EQ(rig.serial.wire, startUp + cycles + startUp + cycles);
+  // The port is closed behind the receive command, and opened again.
+  EXPECT_EQ(rig.serial.wire, startUp + cycles + "RX;" + startUp + cycles);
   expectCells(rig, {{6, 27, "100  HZ", 7}});  // one step up from 10 Hz again
 }
 

@@ -87,6 +87,14 @@ TEST(MemoryChannelProgramming, ToneNumberOutsideFm) {
     ASSERT_TRUE(r.dispatch(c.keys));
     EXPECT_EQ(r.pending(), c.pending);
   }
+  // A status report that has begun to arrive as the question is answered:
+  // the tone number is the last whole reply's, not a place of the part
+  // arrived so far (the radio refuses a write with letters there).
+  CommandTestRig r;
+  r.rig.report(vfoOn14195('2', '0', "05", "12"));
+  r.rig.arrive("IF0");
+  ASSERT_TRUE(r.dispatch({"C", "D", "N"}));
+  EXPECT_EQ(r.pending(), "MW0 050000000000020012 ;MW0 050001419500020012 ;IF;");
 }
 
 TEST(MemoryChannelProgramming, DumpRightAfterStartUpIsAcceptedByTheRadio) {

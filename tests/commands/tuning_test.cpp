@@ -67,6 +67,37 @@ TEST(TuneUpDown, ActiveVfoMovesByTheStep) {
   });
 }
 
+// A held key: presses typed while the last step was on the line.
+TEST(TuneUpDown, PressesTypedAheadMakeOneStepOfThemAll) {
+  struct Case {
+    const char* name;
+    IfReply status;
+    int tuningStep, presses;
+    std::string key, pending;
+    int bells;
+  };
+  const Case cases[] = {
+      {"twelve 10-Hz presses: 120 Hz", onLine('0', "00014195000"), 1, 12, upKey, "fa00014195120;IF;", 0},
+      {"VFO B with RIT on: from the base", withRit(onLine('1', "00007050120"), '1', '0', "+0120"), 100, 3, downKey,
+       "fb00007047000;IF;", 0},
+      {"below zero: the absolute value, press by press", onLine('0', "00000500000"), 100000, 3, downKey,
+       "fa00000500000;IF;", 0},
+      {"down to 0.1 MHz and no further", onLine('0', "00000100030"), 1, 5, downKey, "fa00000100000;IF;", 0},
+      {"at 30 MHz: no step left", onLine('0', "00030000000"), 1, 4, upKey, "IF;", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTestRig r;
+    r.rig.report(c.status);
+    r.rig.cx.state.commands.tuningStep = c.tuningStep;
+    r.rig.cx.state.commands.steppingKey = c.key;
+    r.rig.keyboard.typed.assign(static_cast<std::size_t>(c.presses), c.key);
+    ASSERT_TRUE(r.dispatch({}));
+    EXPECT_EQ(r.pending(), c.pending);
+    EXPECT_EQ(r.rig.console.bells, c.bells);
+  }
+}
+
 TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
   runTuneCases({
       {"A into B", onLine('0', "00014195000"), 1, "=", "FB00014195000;fr1;md2;fr0;IF;", 0},

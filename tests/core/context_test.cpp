@@ -7,7 +7,9 @@
 
 #include "core/transfers.h"
 #include "display/meters.h"
+#include "link/cycle_exchange.h"
 #include "platform/keyboard.h"
+#include "platform/serial_port.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -42,6 +44,37 @@ TEST(KeysTypedBlind, KeysTypedWhileTheScreenShowsAreTaken) {
   EXPECT_EQ(second, "Q");
 }
 
+// A long text (a large RIT offset, step by step) goes a few whole commands
+// at a time as the line takes them; the receive command written meanwhile
+// goes between two of them, never behind the rest; the wait for the text to
+// be sent writes the rest.
+TEST(RadioWrites, ALongTextGoesAFewCommandsAtATimeAndTheReceiveCommandGoesBetween) {
+  TestRig rig;
+  rig.startedOnPort1();
+  std::string steps = "RT1;RC;";
+  for (int i = 0; i < 40; ++i) steps += "RU;";
+  rig.cx.writeToRadio(steps + "FL;PT;SL; SH;IF;");
+  ASSERT_EQ(rig.serial.writes.size(), 1u);
+  EXPECT_LE(rig.serial.writes[0].size(), 48u);
+  EXPECT_TRUE(rig.serial.writes[0].ends_with(";"));
+  rig.cx.writeToRadioAtOnce("RX;");
+  EXPECT_EQ(rig.serial.writes.back(), "RX;");
+  rig.serial.writes.clear();
+  ASSERT_TRUE(rig.run([](Context& cx) { cx.waitUntilSent(); }));
+  std::string rest;
+  for (const std::string& w : rig.serial.writes) {
+    EXPECT_LE(w.size(), 48u);
+    rest += w;
+  }
+  EXPECT_EQ(rig.serial.wire, steps.substr(0, rig.serial.wire.find("RX;")) + "RX;" + rest);
+  EXPECT_TRUE(rest.ends_with("FL;PT;SL; SH;IF;"));
+  // The last characters are on the line for their own time yet.
+  const int lineMs = rig.cx.msUntilLeftPort(rig.cx.radioCharactersHandedOver());
+  EXPECT_GT(lineMs, 0);
+  rig.clock.ms += lineMs;
+  EXPECT_EQ(0, rig.cx.msUntilLeftPort(rig.cx.radioCharactersHandedOver()));
+}
+
 // Forty meter readings arrive at once: each one's bar stands for its pause.
 std::string fortyReadings() {
   std::string replies = IfReply{}.text() + ";";
@@ -69,8 +102,11 @@ TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
   rig.key("1");
   rig.step(Step{{}, fortyReadings(), [&rig] { rig.waiter.signalAt(rig.clock.ms + 700, SIGTERM); }});
   EXPECT_EQ(rig.runProgram(), 128 + SIGTERM);
-  // The first pause ran out; the second ended with the signal, 90 ms in.
-  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{meterReadingPauseMs, 90}));
+  // After the start-up's wait for the poll's answer, the first pause ran
+  // out; the second ended with the signal, 90 ms in; then the receive
+  // command's own time on the line before the port closes.
+  const int receiveCommandMs = (3 * characterMicros + 999) / 1000;
+  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{pollAnswerTimeoutMs, meterReadingPauseMs, 90, receiveCommandMs}));
 }
 
 TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain) {

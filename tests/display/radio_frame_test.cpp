@@ -41,6 +41,20 @@ TEST(RadioFrame, FreshFrameShowsOnlyTheStepBox) {
   EXPECT_EQ(rig.screen().background(), 3);
 }
 
+// A rig server that lets in more than this computer's user says so on the
+// frame's title bar, at its right end, white on red, every time it is drawn.
+TEST(RadioFrame, TheRigServersWarningStandsOnTheTitleBar) {
+  TestRig rig;
+  rig.cx.state.display.blankLine = std::string(80, ' ');
+  rig.cx.settings.rigServerWarning = " RIG SERVER OPEN TO OTHER HOSTS ";
+  drawRadioFrame(rig.cx);
+  EXPECT_EQ(rig.text(12, 49, 32), " RIG SERVER OPEN TO OTHER HOSTS ");
+  EXPECT_EQ(rig.fg(12, 50), 15);
+  EXPECT_EQ(rig.bg(12, 50), 4);
+  EXPECT_EQ(rig.text(12, 28, 16), "KENWOOD VELTRANO");
+  EXPECT_EQ(rig.bg(12, 48), 1);
+}
+
 TEST(RadioFrame, PromptRowClearsToAFullCyanBar) {
   TestRig rig;
   rig.cx.state.display.blankLine = std::string(80, ' ');

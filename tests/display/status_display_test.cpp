@@ -139,6 +139,39 @@ TEST_F(StatusDisplay, SplitLabelAndTransmitMarkers) {
   expectCells({{3, 44, "     ", -1}});
 }
 
+// Split: the transmit VFO's line shows what the radio reports of it (its FB
+// reply, which the poll asks for then, and the mode it last showed), and
+// while the radio transmits the status reply's transmit frequency and mode
+// stand on the transmit VFO's line, the receive VFO's line on its FA reply.
+TEST_F(StatusDisplay, InSplitEachVfoLineShowsThatVfo) {
+  IfReply onB = vfoA("00007040000", '1');  // VFO B seen once, in LSB
+  onB.function = '1';
+  show(onB);
+  IfReply split = vfoA("00014074000", '2');
+  split.split = '1';
+  show(split);
+  rig.arrive("FB00014120000;");  // a client set VFO B, the poll asks it
+  expectCells({{4, 37, "\x10", 11},
+               {4, 48, " 14.074.00", 15},
+               {4, 72, "USB  ", 10},
+               {5, 39, "VFO B  - ", -1},
+               {5, 48, " 14.120.00", 15},
+               {5, 72, "LSB  ", 14}});
+  IfReply keyed = vfoA("00014120000", '7');  // transmitting on VFO B, in CW-R
+  keyed.split = '1';
+  keyed.transmit = '1';
+  show(keyed);
+  rig.arrive("FA00014074000;");
+  expectCells({{4, 37, "\x10", 11},
+               {4, 48, " 14.074.00", 15},
+               {4, 72, "USB  ", 10},
+               {5, 48, " 14.120.00", 15},
+               {5, 72, "CW-R ", 13},
+               {8, 5, "XMIT", 12}});
+  show(split);  // receiving again: VFO B keeps what it showed
+  expectCells({{4, 48, " 14.074.00", 15}, {5, 48, " 14.120.00", 15}, {5, 72, "CW-R ", 13}});
+}
+
 TEST_F(StatusDisplay, ToneFrequency) {
   struct Case {
     const char* name;
@@ -211,6 +244,28 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
   r.function = '2';
   show(r);
   expectCells({{13, 2, "MCHL 05: " + std::string(70, 'n'), 15, 3}, {14, 1, " ", -1, 0}});
+  // A note edited on a modern system (UTF-8) shows in the screen's own
+  // characters, as the program's code page 437 note does.
+  for (const char* note : {"M\xC3\xBCller", "M\x81ller"}) {
+    SCOPED_TRACE(note);
+    entry.notes = note;
+    show(r);
+    expectCells({{13, 2, "MCHL 05: M\x81ller", 15, 3}});
+  }
+}
+
+// The notes are those of the channel's own receive record, wherever the
+// table holds it: a file may hold records in another order, and a backup
+// keeps a transmit half in an empty channel's entry.
+TEST_F(StatusDisplay, ChannelNotesGoByTheRecordsChannel) {
+  auto& table = rig.cx.state.memoryDb.channelTable;
+  table[5] = {"1", "04", "00014295000", "2", "0", "0", "01", "four's transmit half"};
+  table[6] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
+  IfReply r = vfoA("00014195000", '2');
+  r.channel = "05";
+  r.function = '2';
+  show(r);
+  expectCells({{13, 2, "MCHL 05: DX window", 15, 3}});
 }
 
 // A reply that fails the check is not decoded: the screen, the status and

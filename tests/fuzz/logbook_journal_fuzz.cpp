@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/radio_frame.h"
 #include "fuzz_check.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   takeBackJournal(rig.cx);
   const LogbookState& log = rig.cx.state.logbook;
   FUZZ_CHECK(log.sessionCount >= 0 && log.sessionCount <= static_cast<int>(logSlots));
-  FUZZ_CHECK(rig.files.openFiles() == 0);
+  FUZZ_CHECK(rig.files.openNames() == std::vector<std::string>{logbookLockFileName});  // held while it runs
 
   const std::string before = rig.files.files.contains(logbookFileName) ? rig.files.files[logbookFileName] : "";
   FUZZ_CHECK(rig.run([](Context& cx) { appendLogbook(cx); }));
@@ -41,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(after.size() >= added.size() && after.compare(after.size() - added.size(), added.size(), added) == 0);
   FUZZ_CHECK(log.appendedCount == log.sessionCount);
-  FUZZ_CHECK(rig.files.openFiles() == 0);
+  FUZZ_CHECK(rig.files.openNames() == std::vector<std::string>{logbookLockFileName});  // held while it runs
   return 0;
 }

@@ -48,8 +48,9 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   const ExchangeCase cases[] = {
       {"the radio answers", true, true, pollLineMs, 7'050'000},
       {"the radio stays silent", true, false, pollLineMs + pollAnswerTimeoutMs, 14'195'000},
-      // Its first reply would bring the recovery: no answer to wait for.
-      {"no status reply kept yet", false, false, pollLineMs, 0},
+      // The poll's replies are awaited as a set before the first status too.
+      {"no status reply kept yet", false, false, pollLineMs + pollAnswerTimeoutMs, 0},
+      {"no status reply kept yet, the radio answers", false, true, pollLineMs, 7'050'000},
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,6 +78,34 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
       EXPECT_GE(r.rig.waiter.requests[i].timeoutMs, 0);
     }
     EXPECT_EQ(r.rig.waiter.requests[requests - 1].timeoutMs, -1);
+  }
+}
+
+// Only while split is on does the poll carry more: the VFO the status does
+// not show.
+TEST(CycleExchange, InSplitThePollAsksForTheVfoTheStatusDoesNotShow) {
+  struct Row {
+    const char* name;
+    char function, split, transmit;
+    const char* poll;
+  } rows[] = {
+      {"no split", '0', '0', '0', pollString},
+      {"split, receiving on VFO A", '0', '1', '0', pollStringAskingVfoB},
+      {"split, transmitting on VFO B", '0', '1', '1', pollStringAskingVfoA},
+      {"split, receiving on VFO B", '1', '1', '0', pollStringAskingVfoA},
+      {"a memory channel's own split", '2', '1', '0', pollString},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestRig rig;
+    rig.startedOnPort1();
+    IfReply status = vfoA("00014074000");
+    status.function = row.function;
+    status.split = row.split;
+    status.transmit = row.transmit;
+    rig.report(status);
+    sendPendingCommandAndPoll(rig.cx);
+    EXPECT_EQ(row.poll, rig.serial.wire);
   }
 }
 

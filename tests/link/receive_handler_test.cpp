@@ -48,14 +48,18 @@ TEST_F(Reception, UnknownReplyIsNotKeptButStillRefreshes) {
   EXPECT_EQ(replies.filterReply, "");
 }
 
-TEST_F(Reception, RepliesAreDroppedWhileTheDatabaseOwnsTheScreen) {
+// Behind the database screens the radio's replies are kept as ever, and
+// kept for the database as well only while it reads the radio.
+TEST_F(Reception, RepliesAreKeptWhileTheDatabaseOwnsTheScreen) {
   replies.databaseScreenActive = true;
   rig.arrive("FL002009;");
-  EXPECT_EQ(replies.filterReply, "");
-  EXPECT_EQ(rig.serial.input, "");
-  replies.databaseScreenActive = false;
-  rig.arrive("FL002009;");
   EXPECT_EQ(replies.filterReply, "FL002009");
+  EXPECT_EQ(replies.whole.filter, "FL002009");
+  EXPECT_EQ(replies.databaseReplies, "");
+  replies.databaseReadsRadio = true;
+  rig.arrive("MR0 05;");
+  EXPECT_EQ(replies.databaseReplies, "MR0 05;");
+  EXPECT_EQ(rig.serial.input, "");
 }
 
 TEST_F(Reception, ReplyThatNeverEndsIsDroppedPastTheLimit) {
@@ -138,6 +142,17 @@ TEST_F(Reception, ADamagedStatusDoesNotAnswerThePoll) {
   EXPECT_FALSE(pollAnsweredSince(replies, before));
   rig.report(IfReply{});
   EXPECT_TRUE(pollAnsweredSince(replies, before));
+}
+
+TEST(ReceptionRecovery, ARecoveryKeepsTheRestOfItsBatch) {
+  // A filter reply before any status reply starts the recovery; the status
+  // reply that came in the same read is not lost with it.
+  TestRig rig;
+  rig.key("1").radio("FL002009;" + vfoA().text() + ";");
+  rig.runProgram();
+  EXPECT_EQ(rig.serial.wire, std::string("AI1;") + pollString + "if;" + pollString);
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.195.00");
+  EXPECT_EQ(rig.cx.state.replies.unhandled, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -100,11 +101,11 @@ TEST(StartUp, ResetKeyDiscardsAllStateAndShowsTheTitleAgain) {
   EXPECT_FALSE(rig.serial.isOpen());
 }
 
-TEST(StartUp, QuitEndsWithoutSendingAndClearsTheScreen) {
+TEST(StartUp, QuitEndsWithTheReceiveCommandAndClearsTheScreen) {
   TestRig rig;
   rig.key("1").key("q");
   EXPECT_EQ(rig.runProgram(), 0);
-  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
+  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
   EXPECT_FALSE(rig.serial.isOpen());
   EXPECT_EQ(rig.screen().rowText(4), "");
   EXPECT_EQ(rig.screen().row(), 1);
@@ -117,6 +118,19 @@ TEST(StartUp, TerminationSignalEndsTheProgram) {
   rig.key("1");
   rig.waiter.signal = 15;
   EXPECT_EQ(rig.runProgram(), 128 + 15);
+}
+
+// SIGTERM, SIGHUP or SIGINT on the radio screen (the radio keyed by F10, say):
+// the receive command goes out last and the port is closed.
+TEST(StartUp, ATerminationSignalOnTheRadioScreenLeavesTheRadioReceiving) {
+  for (const int sig : {15, 1, 2}) {
+    SCOPED_TRACE(sig);
+    TestRig rig;
+    rig.key("1").key(extendedKey(scanCode::f10)).then([&] { rig.waiter.signal = sig; });
+    EXPECT_EQ(rig.runProgram(), 128 + sig);
+    EXPECT_TRUE(rig.serial.wire.ends_with("RX;")) << rig.serial.wire;
+    EXPECT_FALSE(rig.serial.isOpen());
+  }
 }
 
 TEST(MainCycle, EachKeySendsItsCommandWithThePoll) {

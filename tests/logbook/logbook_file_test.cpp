@@ -16,6 +16,8 @@ namespace {
 
 const std::string esc = "\x1b";
 const std::string writeError = " WRITE ERROR - PRESS ESC KEY TO RESUME ";
+// Open while the program runs: its locks say it is alive.
+const std::string lockFile = "logbook.lck";
 
 const LogEntry w1aw{"W1AW", " 14.195.00", "USB", "12-20-2026", "21:05:09", "599", ""};
 const std::string w1awLine = "W1AW, 14.195.00,USB,12-20-2026,21:05:09,599,\r\n";
@@ -143,7 +145,7 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
   expectCells(r.rig, {{13, 1, " 1 CONTACT WRITTEN TO logbook.lgb ", 15, 3}});
   EXPECT_EQ(r.rig.files.flushed,
             (std::vector<std::string>{"logbook.lgb", "logbook.lgb", "logbook.jnl", "logbook.lgb"}));
-  EXPECT_EQ(r.rig.files.openFiles(), 0u);
+  EXPECT_EQ(r.rig.files.openNames(), std::vector<std::string>{lockFile});
   // The whole session list is still there to be viewed.
   EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
   ASSERT_TRUE(r.dispatch({"x"}));  // the next key clears the message
@@ -200,9 +202,9 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
     r.rig.key(altA).key("x").then([&] { expectCells(r.rig, {{2, 1, writeError, 15, 4}}); });
     r.rig.key(esc);
     ASSERT_TRUE(r.rig.run([](Context& cx) { dispatchKey(cx); }));  // back at the radio screen
-    EXPECT_EQ(r.rig.files.files,
-              (std::map<std::string, std::string>{{"logbook.lgb", linesOf(3)}, {"logbook.jnl", journal}}));
-    EXPECT_EQ(r.rig.files.openFiles(), 0u);
+    EXPECT_EQ(r.rig.files.files, (std::map<std::string, std::string>{
+                                     {"logbook.lgb", linesOf(3)}, {"logbook.jnl", journal}, {lockFile, ""}}));
+    EXPECT_EQ(r.rig.files.openNames(), std::vector<std::string>{lockFile});
     EXPECT_EQ(r.rig.text(12, 28, 16), "KENWOOD VELTRANO");
     EXPECT_EQ(r.rig.text(2, 4, 74), std::string(74, ' '));
     EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 2);

@@ -32,8 +32,8 @@ TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
   ASSERT_TRUE(r.dispatch({altA}));
   EXPECT_FALSE(r.rig.files.files.contains(journal));
   ASSERT_TRUE(r.dispatch(logContact("K2X", "55")));
-  EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[2]));  // only what Alt-A has not written
-  EXPECT_EQ(r.rig.files.openFiles(), 0u);
+  EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[2]));            // only what Alt-A has not written
+  EXPECT_EQ(r.rig.files.openNames(), std::vector<std::string>{"logbook.lck"});  // held while the program runs
 }
 
 TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTold) {
@@ -48,6 +48,19 @@ TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTol
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), logbookLine(r.rig.cx.state.logbook.sessionLog[0]));
 }
 
+// Once space is freed, the next contact journalled brings the one that could
+// not be kept with it: a hang-up then loses neither.
+TEST(LogbookJournal, AContactThatCouldNotBeJournalledIsWrittenWithTheNext) {
+  CommandTestRig r;
+  r.rig.files.failFlush = 61;
+  ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
+  r.rig.files.failFlush = 0;
+  ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
+  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]) + logbookLine(session[1]));
+  expectPlainMessageRow(r.rig);
+}
+
 // The program started over the fakes, answered at the port question; then
 // whatever the case types at the radio screen.
 struct Started {
@@ -57,6 +70,17 @@ struct Started {
     typeKeys(rig, {"1"});
   }
 };
+
+TEST(LogbookJournal, AfterARestartOfTheSameRunTheContactsAreThisRunsNotAnEarliersOnes) {
+  Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
+  s.rig.then([&] { s.rig.serial.failWrite = errorClass::deviceTimeout; }).key("M");
+  s.rig.then([&] { s.rig.serial.failWrite = 0; }).key("c").key("1");
+  s.rig.runProgram();
+  std::string row = " 1 CONTACT NOT YET SAVED TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ";
+  row.resize(80, ' ');
+  expectCells(s.rig, {{13, 1, row, -1, 3}});
+  EXPECT_EQ(s.rig.cx.state.logbook.sessionCount, 1);
+}
 
 TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
   struct Case {
@@ -152,17 +176,22 @@ TEST(LogbookJournal, AnotherCopysWaitingContactsStayInTheJournal) {
   }
 }
 
+// A journal that cannot be read is left as it is, and this run's contacts go
+// to a journal of their own.
 TEST(LogbookJournal, AJournalThatCannotBeReadIsLeftAsItIs) {
   Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
   s.rig.files.failRead = 70;
   s.rig.then([&] {
-    expectCells(s.rig, {{13, 1, " logbook.jnl CANNOT BE READ - THIS RUN'S CONTACTS ARE NOT KEPT THERE ", 15, 4}});
+    expectCells(s.rig, {{13, 1, " logbook.jnl CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4}});
     s.rig.files.failRead = 0;
   });
   typeKeys(s.rig, logContact("W1AW", "599"));
+  s.rig.then(
+      [&] { EXPECT_EQ(s.rig.files.files.at("logbook.2.jnl"), logbookLine(s.rig.cx.state.logbook.sessionLog[0])); });
   s.rig.key(altA);
   EXPECT_EQ(s.rig.runProgram(), -1);
   EXPECT_EQ(s.rig.files.files.at(journal), linesOf({1}));
+  EXPECT_FALSE(s.rig.files.files.contains("logbook.2.jnl"));
   EXPECT_EQ(s.rig.files.files.at("logbook.lgb"), logbookLine(s.rig.cx.state.logbook.sessionLog[0]));
 }
 

@@ -50,15 +50,29 @@ TEST(DatabaseMenu, ShowsItsChoicesAndReturnClosesItAtOnce) {
   EXPECT_EQ(closing.rig.text(12, 28, 16), "KENWOOD VELTRANO");  // the radio screen is back
 }
 
-TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreDroppedAndDrawNothing) {
+// The radio's reports are kept behind the database screens: the radio
+// picture above the menu follows them (the menu and the message row stay as
+// they are); a screen that covers the picture is left alone, and the picture
+// is drawn as the radio now is when the database closes.
+TEST(DatabaseMenu, RepliesThatArriveMeanwhileAreKeptAndDrawnOnlyWhereThePictureShows) {
   CommandTestRig r;
   r.rig.report(vfoA("00014195000", '2'));
-  const std::string kept = r.rig.cx.state.replies.statusReply;
-  r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";").radio("IF0001");
+  r.rig.key("U").radio(vfoA("00007000000", '1').text() + ";");
   ASSERT_FALSE(r.rig.run([](Context& cx) { dispatchKey(cx); }));
-  EXPECT_EQ(r.rig.text(4, 48, 10), " 14.195.00");  // under the menu, the old picture stands
-  EXPECT_EQ(r.rig.cx.state.replies.replyBuffer, "");
-  EXPECT_EQ(r.rig.cx.state.replies.statusReply, kept);
+  EXPECT_EQ(r.rig.text(4, 48, 10), "  7.000.00");
+  EXPECT_EQ(r.rig.text(18, 28, 20), "(1) Load Memory File");
+  EXPECT_EQ(r.rig.text(13, 1, 80), std::string(80, ' '));
+
+  CommandTestRig covered;
+  covered.rig.report(vfoA("00014195000", '2'));
+  std::string underTheNameQuestion;
+  covered.rig.key("U").key("1").radio(vfoA("00007000000", '1').text() + ";");
+  covered.rig.then([&] { underTheNameQuestion = covered.rig.text(4, 48, 10); });
+  typeKeys(covered.rig, {"x" + enter, esc});  // a name, then Esc leaves the database
+  ASSERT_TRUE(covered.rig.run([](Context& cx) { dispatchKey(cx); }));
+  EXPECT_EQ(underTheNameQuestion, std::string(10, ' '));
+  EXPECT_FALSE(covered.rig.cx.state.replies.databaseScreenActive);
+  EXPECT_EQ(covered.rig.text(4, 48, 10), "  7.000.00");
 }
 
 TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
@@ -322,6 +336,25 @@ TEST(ChannelScreen, FrequencyAndModeTexts) {
   EXPECT_EQ(channelModeText("6"), "FSK");
   EXPECT_EQ(channelModeText("7"), "???");
   EXPECT_EQ(channelModeText(""), "???");
+}
+
+// The table shows what the radio receives: a split channel's receive half,
+// marked, whichever comes first; an entry with only a channel number is not
+// drawn.
+TEST(ChannelScreen, ASplitChannelShowsItsReceiveHalfMarked) {
+  const ChannelRecord receive{"0", "05", "00029620000", "4", "0", "0", "01", ""};
+  const ChannelRecord transmit{"1", "05", "00029520000", "4", "0", "1", "08", ""};
+  for (const bool transmitFirst : {false, true}) {
+    SCOPED_TRACE(transmitFirst ? "the transmit half first" : "the receive half first");
+    CommandTestRig r;
+    auto& table = r.rig.cx.state.memoryDb.channelTable;
+    table[0] = transmitFirst ? transmit : receive;
+    table[1] = transmitFirst ? receive : transmit;
+    table[2] = {"", "06", "", "", "", "", "", ""};
+    r.rig.run([](Context& cx) { showChannelRecords(cx, 3); });
+    expectCells(r.rig, {{9, 3, "S", 13, 0}, {9, 4, "29.62000 ", 11, 0}, {9, 13, "FM ", 12, 0}});
+    EXPECT_EQ(r.rig.text(10, 3, 13), std::string(13, ' '));
+  }
 }
 
 TEST(ChannelScreen, ARecordWhoseChannelIsNotTwoDigitsIsNotDrawn) {

@@ -77,7 +77,7 @@ TEST(LoadChecks, AChannelLoadedOverASplitChannelKeepsNoTransmitFrequency) {
   EXPECT_EQ(radio.state().memories[9].split.hz, 3'650'000);
 }
 
-TEST(LoadChecks, RecordsPastTheHundredthAreReadButNotSent) {
+TEST(LoadChecks, RecordsPastTheTableAreReadButNotSentAndTheSpareWritesNoChannelTwice) {
   CommandTestRig r;
   SimulatedRadio radio(r.rig);
   std::string text;
@@ -90,10 +90,46 @@ TEST(LoadChecks, RecordsPastTheHundredthAreReadButNotSent) {
   typeKeys(r.rig, {"U", "1", "many" + enter, "Y"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   EXPECT_EQ(r.rig.text(3, 1, 45), " 100 CHANNELS SENT TO THE RADIO, 5 LEFT OUT: ");
-  EXPECT_EQ(r.rig.text(24, 1, 36), " RECORDS 101 TO 105: PAST CHANNEL 99");
+  const std::string named = " RECORD 101 (CH 00): WRITTEN BEFORE  RECORDS 102 TO 105: PAST RECORD 101 ";
+  EXPECT_EQ(r.rig.text(24, 1, static_cast<int>(named.size())), named);
   EXPECT_EQ(radio.state().memories[0].simplex.hz, 14'000'000);  // record 1, as the table has it
   EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[0].notes, "n0");
   EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[100].notes, "n100");  // the spare entry
+}
+
+// Lines that name a channel and hold nothing of it are empty entries, as
+// a template of the hundred channels has them.
+TEST(LoadChecks, AnEntryWithOnlyAChannelNumberIsAnEmptyEntry) {
+  CommandTestRig r;
+  SimulatedRadio radio(r.rig);
+  std::string text;
+  for (int i = 0; i < 93; ++i) text += " , ,06,           , , , ,  , ,\r\n";
+  r.rig.files.files["blank.str"] = text + goodLine;
+  typeKeys(r.rig, {"U", "1", "blank" + enter, "Y"});
+  r.rig.run([](Context& cx) { dispatchKey(cx); });
+  EXPECT_EQ(r.rig.text(3, 1, 32), " 1 CHANNEL SENT TO THE RADIO    ");
+  EXPECT_EQ(r.rig.text(24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(radio.exchanges().size(), 2u);
+}
+
+// A transmit half in the spare entry (a backup of a radio whose hundred
+// channels are all set) goes to the radio after the receive halves.
+TEST(LoadChecks, TheSpareEntrysTransmitHalfIsSentAfterTheReceiveHalves) {
+  CommandTestRig r;
+  SimulatedRadio radio(r.rig);
+  std::array<ChannelRecord, channelTableSize> table{};
+  for (int i = 0; i < 100; ++i)
+    table[static_cast<std::size_t>(i)] = {
+        "0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01", ""};
+  table[100] = {"1", "09", "00014295000", "2", "0", "0", "01", ""};
+  std::string text;
+  for (const std::string& line : memoryFileLines(table)) text += line;
+  r.rig.files.files["full.str"] = text;
+  ASSERT_TRUE(r.dispatch(loadKeys("full")));
+  EXPECT_EQ(radio.state().memories[9].split.hz, 14'295'000);
+  const auto& exchanges = radio.exchanges();
+  ASSERT_GE(exchanges.size(), 2u);
+  EXPECT_EQ(exchanges[exchanges.size() - 2].command, "MW1 090001429500020001 ;");  // then fr0;
 }
 
 TEST(LoadChecks, ManyLeftOutAreNamedAsFarAsTheRowGoesAndCounted) {
@@ -149,20 +185,23 @@ TEST(ReadTheRadio, TheRadiosChannelsBecomeTheTableAndAMemoryFile) {
   radio.state().memories[5].simplex = {14'195'000, sim::Mode::usb, false, false, 1};
   radio.state().memories[9].simplex = {3'600'000, sim::Mode::lsb, true, false, 1};
   radio.state().memories[9].split = {3'650'000, sim::Mode::lsb, false, false, 1};
-  r.rig.cx.state.memoryDb.channelTable[5] = {"0", "05", "00007000000", "3", "0", "0", "01", "my note"};
+  r.rig.cx.state.memoryDb.channelTable[5] = {"0", "05", "00014195000", "3", "0", "0", "01", "my note"};
+  r.rig.cx.state.memoryDb.channelTable[9] = {"0", "09", "00007000000", "3", "0", "0", "01", "old nine"};
   typeKeys(r.rig, {"U", "5", "radio" + std::string("\r"), "Y"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits at the key prompt
   EXPECT_EQ(r.rig.text(2, 1, 25), " PRESS ANY KEY TO RESUME ");
-  EXPECT_EQ(r.rig.text(3, 1, 68), " 100 CHANNELS READ INTO radio.str: 2 HOLD A FREQUENCY, 1 NOT WHOLE: ");
-  EXPECT_EQ(r.rig.text(24, 1, 33), " CH 09: TRANSMIT 3.65000 NOT KEPT");
+  EXPECT_EQ(r.rig.text(3, 1, 75), " 100 CHANNELS READ INTO radio.str: 2 HOLD A FREQUENCY, 1 SPLIT, 1 TO NOTE: ");
+  EXPECT_EQ(r.rig.text(24, 1, 22), " CH 09: NOTES DROPPED ");
   EXPECT_TRUE(radio.refused().empty());
   std::array<ChannelRecord, 100> expected{};
-  expected[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "my note"};  // the table's note stays
-  expected[9] = {"0", "09", "00003600000", "1", "1", "0", "01", ""};
+  expected[5] = {"0", "05", "00014195000", "2", "0", "0", "01", "my note"};  // still that channel: its note stays
+  expected[9] = {"0", "09", "00003600000", "1", "1", "0", "01", ""};         // another frequency now
+  expected[10] = {"1", "09", "00003650000", "1", "0", "0", "01", ""};        // its transmit half
   std::string text;
   for (const std::string& line : memoryFileLines(expected)) text += line;
   EXPECT_EQ(r.rig.files.files.at("radio.str"), text);
   EXPECT_EQ(r.rig.text(9, 3, 13), " 14.19500 USB");
+  EXPECT_EQ(r.rig.text(13, 3, 13), "S 3.60000 LSB");  // the receive half, marked split
   EXPECT_FALSE(r.rig.cx.state.replies.databaseReadsRadio);
 }
 

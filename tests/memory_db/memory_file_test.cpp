@@ -84,6 +84,13 @@ TEST(MemoryFile, ReadingRule) {
       {"a quoted item then LF", "0, ,05,00014195000,2,0,0,01, ,\"DX window\"\n, ,,,,,,, ,\n", {channel05(), empty}},
       {"a DOS end-of-file byte after the last line", "0, ,05,00014195000,2,0,0,01, ,DX window\r\n\x1a", {channel05()}},
       {"a DOS end-of-file byte right after the notes", "0, ,05,00014195000,2,0,0,01, ,DX window\x1a", {channel05()}},
+      {"a UTF-8 byte-order mark before the first record",
+       "\xEF\xBB\xBF"
+       "0, ,05,00014195000,2,0,0,01, ,DX window\r\n",
+       {channel05()}},
+      {"the same bytes further on are part of the notes",
+       "0, ,05,00014195000,2,0,0,01, ,\xEF\xBB\xBF\r\n",
+       {ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "\xEF\xBB\xBF"}}},
       {"the same byte inside the notes is a character",
        "0, ,05,00014195000,2,0,0,01, ,DX\x1awindow\r\n",
        {ChannelRecord{"0", "05", "00014195000", "2", "0", "0", "01", "DX\x1awindow"}}},
@@ -115,14 +122,14 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   table[20] = ChannelRecord{"0", "20", "00014195000", "2", "0", "0", "01", "rig, dipole"};
   table[21] = ChannelRecord{"0", "21", "00014195000", "2", "0", "0", "01", "two\r\nlines \"quoted\""};
   table[22] = ChannelRecord{"0", "22", "00014195000", "2", "0", "0", "01", "lf\nonly"};
-  table[100] = channel05();  // the spare entry is never written
+  table[100] = ChannelRecord{"1", "05", "00014295000", "2", "0", "0", "01", "its transmit half"};  // the spare entry
   rig.cx.state.memoryDb.memoryFileName = "round.str";
   ASSERT_TRUE(rig.run([](Context& cx) { EXPECT_TRUE(writeMemoryFile(cx)); }));
   const std::string written = rig.files.files.at("round.str");
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 100 + 2);  // two inside quoted notes
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 101 + 2);  // two inside quoted notes
   const auto records = readAll(rig, written);
-  ASSERT_EQ(records.size(), 100u);
-  for (std::size_t i = 0; i < 100; ++i) {
+  ASSERT_EQ(records.size(), 101u);  // the spare entry after the hundred, as it holds a record
+  for (std::size_t i = 0; i < 101; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(memoryFileLine(records[i]), memoryFileLine(table[i]));
   }

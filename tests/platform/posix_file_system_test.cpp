@@ -303,6 +303,36 @@ TEST(PosixFileSystem, ASaveKeepsOwnerGroupAndModeOrIsRefused) {
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"roots.str", "users.str"}));
 }
 
+// A lock on a byte of a file says its holder is alive: another handle is
+// refused it, another byte is free, and the lock goes with the handle or
+// with the process that held it, however that ended.
+TEST(PosixFileSystem, AByteLockIsRefusedToOthersAndGoesWithItsHolder) {
+  TempDir dir;
+  PosixFileSystem files;
+  const FileSystem::Handle mine = files.openForAppending(dir / "logbook.lck");
+  const FileSystem::Handle other = files.openForAppending(dir / "logbook.lck");
+  EXPECT_TRUE(files.tryLock(mine, 1));
+  EXPECT_TRUE(files.tryLock(mine, 1));  // held already
+  EXPECT_FALSE(files.tryLock(other, 1));
+  EXPECT_TRUE(files.tryLock(other, 2));
+  files.unlock(mine, 1);
+  EXPECT_TRUE(files.tryLock(other, 1));
+  files.close(other);
+  EXPECT_TRUE(files.tryLock(mine, 2));
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    PosixFileSystem theirs;
+    const FileSystem::Handle h = theirs.openForAppending(dir / "logbook.lck");
+    ::_exit(theirs.tryLock(h, 5) && !theirs.tryLock(h, 2) ? 0 : 1);  // ends with its lock held
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(files.tryLock(mine, 5));
+  files.close(mine);
+}
+
 // A save makes a new file: another hard link keeps the old contents.
 TEST(PosixFileSystem, ASaveLeavesAnotherHardLinkWithTheOldContents) {
   TempDir dir;

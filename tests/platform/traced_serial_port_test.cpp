@@ -26,7 +26,7 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
   Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
-  Context cx(platform, Settings{}, programHooks());
+  Context cx(platform, TestRig::scriptedSettings(), programHooks());
   const std::string reply = vfoA().text() + ";";
   rig.key("1").radio(reply).key("Q");
   int exitCode = -1;
@@ -36,11 +36,19 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 0);
-  const std::vector<std::string> expected{
-      "= open /dev/ttyS0", "= close", "= open /dev/ttyS0", "> A", "> I", "> 1", "> ;", "> FL;PT;SL; SH;IF;",
-      "< " + reply,        "= close"};
+  const std::vector<std::string> expected{"= open /dev/ttyS0",
+                                          "= close",
+                                          "= open /dev/ttyS0",
+                                          "> A",
+                                          "> I",
+                                          "> 1",
+                                          "> ;",
+                                          "> FL;PT;SL; SH;IF;",
+                                          "< " + reply,
+                                          "> RX;",
+                                          "= close"};
   EXPECT_EQ(trace.lines, expected);
-  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;");
+  EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
 }
 
 TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
@@ -97,6 +105,18 @@ TEST(TracedSerialPort, NothingTakenIsNoLineAndAClosedPortClosesQuietly) {
   EXPECT_EQ(traced.waiting(), 6u);
   EXPECT_EQ(traced.takeAll(), "PT\r\n\xff;");
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "< PT\r\n\xff;"}));
+}
+
+TEST(TracedSerialPort, AnOpeningSaysHowTheLineRunsAndWhoElseHasIt) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  serial.openingNotes = {"no modem lines (a pseudo-terminal): no hardware handshake, lock /run/lock/LCK..3",
+                         "process 77 (sleep)"};
+  traced.open("/dev/pts/3");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/pts/3 (no modem lines (a pseudo-terminal): no "
+                                                   "hardware handshake, lock /run/lock/LCK..3, also open in "
+                                                   "process 77 (sleep))"}));
 }
 
 // A trace on a full disk stops, and the radio hears everything all the same.

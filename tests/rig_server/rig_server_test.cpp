@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "link/cycle_exchange.h"
 #include "link/receive_handler.h"
 #include "platform/keyboard.h"
+#include "platform/serial_port.h"
 #include "rig_server/rig_protocol.h"
 #include "support/fake_platform.h"
 #include "support/simulated_radio.h"
@@ -42,14 +44,18 @@ sim::TransceiverSettings stillMeter() {
 
 // The whole program from its start on the simulated radio, the server on the
 // fake port.
+// The server in Hamlib's VFO mode (rigctld -o) or not.
+enum class VfoMode { off, on };
+
 struct ProgramWithServer {
   TestRig rig;
   SimulatedRadio radio{rig, stillMeter()};
   FakeTcpListener port;
-  RigServer server{port, rig.clock};
+  VfoMode vfoMode = VfoMode::off;
+  RigServer server{port, rig.clock, RigServerLimits{.vfoMode = vfoMode == VfoMode::on}};
   ClientId client = 0;
 
-  ProgramWithServer() {
+  explicit ProgramWithServer(VfoMode mode = VfoMode::off) : vfoMode(mode) {
     radio.state().sMeter = 7;
     rig.cx.attachClients(&server);
     rig.key("1");  // the port question
@@ -57,7 +63,7 @@ struct ProgramWithServer {
   // One client sends its line at the first key wait and nothing else
   // happens, so whatever the line needs (a set's cycle included) runs
   // without another wake-up.
-  explicit ProgramWithServer(const std::string& line) : ProgramWithServer() {
+  explicit ProgramWithServer(const std::string& line, VfoMode mode = VfoMode::off) : ProgramWithServer(mode) {
     rig.then([this, line] { clientSends(line); });
     EXPECT_EQ(-1, rig.runProgram());
   }
@@ -66,15 +72,48 @@ struct ProgramWithServer {
     port.sendFrom(client, line + "\n");
   }
   const std::string& answer() { return port.answers[client]; }
-  // The commands the cycles wrote before their polls.
+  // The commands the cycles wrote before their polls (which ask for the
+  // other VFO as well in split), and the receive commands written at once
+  // (with the status request behind each).
   std::vector<std::string> commandsSent() const {
     std::vector<std::string> sent;
-    const std::string_view poll = pollString;
-    for (const std::string& w : rig.serial.writes)
-      if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+    for (const std::string& w : rig.serial.writes) {
+      for (const std::string_view poll : {pollString, pollStringAskingVfoA, pollStringAskingVfoB})
+        if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+      if (w == "RX;IF;") sent.emplace_back("RX;");
+    }
     return sent;
   }
 };
+
+TEST(RigServerOnTheRadio, WhatNeedsTheRadioIsAnErrorWhileItDoesNotAnswerOrItsPortIsAway) {
+  struct Row {
+    const char* name;
+    LinkCondition condition;
+    const char* line;
+    const char* answer;
+  } rows[] = {
+      {"a reading, the radio silent", LinkCondition::silent, "f", "RPRT -5\n"},
+      {"a reading, the radio refusing", LinkCondition::refusing, "m", "RPRT -5\n"},
+      {"a setting, the radio silent", LinkCondition::silent, "F 14200000", "RPRT -5\n"},
+      {"a reading, the port away", LinkCondition::portDown, "f", "RPRT -6\n"},
+      {"a setting, the port away", LinkCondition::portDown, "T 1", "RPRT -6\n"},
+      {"the radio answering", LinkCondition::answering, "f", "14195000\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ProgramWithServer p;
+    p.rig.then([&p, &row] {
+      p.rig.cx.state.link.condition = row.condition;
+      p.clientSends(row.line);
+    });
+    EXPECT_EQ(-1, p.rig.runProgram());
+    EXPECT_EQ(p.answer(), row.answer);
+    if (row.condition != LinkCondition::answering) {
+      EXPECT_TRUE(p.commandsSent().empty());  // nothing went to the radio
+    }
+  }
+}
 
 TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
   struct Row {
@@ -307,8 +346,9 @@ TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
   ProgramWithServer program("S 1 VFOB\nI 14076000\nX USB 2700\nx\nk\ns\nT 1\nT 0\nS 0 currVFO\ns");
   EXPECT_EQ("RPRT 0\nRPRT 0\nRPRT 0\nUSB\n2700\n14076000\nUSB\n2700\n1\nVFOB\nRPRT 0\nRPRT 0\nRPRT 0\n0\ncurrVFO\n",
             program.answer());
-  EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FB;", "TX;", "RX;",
-                                      "FR0;FT0;"}),
+  // The transmit VFO's mode is read from the radio, receiving on it for a moment.
+  EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FR1;MD;FR0;FT1;",
+                                      "FB;FR1;MD;FR0;FT1;", "TX;", "RX;", "FR0;FT0;"}),
             program.commandsSent());
   EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   const sim::RadioState& radio = program.radio.state();
@@ -316,6 +356,159 @@ TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
   EXPECT_EQ(sim::Mode::usb, radio.vfoB.mode);
   EXPECT_EQ(sim::Source::vfoA, radio.transmit);
   EXPECT_EQ(sim::Source::vfoA, radio.receive);
+}
+
+// Split with VFO B left on another band, as WSJT-X finds the radio after a
+// band change: VFO A 14.074 MHz USB receiving, VFO B 7.040 MHz LSB
+// transmitting.
+void splitOnAnotherBand(sim::RadioState& radio) {
+  radio.vfoA = {14'074'000, sim::Mode::usb};
+  radio.vfoB = {7'040'000, sim::Mode::lsb};
+  radio.transmit = sim::Source::vfoB;
+}
+
+// Each VFO read and set by its own commands, named or not (FA and FB never
+// switch the receiver); a mode, which the radio tells only for the VFO in
+// use, read by receiving on the other for a moment; split left as it was.
+TEST(RigServerOnTheRadio, EachVfoIsReadAndSetByItsOwnCommandsInSplit) {
+  struct Row {
+    const char* line;
+    const char* answer;
+    const char* command;  // what went to the radio; empty: nothing
+  } rows[] = {
+      {"f VFOB", "7040000\n", "FB;"},
+      {"+f VFOB", "get_freq: VFOB\nFrequency: 7040000\nRPRT 0\n", "FB;"},
+      {"f Sub", "7040000\n", "FB;"},
+      {"f TX", "7040000\n", "FB;"},
+      {"f VFOA", "14074000\n", ""},
+      {"f", "14074000\n", ""},
+      {"i", "7040000\n", "FB;"},
+      {"m VFOB", "LSB\n2700\n", "FR1;MD;FR0;FT1;"},
+      {"x", "LSB\n2700\n", "FR1;MD;FR0;FT1;"},
+      {"m", "USB\n2700\n", ""},
+      {"\\get_vfo_info VFOB", "7040000\nLSB\n2700\n1\n0\n", "FB;FR1;MD;FR0;FT1;"},
+      {"F VFOB 7041000", "RPRT 0\n", "FB00007041000;"},
+      {"F VFOA 14075000", "RPRT 0\n", "FA00014075000;"},
+      {"M VFOB CW 500", "RPRT 0\n", "FR1;MD3;FL009009;FR0;FT1;"},
+      // Choosing the other VFO keeps split, the other transmitting.
+      {"V VFOB", "RPRT 0\n", "FR1;FT0;"},
+      {"V VFOA", "RPRT 0\n", ""},
+      {"f VFOC", "RPRT -9\n", ""},
+      {"l VFOA STRENGTH", "-28\n", "SM;"},
+      {"s VFOA", "1\nVFOB\n", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ProgramWithServer program;
+    splitOnAnotherBand(program.radio.state());
+    program.rig.then([&] { program.clientSends(row.line); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(row.answer, program.answer());
+    EXPECT_EQ(*row.command == 0 ? std::vector<std::string>{} : std::vector<std::string>{row.command},
+              program.commandsSent());
+    EXPECT_TRUE(sim::isSplit(program.radio.state()));
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+  }
+}
+
+// Hamlib's client, told that no VFO can be named, reads and sets VFO B by
+// choosing it and choosing VFO A again: the choice is kept for the client
+// while its commands can be done on VFO B by VFO B's own, so the receiver
+// stays on VFO A; a command that needs the radio on VFO B, a quit or a pause
+// puts it there.
+TEST(RigServerOnTheRadio, AClientsChoiceOfVfoIsKeptWhileItsCommandsNeedNoSwitch) {
+  struct Row {
+    const char* lines;
+    const char* answer;
+    std::vector<std::string> commands;
+    sim::Source receive;
+  } rows[] = {
+      {"V VFOB\nf\nF 7041000\nm\nv\nV VFOA\nf",
+       "RPRT 0\n7040000\nRPRT 0\nLSB\n2700\nVFOB\nRPRT 0\n14074000\n",
+       {"FB;", "FB00007041000;", "FR1;MD;FR0;FT1;"},
+       sim::Source::vfoA},
+      {"V VFOB\nt\ns\nV VFOA", "RPRT 0\n0\n1\nVFOB\nRPRT 0\n", {}, sim::Source::vfoA},
+      {"V VFOB\nl STRENGTH", "RPRT 0\n-28\n", {"FR1;FT0;", "SM;"}, sim::Source::vfoB},
+      {"V VFOB\nq", "RPRT 0\nRPRT 0\n", {"FR1;FT0;"}, sim::Source::vfoB},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines);
+    ProgramWithServer program;
+    splitOnAnotherBand(program.radio.state());
+    program.rig.then([&] { program.clientSends(row.lines); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(row.answer, program.answer());
+    EXPECT_EQ(row.commands, program.commandsSent());
+    EXPECT_EQ(row.receive, program.radio.state().receive);
+    EXPECT_TRUE(sim::isSplit(program.radio.state()));
+  }
+}
+
+// A choice the client follows with nothing, or hangs up after, puts the
+// radio on the VFO.
+TEST(RigServerOnTheRadio, AChoiceOfVfoLeftAloneReachesTheRadio) {
+  for (const bool hangsUp : {false, true}) {
+    SCOPED_TRACE(hangsUp ? "hangs up" : "stays");
+    ProgramWithServer program;
+    program.rig.then([&] { program.clientSends("V VFOB\nt"); });
+    if (hangsUp) program.rig.then([&] { program.port.hangUp(program.client); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ("RPRT 0\n0\n", program.answer());
+    EXPECT_EQ(std::vector<std::string>{"FR1;"}, program.commandsSent());
+    EXPECT_EQ(sim::Source::vfoB, program.radio.state().receive);
+  }
+}
+
+// Keyed in split: the receive VFO is still the one in use ("v"), read by its
+// own command as the status reply then shows the transmit VFO; its mode is
+// the one the radio showed before; nothing switches a VFO while the radio
+// transmits, and a client that names the VFO unkeys the radio.
+TEST(RigServerOnTheRadio, WhileTransmittingInSplitNothingMovesTheTransmitter) {
+  ProgramWithServer program;
+  splitOnAnotherBand(program.radio.state());
+  program.rig.then(
+      [&] { program.clientSends("T VFOA 1\nv\nf\nm\nf VFOB\nm VFOB\nV VFOB\nM VFOB CW 500\nX CW 500\nt\nT VFOA 0"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  EXPECT_EQ("RPRT 0\nVFOA\n14074000\nUSB\n2700\n7040000\nLSB\n2700\nRPRT -9\nRPRT -9\nRPRT -9\n1\nRPRT 0\n",
+            program.answer());
+  EXPECT_EQ((std::vector<std::string>{"TX;", "FA;", "RX;"}), program.commandsSent());
+  const sim::RadioState& radio = program.radio.state();
+  EXPECT_FALSE(radio.transmitting);
+  EXPECT_EQ(sim::Source::vfoA, radio.receive);
+  EXPECT_EQ(sim::Source::vfoB, radio.transmit);
+  EXPECT_EQ(sim::Mode::lsb, radio.vfoB.mode);
+}
+
+// In VFO mode the server says so, as rigctld -o does, and targets the
+// frequency and the mode; lines that name no VFO (gpredict's padded
+// frequency, CQRLOG's "fmv" and band button) still work.
+TEST(RigServerOnTheRadio, InVfoModeTheVfoIsNamedOrNot) {
+  struct Row {
+    const char* line;
+    const char* answer;
+  } rows[] = {
+      {"\\chk_vfo", "1\n"},
+      {"+\\chk_vfo", "ChkVFO: 1\n"},
+      {"+f VFOA", "get_freq: VFOA\nFrequency: 14195000\nRPRT 0\n"},
+      {"+f", "get_freq: currVFO\nFrequency: 14195000\nRPRT 0\n"},
+      {"+v", "get_vfo: currVFO\nVFO: VFOA\nRPRT 0\n"},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info: currVFO VFOA\nFreq: 14195000\nMode: USB\nWidth: 2700\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+      {"fmv", "14195000\nUSB\n2700\nVFOA\n"},
+      {"F   14889214", "RPRT 0\n"},
+      {"M LSB 1800 m", "RPRT 0\nLSB\n2700\n"},
+      {"M  500", "RPRT -1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ProgramWithServer program(row.line, VfoMode::on);
+    EXPECT_EQ(row.answer, program.answer());
+  }
+  for (const VfoMode mode : {VfoMode::off, VfoMode::on}) {
+    ProgramWithServer program("\\dump_state", mode);
+    EXPECT_NE(std::string::npos,
+              program.answer().find(mode == VfoMode::on ? "\ntargetable_vfo=0x3\n" : "\ntargetable_vfo=0x0\n"));
+  }
 }
 
 // A key the operator presses while a client's set runs its cycle counts, as
@@ -405,37 +598,78 @@ TEST(RigServerOnTheRadio, AReadingDuringALongRitSetIsAnsweredBeforeTheSetIsDone)
   EXPECT_EQ(9980, program.radio.state().offsetHz);
 }
 
-// Whatever is in front of the radio screen, a client is answered at once and
-// the same way: readings from the last status, sets refused as busy.
-TEST(RigServerOnTheRadio, EveryScreenAnswersReadingsFromWhatIsKeptAndSetsBusy) {
-  const std::string line = "f m F 7000000\nw TX;";
-  const std::string answer = "14195000\nUSB\n2700\nRPRT -14\nRPRT -14\n";
-  // The client's line comes with the key that opens the screen, and is
-  // taken once the screen is in front.
+// Whatever waits for a key in front of the radio screen, a client's
+// keying, reading, setting and unkeying all reach the radio while it waits:
+// the line is the radio's alone there. The client's line comes with the key
+// that opens the screen; everything is answered before the key that closes it.
+TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio) {
+  const std::string line = "T 1\nt\nF 7000000\nf\nT 0\nt";
+  const std::string answer = "RPRT 0\n1\nRPRT 0\n7000000\nRPRT 0\n0\n";
+  const std::string enter = "\r";
   struct Row {
     const char* screen;
     std::string key;
-    std::string closingKey;  // empty: none needed
+    std::vector<std::string> closingKeys;  // empty: none needed
   } rows[] = {
-      {"the mode dialog", extendedKey(scanCode::f4), "2"},
-      {"the database menu", "D", "4"},
-      {"the shell", extendedKey(scanCode::altS), ""},
-      {"the date and time", extendedKey(scanCode::altT), ""},
+      {"the mode dialog", extendedKey(scanCode::f4), {"2"}},
+      {"the receive source dialog", extendedKey(scanCode::f1), {"1"}},
+      {"the frequency entry", "A", {"7", enter}},
+      {"the database menu", "D", {"4"}},
+      {"the log entry", extendedKey(scanCode::altE), {"W", "1", enter, "5", enter, enter}},
+      {"the session listing", extendedKey(scanCode::altV), {"x"}},
+      {"the shell", extendedKey(scanCode::altS), {}},
+      {"the date and time", extendedKey(scanCode::altT), {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.screen);
     ProgramWithServer program;
     program.rig.step({{row.key}, "", [&] { program.clientSends(line); }});
-    if (!row.closingKey.empty()) program.rig.key(row.closingKey);
-    // The shell's wait serves the clients as their lines come.
-    program.rig.shell.whileRunning = [&] { program.rig.shell.companion->serve({}); };
-    EXPECT_EQ(-1, program.rig.runProgram());
-    EXPECT_EQ(answer, program.answer());
-    for (const std::string& sent : program.commandsSent()) {
-      EXPECT_EQ(std::string::npos, sent.find("FA"));
-      EXPECT_EQ(std::string::npos, sent.find("TX"));
+    std::string answeredBehind;
+    const bool shell = row.key == extendedKey(scanCode::altS);
+    if (shell) {
+      // The shell's own wait serves the radio and the clients as they come.
+      program.rig.shell.whileRunning = [&] {
+        for (int i = 0; i < 12; ++i) program.rig.shell.companion->serve({});
+        answeredBehind = program.answer();
+      };
+    } else {
+      // The screen waits for its key meanwhile, once for every answer due.
+      for (int i = 0; i < 12; ++i) program.rig.step({});
+      program.rig.then([&] { answeredBehind = program.answer(); });
     }
+    for (const std::string& key : row.closingKeys) program.rig.key(key);
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(answer, answeredBehind);
+    EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
+    EXPECT_FALSE(program.radio.state().transmitting);
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
+}
+
+// While the program reads the radio's hundred memories (the database's
+// choice 5), a client's set goes between two of its reads, and every
+// channel is still read.
+TEST(RigServerOnTheRadio, AClientsSetGoesBetweenTheReadsOfTheRadiosMemories) {
+  ProgramWithServer program;
+  for (const char* key : {"D", "5", "b", "k", "\r"}) program.rig.key(key);
+  program.rig.step({{"Y"}, "", [&] { program.clientSends("F 7000000\nf"); }});
+  EXPECT_EQ(-1, program.rig.runProgram());  // the table waits for a key
+  EXPECT_EQ("RPRT 0\n7000000\n", program.answer());
+  const std::vector<std::string>& writes = program.rig.serial.writes;
+  const auto set = std::find(writes.begin(), writes.end(), std::string("FA00007000000;") + pollString);
+  ASSERT_NE(writes.end(), set);
+  EXPECT_TRUE(std::any_of(writes.begin(), set, [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_TRUE(std::any_of(set, writes.end(), [](const std::string& w) { return w.starts_with("MR"); }));
+  EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
+  EXPECT_NE(std::string::npos, program.rig.text(3, 1, 80).find("100 CHANNELS READ INTO bk.str"));
+  EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+}
+
+// The transmit passband read back is the filters the radio chose for the
+// one asked for: 2400 Hz gets the 2.7-kHz pair, and x says 2700.
+TEST(RigServerOnTheRadio, TheTransmitPassbandReadIsTheFiltersTheRadioHas) {
+  ProgramWithServer program("S 1 VFOB\nX USB 2400\nx");
+  EXPECT_EQ("RPRT 0\nRPRT 0\nUSB\n2700\n", program.answer());
 }
 
 TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
@@ -450,23 +684,34 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"F 30000010", ""},
       {"F -5", ""},
       {"F 14.2MHz", ""},
+      {"F 1e300", ""},  // far outside: refused, never rounded
       {"M CW 500", "MD3;FL009009;"},
-      {"M USB 0", "MD2;FL002002;"},
+      {"M USB 0", "MD2;FL007007;"},  // the mode's widest filter
       {"M RTTY 250", "MD6;FL010009;"},
       {"M LSB 2400", "MD1;FL007007;"},
       {"M AM 6000", "MD5;FL005005;"},
       {"M USB -1", "MD2;"},
+      // A passband no filter of the mode reaches leaves the filters alone.
+      {"M CWR 12000", "MD7;"},
+      {"M AM 12000", "MD5;"},
+      {"M USB 500", "MD2;FL007007;"},
+      {"M CW 100", "MD3;FL010009;"},
+      {"M AM 2700", "MD5;FL007007;"},
+      {"M FM 2400", "MD4;FL002002;"},
+      {"M VFOB CW 500", "FR1;MD3;FL009009;FR0;"},
+      {"F VFOB 7041000", "FB00007041000;FB;"},  // read back for the screen
+      {"F Main 7041000", "FA00007041000;"},
+      {"F MEM 7041000", ""},
       {"M usb 2400", "MD2;FL007007;"},
       // The radio has no data modes: packet is sideband.
       {"M PKTUSB 2400", "MD2;FL007007;"},
-      {"M PKTLSB 0", "MD1;FL002002;"},
+      {"M PKTLSB 0", "MD1;FL007007;"},
       {"M FOO 0", ""},
       {"X USB -1", "MD2;"},  // split off: the transmit VFO is the one in use
       {"X CW 500", "MD3;FL009009;"},
       {"X FOO 0", ""},
       {"K 7010000 LSB 2700", "FA00007010000;MD1;FL007007;"},
       {"K 1 USB 0", ""},
-      {"V Main", "FR0;"},
       {"V Sub", "FR1;"},
       {"V VFOB", "FR1;"},
       {"V MEM", "FR2;"},
@@ -534,7 +779,12 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
     SCOPED_TRACE(row.line);
     ProgramWithServer program(row.line);
     const bool refused = *row.command == 0;
-    EXPECT_EQ(refused ? std::vector<std::string>{} : std::vector<std::string>{row.command}, program.commandsSent());
+    std::vector<std::string> expected;
+    if (!refused) expected.emplace_back(row.command);
+    // A client that keys the radio and then says nothing is dropped at its
+    // idle limit, and the radio unkeyed behind it.
+    if (std::string_view(row.command) == "TX;") expected.emplace_back("RX;");
+    EXPECT_EQ(expected, program.commandsSent());
     if (refused) {
       EXPECT_EQ("RPRT -1\n", program.answer());
     } else {
@@ -576,7 +826,7 @@ TEST(RigCommands, MeterReadingsBecomeHamlibsLevels) {
     status.meterReply = r.reply;
     RigMemory memory;
     const std::vector<std::string> arguments{r.level};
-    const RigAnswer answer = row->answer(status, arguments, memory);
+    const RigAnswer answer = row->answer(status, RigArguments(arguments), memory);
     if (*r.answer == 0) {
       EXPECT_EQ(rigError::protocol, answer.error);
     } else {
@@ -655,7 +905,7 @@ TEST(RigServerSets, AreAnsweredByTheFirstStatusReplyThatShowsThemDone) {
   } rows[] = {
       {"F 14200000", startReply(), with([](IfReply& r) { r.frequencyHz = "00014200000"; })},
       {"M CW -1", startReply(), with([](IfReply& r) { r.mode = '3'; })},
-      {"V VFOB", startReply(), with([](IfReply& r) { r.function = '1'; })},
+      {"V MEM", startReply(), with([](IfReply& r) { r.function = '2'; })},
       {"T 1", startReply(), with([](IfReply& r) { r.transmit = '1'; })},
       // After the FR command and before the FT command, split is still off.
       {"S 1 VFOB", startReply(), with([](IfReply& r) { r.split = '1'; })},
@@ -670,6 +920,8 @@ TEST(RigServerSets, AreAnsweredByTheFirstStatusReplyThatShowsThemDone) {
        with([](IfReply& r) { r.xit = '1', r.offset = "+0040"; })},
       {"E 5", startReply(), with([](IfReply& r) { r.channel = "05"; })},
       {"C 1000", startReply(), with([](IfReply& r) { r.toneNumber = "12"; })},
+      // Split off: the transmit VFO is the one in use.
+      {"X CW -1", startReply(), with([](IfReply& r) { r.mode = '3'; })},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -693,7 +945,7 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
     r.frequencyHz = "00007010000";
     r.mode = '3';
   });
-  for (const char* line : {"M CW 500", "L CWPITCH 650", "U LOCK 1", "I 7010000", "X CW -1", "G UP"}) {
+  for (const char* line : {"M CW 500", "L CWPITCH 650", "U LOCK 1", "G UP"}) {
     SCOPED_TRACE(line);
     ServerOnRig s;
     const ClientId c = s.port.connect();
@@ -706,6 +958,34 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
     s.report(everythingChanged);
     s.server.serve(s.rig.cx);
     EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+  }
+}
+
+// A reading of the VFO not in use is answered by the radio's reply to its
+// question, before the poll behind it.
+TEST_F(RigServerTest, AReadingOfTheOtherVfoIsAnsweredByTheRadiosReply) {
+  struct Row {
+    const char* line;
+    const char* command;
+    const char* reply;
+    const char* answer;
+  } rows[] = {
+      {"f VFOB", "FB;", "FB00007050000;", "7050000\n"},
+      {"m VFOB", "FR1;MD;FR0;", "MD1;", "LSB\n2700\n"},
+      {"\\get_vfo_info VFOB", "FB;FR1;MD;FR0;", "FB00007050000;MD1;", "7050000\nLSB\n2700\n0\n0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(row.line) + "\n");
+    EXPECT_EQ(row.command, s.cycleSendsWhatAClientAsked());
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("", s.port.answers[c]);
+    s.radio(row.reply);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answer, s.port.answers[c]);
   }
 }
 
@@ -737,6 +1017,135 @@ TEST(RigServerSets, AModeWithAPassbandIsAnsweredOnceAReportAndAFilterReplyShowIt
     s.server.serve(s.rig.cx);
     EXPECT_EQ(row.answered ? "RPRT 0\n" : "", s.port.answers[c]);
   }
+}
+
+// Where the radio will report nothing (a set to what it already has, VFO
+// B's frequency while A is in use), a set is answered once its command has
+// left the port for the line, without waiting for the poll; a mode already
+// in use with new filters waits only for the filter reply after it.
+TEST_F(RigServerTest, ASetTheRadioReportsNothingOfIsAnsweredOnceItsCommandHasLeftThePort) {
+  for (const char* line : {"F 14195000", "M USB -1", "I 7010000"}) {
+    SCOPED_TRACE(line);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(line) + "\n");
+    const std::string command = s.cycleSendsWhatAClientAsked();
+    EXPECT_EQ("", s.port.answers[c]);
+    // Behind what was written before it, and before the poll after it.
+    const int lineMs = s.server.msUntilDue();
+    EXPECT_GT(lineMs, static_cast<int>(command.size()) * characterMicros / 1000);
+    EXPECT_LT(lineMs, s.rig.cx.msUntilLeftPort(s.rig.cx.radioCharactersHandedOver()));
+    s.rig.clock.ms += lineMs;
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+  }
+  ServerOnRig s;
+  s.report(with([](IfReply& r) { r.mode = '3'; }));
+  const ClientId c = s.port.connect();
+  s.port.sendFrom(c, "M CW 500\n");
+  EXPECT_EQ("MD3;FL009009;", s.cycleSendsWhatAClientAsked());
+  s.radio("FL009009;");
+  s.server.serve(s.rig.cx);
+  EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+}
+
+// With split on, the transmit VFO's mode is set by receiving on it for a
+// moment: the reports on the way (receiving on VFO B, its mode already the
+// new one) answer nothing; the one with the radio back on VFO A in split does.
+TEST_F(RigServerTest, ATransmitModeSetInSplitIsAnsweredOnceTheRadioIsBackOnItsReceiveVfo) {
+  const IfReply split = with([](IfReply& r) { r.split = '1'; });
+  report(split);
+  const ClientId c = port.connect();
+  port.sendFrom(c, "X CW -1\n");
+  EXPECT_EQ("FR1;MD3;FR0;FT1;", cycleSendsWhatAClientAsked());
+  report(with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000"; }));
+  report(with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000", r.mode = '3'; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[c]);
+  report(split);
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[c]);
+}
+
+// The receive command waits for nothing: not for the radio to answer another
+// client's command, not for the cycle's exchange, not for the key wait. It is
+// answered once a status reply begun after it shows the radio receiving.
+TEST_F(RigServerTest, TheReceiveCommandGoesAtOnceWhateverTheRadioIsTaking) {
+  const ClientId setter = port.connect(), keyer = port.connect();
+  port.sendFrom(setter, "F 14200000\n");
+  cycleSendsWhatAClientAsked();  // the exchange runs, the set is with the radio
+  port.sendFrom(keyer, "T 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+  EXPECT_EQ("", port.answers[keyer]);
+  report(with([](IfReply& r) { r.transmit = '1'; }));  // begun before the radio took it
+  server.serve(rig.cx);
+  EXPECT_EQ("", port.answers[keyer]);
+  report(startReply());
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[keyer]);
+  // A client's own receive command goes the same way.
+  port.sendFrom(keyer, "w RX;\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+}
+
+// Another client's keying not yet sent when a receive command comes is never
+// sent (after it, it would leave the radio transmitting): it is refused.
+TEST_F(RigServerTest, AKeyingNotYetSentIsOvertakenByAnotherClientsReceiveCommand) {
+  const ClientId setter = port.connect(), keyer = port.connect(), unkeyer = port.connect();
+  port.sendFrom(setter, "F 14200000\n");
+  cycleSendsWhatAClientAsked();
+  port.sendFrom(keyer, "T 1\n");
+  port.sendFrom(unkeyer, "T 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ(0, server.msUntilDue());
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT -9\n", port.answers[keyer]);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  radio(pollReplies);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.radioExchangeEnds();
+  server.radioScreenWaitBegins(rig.cx);
+  server.serve(rig.cx);
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
+  for (const std::string& w : rig.serial.writes) EXPECT_EQ(std::string::npos, w.find("TX;"));
+}
+
+// A client that keyed the radio and goes (it closes, crashes or says nothing
+// for too long) while the radio still transmits: the radio is unkeyed behind
+// it and the operator told on the message row. After the operator's own F10
+// the radio is the operator's, and a client that goes leaves it alone.
+TEST_F(RigServerTest, AClientThatGoesWhileItsKeyingHoldsHasTheRadioUnkeyedAndTheOperatorTold) {
+  const ClientId keyer = port.connect();
+  port.sendFrom(keyer, "T 1\n");
+  EXPECT_EQ("TX;", cycleSendsWhatAClientAsked());
+  report(with([](IfReply& r) { r.transmit = '1'; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[keyer]);
+  port.hangUp(keyer);
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+  report(startReply());
+  EXPECT_NE(std::string::npos, rig.text(13, 1, 80).find("WENT WHILE TRANSMITTING"));
+
+  ServerOnRig s;
+  const ClientId other = s.port.connect();
+  s.port.sendFrom(other, "T 1\n");
+  s.cycleSendsWhatAClientAsked();
+  s.report(with([](IfReply& r) { r.transmit = '1'; }));
+  s.server.radioExchangeEnds();
+  s.rig.cx.state.link.pendingCommand = "rx;IF;";  // F10 on the radio screen
+  sendPendingCommandAndPoll(s.rig.cx);
+  s.server.radioExchangeBegins(s.rig.cx);
+  s.rig.cx.state.link.pendingCommand = "tx;IF;";  // and again
+  sendPendingCommandAndPoll(s.rig.cx);
+  s.server.radioExchangeBegins(s.rig.cx);
+  const std::size_t writes = s.rig.serial.writes.size();
+  s.port.hangUp(other);
+  s.server.serve(s.rig.cx);
+  EXPECT_EQ(writes, s.rig.serial.writes.size());
 }
 
 // Right after a set the radio showed done, a reading the status reply
@@ -864,15 +1273,54 @@ TEST_F(RigServerTest, AReadingWaitsForTheStatusAfterTheLastCommandSent) {
   EXPECT_EQ("14250000\n", port.answers[c]);
 }
 
-TEST_F(RigServerTest, SetsAreBusyAndReadingsAnswerFromWhatIsKeptWhileTheOperatorHasSomethingInFront) {
+// Behind a dialog that waits for a key (no radio screen wait, no cycle), the
+// line is the radio's alone: the server sends a set with a poll itself, the
+// radio's report answers it, a reading waits for the poll, and the next
+// command goes once the radio has answered it.
+TEST_F(RigServerTest, BehindADialogTheServerSendsASetWithAPollItself) {
+  report(startReply());  // the cycle's poll answered before the dialog opened
   const ClientId c = port.connect();
   port.sendFrom(c, "F 14200000\nf\nl STRENGTH\n");
-  server.serve(rig.cx);  // no radio screen wait: a dialog is in front
-  EXPECT_FALSE(server.takeRadioCommand(rig.cx));
-  EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+  const std::size_t before = rig.serial.writes.size();
+  server.serve(rig.cx);
+  ASSERT_EQ(before + 1, rig.serial.writes.size());
+  EXPECT_EQ(std::string("FA00014200000;") + pollString, rig.serial.writes.back());
+  EXPECT_FALSE(server.takeRadioCommand(rig.cx));  // sent already
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n14200000\n", port.answers[c]);
+  EXPECT_EQ(before + 1, rig.serial.writes.size());  // the reading's turn waits for the poll
+  radio(pollReplies);
+  report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
+  server.serve(rig.cx);
+  EXPECT_EQ(std::string("SM;") + pollString, rig.serial.writes.back());
+}
+
+// Where the error handling has the screen (a file error message), or no port
+// is open (the title screen, the port error prompt), sets are refused as
+// busy and readings answer from what is kept; the receive command still goes
+// where the port is open, answered once it has left it.
+TEST_F(RigServerTest, WhereTheErrorHandlingHasTheScreenSetsAreBusyButTheReceiveCommandGoes) {
+  report(startReply());
+  const ClientId c = port.connect();
+  {
+    Context::ErrorHandlingScope handling(rig.cx);
+    port.sendFrom(c, "F 14200000\nf\nl STRENGTH\nT 0\n");
+    server.serve(rig.cx);
+    EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+    EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\n", port.answers[c]);
+    rig.clock.ms += server.msUntilDue();
+    server.serve(rig.cx);
+    EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\nRPRT 0\n", port.answers[c]);
+  }
+  rig.cx.closeRadioPort();
+  port.sendFrom(c, "F 14200000\nT 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT -14\n14195000\nRPRT -14\nRPRT 0\nRPRT -14\nRPRT -6\n", port.answers[c]);
 }
 
 TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes) {
+  report(startReply());
   const ClientId c = port.connect();
   radio("FL009009;IF000070");  // a filter reply whole, a status reply under way
   port.sendFrom(c, "f\nm\n");
@@ -883,6 +1331,7 @@ TEST_F(RigServerTest, AReadingWhileRepliesArePassingAnswersFromTheLastWholeOnes)
 // A client polling while a dialog is open, as WSJT-X does, between every two
 // characters of three status reports: never an error, always a frequency.
 TEST_F(RigServerTest, ReadingsBetweenTheCharactersOfStatusReportsAreNeverRefused) {
+  report(startReply());
   const ClientId c = port.connect();
   std::string expected;
   for (const char* report : {"IF00014200000     +000000 0002000008 ;", "IF00014205000     +000000 0002000008 ;",
@@ -934,6 +1383,7 @@ TEST_F(RigServerTest, ASetTheRadioNeverAnswersTimesOut) {
 }
 
 TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
+  report(startReply());
   std::vector<ClientId> clients;
   for (int i = 0; i < RigServerLimits{}.clients; ++i) clients.push_back(port.connect());
   server.serve(rig.cx);
@@ -958,6 +1408,7 @@ TEST_F(RigServerTest, ClientsBeyondTheLimitsAreDroppedAndTheOthersGoOn) {
 // and it is closed two seconds on; the trace says so. A client that has sent
 // nothing for a minute while every place is taken makes way for a new one.
 TEST_F(RigServerTest, OnePastTheLimitIsToldWhyAndAnIdleClientMakesWay) {
+  report(startReply());  // the cycle's poll answered: readings answer at once
   FakeTcpListener small;
   FakeTrace trace;
   RigServer two{small, rig.clock, {.clients = 2}, &trace};

@@ -74,6 +74,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
     if (std::find(networkReady.begin(), networkReady.end(), fd) != networkReady.end()) readyNetwork_.push_back(fd);
   serial_.input += serial_.inFlight;
   serial_.inFlight.clear();
+  if (stepsBeforeTimeOuts && request.keyboardFd >= 0 && !script.empty()) {
+    takeStep();
+    return;
+  }
   if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {
     clock_.sleepMs(static_cast<int>(std::max<std::int64_t>(0, signalAtMs_ - clock_.ms)));
     signal = signalLater_;
@@ -94,6 +98,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
+  takeStep();
+}
+
+void FakeWaiter::takeStep() {
   Step s = script.front();
   script.pop_front();
   for (auto& k : s.keys) keyboard_.typed.push_back(k);
@@ -148,6 +156,7 @@ std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
 
 void FakeFileSystem::write(Handle file, std::string_view bytes) {
   OpenFile& f = find(file);
+  if (onWrite) onWrite(std::string(f.name));
   if (failWrite && bytes.size() > writeBudget) {
     files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
     writeBudget = 0;
@@ -175,6 +184,7 @@ FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file
 void FakeFileSystem::close(Handle file) {
   find(file);
   open_.erase(file);
+  std::erase_if(locks, [&](const auto& held) { return held.second == file; });
   if (failClose) throw PlatformError(failClose, "close failed");
 }
 
@@ -185,6 +195,24 @@ void FakeFileSystem::replace(const std::string& from, const std::string& to) {
 }
 
 void FakeFileSystem::remove(const std::string& path) noexcept { files.erase(path); }
+
+std::vector<std::string> FakeFileSystem::openNames() const {
+  std::vector<std::string> names;
+  for (const auto& [handle, file] : open_) names.push_back(file.name);
+  return names;
+}
+
+bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (failLock) throw PlatformError(failLock, name + ": lock failed");
+  const auto [held, locked] = locks.try_emplace({name, byte}, file);
+  return locked || held->second == file;
+}
+
+void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
+  const std::string name = find(file).name;
+  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file) locks.erase(held);
+}
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;

@@ -87,12 +87,14 @@ class FakeSerial : public SerialPort {
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
+  PortOpening opening() const override { return open_ ? openingNotes : PortOpening{}; }
 
   // Everything the program wrote, in order, and each write on its own.
   std::string wire;
   std::vector<std::string> writes;
   std::vector<std::string> opened;  // devices, in the order they were opened
   std::string input;                // arrived and not yet taken
+  PortOpening openingNotes;         // what an opening tells
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
@@ -161,10 +163,16 @@ class FakeFileSystem : public FileSystem {
   void close(Handle file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
+  bool tryLock(Handle file, std::uint64_t byte) override;
+  void unlock(Handle file, std::uint64_t byte) override;
 
   std::map<std::string, std::string> files;  // name -> content
+  // Held locks, as the file's name and the byte: the handle holding each.
+  // Two programs in one directory share one fake: a lock belongs to a handle.
+  std::map<std::pair<std::string, std::uint64_t>, Handle> locks;
   std::size_t openFiles() const { return open_.size(); }
-  std::vector<std::string> flushed;  // names flushed to disk, in order
+  std::vector<std::string> openNames() const;  // the files open, a name for each handle
+  std::vector<std::string> flushed;            // names flushed to disk, in order
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
@@ -177,6 +185,10 @@ class FakeFileSystem : public FileSystem {
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
   std::function<void()> onRead;  // runs in each read, say to send a signal
+  int failLock = 0;
+  // Runs in each write before its bytes land (another copy of the program
+  // at work meanwhile, say), with the file's name.
+  std::function<void(const std::string& name)> onWrite;
 
  private:
   struct OpenFile {
@@ -271,6 +283,11 @@ class FakeWaiter : public Waiter {
   std::function<void()> whileStopped;
   // What happens during a timed wait (the radio answers in a pause, say).
   std::function<void()> duringTimedWait;
+  void takeStep();
+  // A key wait takes the script's next step even when it has a time-out,
+  // as if the key came first; time passes only once the script is used up
+  // (for a program whose key waits are all timed, as with the link watched).
+  bool stepsBeforeTimeOuts = false;
 
  private:
   FakeKeyboard& keyboard_;
@@ -312,7 +329,14 @@ class TestRig {
   FakeFileSystem files;
   FakeShell shell;
   Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-  Context cx{platform, Settings{}, programHooks()};
+  // The link's watch is off: nothing falls due by the clock alone, so a
+  // script's waits are the program's own (a test of the watch turns it on).
+  Context cx{platform, scriptedSettings(), programHooks()};
+  static Settings scriptedSettings() {
+    Settings s;
+    s.watchLink = false;
+    return s;
+  }
 
   // Script steps.
   TestRig& key(const std::string& k);              // one key, typed while the program waits

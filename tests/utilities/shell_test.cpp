@@ -38,6 +38,50 @@ TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
 }
 
+// The shell owns the terminal, the program keeps the radio link: the radio's
+// reports are taken and kept while it runs, nothing is drawn or shown, and
+// the radio screen comes back as the radio now is.
+TEST(Shell, WhileItRunsTheRadiosReportsAreKeptAndNothingIsDrawn) {
+  CommandTestRig r;
+  r.rig.report(vfoA("00014195000", '2'));
+  std::string modeWhileRunning, greetingAfterReport;
+  int presentsWhileRunning = -1;
+  r.rig.shell.whileRunning = [&] {
+    r.rig.serial.input += vfoA("00007000000", '1').text() + ";";
+    const int presents = r.rig.console.presents;
+    r.rig.shell.companion->serve({});
+    presentsWhileRunning = r.rig.console.presents - presents;
+    modeWhileRunning = r.rig.cx.state.radio.status ? std::string(1, r.rig.cx.state.radio.status->mode) : "";
+    greetingAfterReport = r.rig.text(2, 1, 34);
+  };
+  ASSERT_TRUE(r.dispatch({altS}));
+  EXPECT_EQ(modeWhileRunning, "1");
+  EXPECT_EQ(presentsWhileRunning, 0);
+  EXPECT_EQ(greetingAfterReport, "Enter 'EXIT' to return to VELTRANO");
+  EXPECT_EQ(r.rig.text(4, 48, 10), "  7.000.00");
+}
+
+// A port that fails while the shell runs is not handled under it: once the
+// shell has ended, the radio screen says the port has gone and opens it
+// again by itself.
+TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
+  CommandTestRig r;
+  r.rig.report(vfoA());
+  std::string shownAfterFailure;
+  r.rig.shell.whileRunning = [&] {
+    r.rig.serial.failWaiting = errorClass::deviceFault;
+    r.rig.serial.input = "IF";
+    r.rig.shell.companion->serve({});
+    r.rig.shell.companion->serve({});
+    shownAfterFailure = r.rig.text(2, 1, 34);
+  };
+  EXPECT_TRUE(r.dispatch({altS}));
+  EXPECT_EQ(shownAfterFailure, "Enter 'EXIT' to return to VELTRANO");
+  EXPECT_FALSE(r.rig.console.suspended);
+  EXPECT_EQ(r.rig.cx.state.link.condition, LinkCondition::portDown);
+  EXPECT_EQ(r.rig.screen().rowText(14), " /dev/ttyS0 HAS GONE - OPENING IT AGAIN EVERY SECOND");
+}
+
 TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {
   CommandTestRig r;
   r.rig.cx.state.link.handlingInForce = ErrorHandling::general;

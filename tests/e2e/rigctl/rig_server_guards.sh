@@ -3,8 +3,8 @@
 # The rig server's guards with the real program on a simulated radio: only
 # the user running it gets in; a client flooding sets neither grows the
 # program nor keeps another client from its answers; a client past the
-# sixteen served is told why; a client is answered while the shell runs,
-# readings from what is kept and sets busy.
+# sixteen served is told why; while the shell runs the radio is still worked:
+# a client's reading and its set are answered, and the set reaches the radio.
 #
 # Usage: rig_server_guards.sh PATH/TO/veltrano PATH/TO/ts850sim
 # Exit 77 (skipped) when tmux or python3 is missing.
@@ -44,11 +44,12 @@ check "a seventeenth client is told why, answered busy and closed" \
 
 key M-s
 wait_screen "Enter 'EXIT'" 10 || { screen; exit 1; }
-check "the shell in front: a reading from what is kept, a set busy" \
-  "14195000 RPRT -14" "$(clients ask "$port" f "F 7000000" | tr '\n' ' ' | sed 's/ $//')"
+check "the shell in front: a reading and a set answered" \
+  "14195000 RPRT 0" "$(clients ask "$port" f "F 7000000" | tr '\n' ' ' | sed 's/ $//')"
+check "the shell in front: the set reached the radio" 1 "$(grep -c 'pc -> radio  "FA00007000000;' "$work/trace")"
 key "exit" Enter
 wait_screen "VFO A" 10 || { screen; exit 1; }
-check "the radio screen back: a set goes through" "RPRT 0" "$(clients ask "$port" "F 7000000")"
+check "the radio screen back: a set goes through" "RPRT 0" "$(clients ask "$port" "F 7050000")"
 
 # The IPv6 loopback, as a Hamlib client is given it: "[::1]:PORT"; a second
 # program on a second simulated radio.

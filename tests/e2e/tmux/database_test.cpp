@@ -143,12 +143,7 @@ TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip)
   EXPECT_EQ(radioTrace().find("?;"), std::string::npos);
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
-  int status = -1;
-  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
-    screen().type("Q");
-    screen().waitForExit(status, Millis(3000));
-  }
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(screen().quitWithQ(), 0);
 
   // The radio read back into a file: the loaded channels, without notes.
   const std::string backup = directory() + "/backup.str";
@@ -168,6 +163,55 @@ TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip)
   const CommandResult reread = runCommand({VELTRANO_E2E_PROGRAM, "--com1", radioLink(), "--read-memories", again});
   EXPECT_EQ(reread.exitStatus, 0) << reread.output;
   EXPECT_EQ(fileText(again), fileText(backup));
+}
+
+// A backup gives back the radio it was read from: simplex, split, locked-out
+// and toned channels read with --read-memories, the same file from the
+// screen's read of the radio (menu choice 5), written into a fresh radio with
+// --verify and read again to the same bytes.
+TEST_F(Database, ABackupOfSplitLockedAndTonedChannelsGivesBackTheRadio) {
+  ASSERT_TRUE(startRadio());
+  const std::string setUp = directory() + "/setup.str";
+  std::ofstream(setUp, std::ios::binary) << "0, ,03,00003573000,6,0,0,01, ,\r\n"
+                                            "0, ,05,00029620000,4,0,0,01, ,\r\n"
+                                            "1, ,05,00029520000,4,0,1,08, ,\r\n"
+                                            "0, ,12,00014195000,2,1,0,01, ,\r\n"
+                                            "0, ,13,00029600000,4,0,1,12, ,\r\n"
+                                            "0, ,99,00021300000,2,0,0,01, ,\r\n"
+                                            "1, ,99,00021200000,1,1,0,01, ,\r\n";
+  const std::string program = VELTRANO_E2E_PROGRAM;
+  const CommandResult set = runCommand({program, "--com1", radioLink(), "--write-memories", setUp});
+  ASSERT_EQ(set.exitStatus, 0) << set.output;
+  const std::string backup = directory() + "/a.str";
+  const CommandResult read = runCommand({program, "--com1", radioLink(), "--read-memories", backup, "--verify"});
+  ASSERT_EQ(read.exitStatus, 0) << read.output;
+  const std::string first = fileText(backup);
+  EXPECT_NE(first.find("1, ,05,00029520000,4,0,1,08, ,\r\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("1, ,99,00021200000,1,1,0,01, ,\r\n"), std::string::npos) << first;
+
+  ASSERT_TRUE(startProgram());
+  ASSERT_TRUE(chooseComPort1());
+  ASSERT_TRUE(screen().sendUntil("U", {{22, 28, "(5) Read the Radio into a Memory File"}}));
+  screen().type("5");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kFileQuestion}}));
+  screen().type("b");
+  screen().press("Enter");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, kAcceptQuestion}}));
+  screen().type("y");
+  ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "}, {9, 3, "S29.62000 FM"}}, Millis(20000)));
+  screen().type("x");
+  ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
+  ASSERT_EQ(screen().quitWithQ(), 0);
+  EXPECT_EQ(fileText(directory() + "/b.str"), first);
+
+  stopRadio();
+  std::filesystem::remove(radioLink());
+  ASSERT_TRUE(startRadio());
+  const CommandResult restore = runCommand({program, "--com1", radioLink(), "--write-memories", backup, "--verify"});
+  EXPECT_EQ(restore.exitStatus, 0) << restore.output;
+  const CommandResult again = runCommand({program, "--com1", radioLink(), "--read-memories", directory() + "/c.str"});
+  EXPECT_EQ(again.exitStatus, 0) << again.output;
+  EXPECT_EQ(fileText(directory() + "/c.str"), first);
 }
 
 }  // namespace

@@ -106,18 +106,37 @@ TEST_F(Logbook, DateAndTimeOverTheTitleThenTheTitleAgain) {
 // while a question waits, a link that drops, a file damaged by hand.
 class LogbookKept : public VeltranoTest {
  protected:
-  // Alt-E with its three answers, each seen on the message row first.
+  // Alt-E with its three answers, each seen on the message row first; in
+  // the test's pane unless another is named.
   ::testing::AssertionResult logContact(const std::string& call, const std::string& report) {
-    if (auto r = openDialog("M-e", 1, " ENTER CALLSIGN : "); !r) return r;
+    return logContactIn(screen(), call, report);
+  }
+  static ::testing::AssertionResult logContactIn(TmuxSession& pane, const std::string& call,
+                                                 const std::string& report) {
+    if (auto r = pane.sendUntil("M-e", {{13, 1, " ENTER CALLSIGN : "}}); !r) return r;
     for (const auto& [typed, prompt] : {std::pair{call, " ENTER CALLSIGN : "},
                                         {report, " Signal Report (RST): "},
                                         {std::string("ok"), " NOTES (60 chars max): "}}) {
-      if (auto r = screen().waitForScreen({{13, 1, prompt}}); !r) return r;
-      screen().type(typed);
-      if (auto r = screen().waitForScreen({{13, 1, prompt + typed}}); !r) return r;
-      screen().press("Enter");
+      if (auto r = pane.waitForScreen({{13, 1, prompt}}); !r) return r;
+      pane.type(typed);
+      if (auto r = pane.waitForScreen({{13, 1, prompt + typed}}); !r) return r;
+      pane.press("Enter");
     }
-    return screen().waitForScreen({notShown(13, "NOTES")});
+    return pane.waitForScreen({notShown(13, "NOTES")});
+  }
+  // Another copy of the program in the test's directory, each on the
+  // simulated radio built into it, in a pane of its own; it notes its
+  // process id in NAME.pid.
+  ::testing::AssertionResult startCopy(TmuxSession& pane, const std::string& name) {
+    const char* script = "d=$1; shift; cd \"$d\" && echo $$ > \"$d/$0.pid\" && exec \"$@\"";
+    SessionOptions options;
+    options.command = {"sh", "-c", script, name, directory(), VELTRANO_E2E_PROGRAM, "--simulator"};
+    if (auto r = pane.start(options); !r) return r;
+    if (auto r = pane.waitForScreen({{22, 3, " Which Comport is your IF-232C connected to ?"}}); !r) return r;
+    pane.type("1");
+    return pane.waitUntil("the radio screen with VFO A and its frequency", [](const ScreenCapture& s) {
+      return s.text(4, 39, 9) == "VFO A  - " && frequencyFromField(s.text(4, 48, 10)) > 0;
+    });
   }
   std::string file(const std::string& name) { return fileBytes(directory() + "/" + name); }
   int lines(const std::string& name) {
@@ -207,6 +226,46 @@ TEST_F(LogbookKept, ContactsSurviveAHangUpAndAreAppendedOnce) {
   ASSERT_TRUE(screen().sendUntil("M-a", {{13, 1, " NO NEW CONTACTS - logbook.lgb HOLDS THEM ALL "}}));
   EXPECT_EQ(file("logbook.lgb"), journal);
   EXPECT_EQ(lines("logbook.lgb"), 3);
+}
+
+// Two copies of the program in one directory, each on a radio of its own:
+// each keeps its contacts, the first saves its own, the second is killed
+// before it saves; a copy started after takes back only the second's, and
+// logbook.lgb ends with every contact exactly once.
+TEST_F(LogbookKept, TwoCopiesInOneDirectoryKeepEveryContactOnce) {
+  namespace fs = std::filesystem;
+  fs::create_directories(directory() + "/second");
+  fs::create_directories(directory() + "/third");
+  TmuxSession second(directory() + "/second"), third(directory() + "/third");
+  ASSERT_TRUE(startCopy(screen(), "first"));
+  ASSERT_TRUE(startCopy(second, "second"));
+  ASSERT_TRUE(logContact("K1ABC", "59"));
+  ASSERT_TRUE(logContactIn(second, "K2DEF", "57"));
+  ASSERT_TRUE(logContact("K3GHI", "55"));
+  EXPECT_EQ(lines("logbook.jnl"), 2);
+  EXPECT_EQ(lines("logbook.2.jnl"), 1);
+
+  ASSERT_TRUE(screen().sendUntil("M-a", {{13, 1, " 2 CONTACTS WRITTEN TO logbook.lgb "}}));
+  const int secondPid = std::atoi(file("second.pid").c_str());
+  ASSERT_GT(secondPid, 0);
+  ASSERT_EQ(::kill(secondPid, SIGKILL), 0);
+  ASSERT_TRUE(
+      second.waitUntil("the second copy to end", [&](const ScreenCapture&) { return ::kill(secondPid, 0) != 0; }));
+
+  ASSERT_TRUE(startCopy(third, "third"));
+  ASSERT_TRUE(
+      third.waitForScreen({{13, 1, " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.2.jnl - ALT-A SAVES THEM "}}));
+  ASSERT_TRUE(third.sendUntil("M-a", {{13, 1, " 1 CONTACT WRITTEN TO logbook.lgb "}}));
+  for (TmuxSession* pane : {&screen(), &third}) EXPECT_EQ(pane->quitWithQ(), 0);
+  const std::string logbook = file("logbook.lgb");
+  for (const char* call : {"K1ABC", "K2DEF", "K3GHI"}) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(std::count(logbook.begin(), logbook.end(), '\n'), 3);
+    EXPECT_NE(logbook.find(std::string(call) + ","), std::string::npos) << logbook;
+    EXPECT_EQ(logbook.find(std::string(call) + ","), logbook.rfind(std::string(call) + ",")) << logbook;
+  }
+  EXPECT_FALSE(fs::exists(directory() + "/logbook.jnl"));
+  EXPECT_FALSE(fs::exists(directory() + "/logbook.2.jnl"));
 }
 
 // A logbook edited by hand: a line of six fields, a blank line, a line

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "database_texts.h"
 #include "radio_fixture.h"
@@ -70,6 +71,36 @@ TEST_F(NoDataFile, AFifoAndDevZeroAsMemoryFileAndLogbookThenQEndsTheProgram) {
     if (screen().waitForExit(status, Millis(2000))) break;
   }
   EXPECT_EQ(status, 0);
+}
+
+// Under a file-size limit (ulimit -f) the file tools are not killed half
+// way: each says what could not be written, exits 1 and leaves no temporary
+// file, as the screen program does.
+TEST_F(NoDataFile, UnderAFileSizeLimitTheToolsReportTheWriteErrorAndLeaveNoTemporaryFile) {
+  namespace fs = std::filesystem;
+  const std::string memoryFile = directory() + "/many.str";
+  {
+    std::ofstream out(memoryFile, std::ios::binary);
+    for (int ch = 0; ch < 100; ++ch)
+      out << "0, ," << ch / 10 << ch % 10 << ",00014195000,2,0,0,01, ,a note of some length\r\n";
+  }
+  const std::string csv = directory() + "/many.csv";
+  const CommandResult exported = runCommand(
+      {"/bin/sh", "-c", "exec \"$0\" \"$@\" > \"" + csv + "\"", VELTRANO_E2E_PROGRAM, "--export-csv", memoryFile});
+  ASSERT_EQ(exported.exitStatus, 0) << exported.output;
+  const std::string shell = "ulimit -f 2 && exec \"$0\" \"$@\"";
+  const CommandResult toCsv = runCommand({"/bin/sh", "-c", shell + " > \"" + directory() + "/cut.csv\"",
+                                          VELTRANO_E2E_PROGRAM, "--export-csv", memoryFile});
+  EXPECT_EQ(toCsv.exitStatus, 1) << toCsv.output;
+  EXPECT_NE(toCsv.output.find("the output could not be written: File too large"), std::string::npos) << toCsv.output;
+  const std::string target = directory() + "/back.str";
+  const CommandResult imported =
+      runCommand({"/bin/sh", "-c", shell, VELTRANO_E2E_PROGRAM, "--import-csv", csv, target});
+  EXPECT_EQ(imported.exitStatus, 1) << imported.output;
+  EXPECT_NE(imported.output.find("back.str: not written: "), std::string::npos) << imported.output;
+  EXPECT_FALSE(fs::exists(target));
+  for (const fs::directory_entry& e : fs::directory_iterator(directory()))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".back.str")) << e.path();
 }
 
 }  // namespace
