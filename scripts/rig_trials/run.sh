@@ -102,37 +102,34 @@ if [[ $SERVER == veltrano ]]; then
 fi
 
 # ---- helpers for the drivers
-# A private X display, with the client's windows' titles logged as they change.
+# A private X display, with the client's windows' titles logged as they
+# change. Xvfb picks a free display number itself (-displayfd), so that
+# runs started at the same moment never share one: a driver's keys would
+# land in another run's client.
 start_x() {
-  local n
-  for n in $(seq 91 140); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    spawn "$RUN/xvfb.log" Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset
-    display=:$n
-    export DISPLAY=$display
-    for _ in $(seq 50); do
-      xdpyinfo > /dev/null 2>&1 && break
-      sleep 0.1
-    done
-    xdpyinfo > /dev/null 2>&1 || { step "Xvfb did not start"; return 1; }
-    step "Xvfb on $display"
-    watch_windows() {
-      local last="" now id
-      while kill -0 $$ 2> /dev/null && xdpyinfo > /dev/null 2>&1 && sleep 0.5; do
-        now=$(for id in $(xdotool search --onlyvisible --name . 2> /dev/null); do
-          xdotool getwindowname "$id" 2> /dev/null
-        done | sort | uniq -c)
-        [[ $now == "$last" ]] && continue
-        printf '== %s\n%s\n' "$(date -u +%T.%3N)" "$now" >> "$RUN/windows.log"
-        last=$now
-      done
-    }
-    watch_windows &
-    watchers+=($!)
-    return 0
+  spawn "$RUN/xvfb.log" bash -c "exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3> '$RUN/display'"
+  for _ in $(seq 100); do
+    [[ -s $RUN/display ]] && break
+    sleep 0.1
   done
-  step "no free X display"
-  return 1
+  [[ -s $RUN/display ]] || { step "Xvfb did not start"; return 1; }
+  display=:$(tr -d '\n' < "$RUN/display")
+  export DISPLAY=$display
+  xdpyinfo > /dev/null 2>&1 || { step "Xvfb on $display does not answer"; return 1; }
+  step "Xvfb on $display"
+  watch_windows() {
+    local last="" now id
+    while kill -0 $$ 2> /dev/null && xdpyinfo > /dev/null 2>&1 && sleep 0.5; do
+      now=$(for id in $(xdotool search --onlyvisible --name . 2> /dev/null); do
+        xdotool getwindowname "$id" 2> /dev/null
+      done | sort | uniq -c)
+      [[ $now == "$last" ]] && continue
+      printf '== %s\n%s\n' "$(date -u +%T.%3N)" "$now" >> "$RUN/windows.log"
+      last=$now
+    done
+  }
+  watch_windows &
+  watchers+=($!)
 }
 shots=0
 shot() {  # shot NAME: a screenshot of the whole display, and of the program's screen
