@@ -57,7 +57,8 @@
 #   steps.log       what the driver did and when
 #   client.log, server.log  their output
 # Needs: tmux, Xvfb, xdotool, ImageMagick's import, rigctld, python3 and
-# the client programs (not needed by the tests, so deps.sh leaves them out).
+# the client programs, none of them needed by a build or a test: as root
+# `scripts/deps.sh trials` installs them all.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
