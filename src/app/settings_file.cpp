@@ -24,7 +24,7 @@ std::optional<std::string> readSettingsText(FileSystem& files, const std::string
     while (const std::size_t n = files.read(file, buffer, sizeof buffer)) {
       text.append(buffer, n);
       if (text.size() > largestSettingsFile)
-        throw PlatformError(errorClass::badFileName, path + ": longer than 64 KiB");
+        throw PlatformError(ErrorKind::otherFailure, path + ": longer than 64 KiB");
     }
     files.close(file);
     return text;
@@ -36,7 +36,7 @@ std::optional<std::string> readSettingsText(FileSystem& files, const std::string
         // The file was only read: nothing is lost when its close fails.
       }
     }
-    missing = file < 0 && e.errorClass() == errorClass::fileNotFound;
+    missing = file < 0 && e.kind() == ErrorKind::fileNotFound;
     why = e.what();
     return std::nullopt;
   }

@@ -204,7 +204,7 @@ std::string Context::radioDevice() const {
 void Context::openRadioPort() {
   const std::string device = radioDevice();
   if (device.empty()) {
-    raiseRunTimeError(errorClass::badFileName);
+    raiseRunTimeError(ErrorKind::otherFailure);
     return;
   }
   guardedPort([&] { io.serial.open(device); });
@@ -264,8 +264,8 @@ void Context::writeNow(std::string_view text) {
 }
 
 void Context::portFailed(const PlatformError& e) {
-  state.link.lastPortFailure = {e.errorClass(), e.what()};
-  raiseRunTimeError(e.errorClass());
+  state.link.lastPortFailure = {e.kind(), e.what()};
+  raiseRunTimeError(e.kind());
 }
 
 void Context::writeToRadio(std::string_view text) {
@@ -274,8 +274,8 @@ void Context::writeToRadio(std::string_view text) {
     // The memory-file loader counts on what it writes: it hears that the
     // port has gone. Anything else is simply not sent.
     if (state.replies.databaseScreenActive) {
-      link.lastPortFailure = {errorClass::deviceFault, link.portTrouble};
-      raiseRunTimeError(errorClass::deviceFault);
+      link.lastPortFailure = {ErrorKind::deviceGone, link.portTrouble};
+      raiseRunTimeError(ErrorKind::deviceGone);
     }
     return;
   }
@@ -333,17 +333,18 @@ int Context::msUntilLeftPort(std::uint64_t count) {
   return static_cast<int>(((count - left) * characterMicros + 999) / 1000);
 }
 
-void Context::raiseRunTimeError(int errorClass) {
+void Context::raiseRunTimeError(ErrorKind failure) {
   if (failuresHeld_ > 0) {
-    if (heldFailure_ == 0) heldFailure_ = errorClass;
+    if (!heldFailure_) heldFailure_ = failure;
     return;
   }
-  hooks.runTimeError(*this, errorClass);
+  hooks.runTimeError(*this, failure);
 }
 
 void Context::raiseHeldError() {
-  if (failuresHeld_ > 0 || heldFailure_ == 0) return;
-  raiseRunTimeError(std::exchange(heldFailure_, 0));
+  if (failuresHeld_ > 0 || !heldFailure_) return;
+  const ErrorKind failure = *std::exchange(heldFailure_, std::nullopt);
+  raiseRunTimeError(failure);
 }
 
 void Context::serveWhileTerminalLent(std::span<const int> readyNetworkFds) {

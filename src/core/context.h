@@ -6,6 +6,7 @@
 // characters, so the display follows the radio between any two steps.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -140,7 +141,7 @@ class Context {
     try {
       return step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(e.errorClass());
+      raiseRunTimeError(e.kind());
       return fallback;
     }
   }
@@ -150,7 +151,7 @@ class Context {
     try {
       step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(e.errorClass());
+      raiseRunTimeError(e.kind());
     }
   }
 
@@ -165,7 +166,7 @@ class Context {
           try {
             step();
           } catch (const PlatformError& e) {
-            throw PlatformError(errorClass::ofFailedWrite(e.errorClass()), e.what());
+            throw PlatformError(ofFailedWrite(e.kind()), e.what());
           }
           return true;
         },
@@ -193,11 +194,11 @@ class Context {
     }
   }
 
-  // Reports a failure of the given error class to the handling in force.
+  // Reports a failure to the handling in force.
   // Returns only where the handling continues right after the failing
   // operation. While failures are held (see below) the first is kept
   // instead, and the step yields its fallback.
-  void raiseRunTimeError(int errorClass);
+  void raiseRunTimeError(ErrorKind failure);
 
   // While one of these lives, a failure is held instead of handled: the
   // network clients are served inside a wait, and the handling a failing
@@ -214,7 +215,7 @@ class Context {
    private:
     Context& cx_;
   };
-  bool failureHeld() const { return heldFailure_ != 0; }
+  bool failureHeld() const { return heldFailure_.has_value(); }
   void raiseHeldError();
 
   // What ends a wait besides the radio, a signal and the time-out: a key or
@@ -291,7 +292,7 @@ class Context {
   int startUps_ = 0;
   KeyWaitClients* clients_ = nullptr;
   int failuresHeld_ = 0;
-  int heldFailure_ = 0;
+  std::optional<ErrorKind> heldFailure_;
   // The port's output: what a long text still holds back, every character
   // handed over and written, when a 4800-baud line would have carried all
   // written so far, and whether anything was written since the port opened.

@@ -13,6 +13,7 @@
 namespace veltrano {
 
 class Context;
+enum class ErrorKind;
 struct ReplyState;
 
 struct ProgramHooks {
@@ -20,9 +21,9 @@ struct ProgramHooks {
   void (*receiveHandler)(Context&) = nullptr;
   // The radio display drawn again from the kept replies.
   void (*redrawFromKeptReplies)(Context&) = nullptr;
-  // A failure of an error class, reported to the handling in force; returns
-  // only where that handling goes on right after the failing operation.
-  void (*runTimeError)(Context&, int errorClass) = nullptr;
+  // A failure, reported to the handling in force; returns only where that
+  // handling goes on right after the failing operation.
+  void (*runTimeError)(Context&, ErrorKind failure) = nullptr;
   // After the receive handler took this many characters: how long the port
   // may stay unheard, because the reply under way cannot be complete sooner.
   std::int64_t (*replyQuietMs)(const ReplyState&, std::size_t taken) = nullptr;

@@ -14,6 +14,7 @@
 #include "core/command_state.h"
 #include "core/display_state.h"
 #include "core/log_entry.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 
@@ -28,8 +29,8 @@ enum class LinkCondition { answering, silent, refusing, portDown };
 
 // A failure of the radio's port, as the port said it.
 struct PortFailure {
-  int errorClass = 0;
-  std::string text;  // "/dev/ttyUSB0: in use by process 1234 (minicom)"
+  std::optional<ErrorKind> kind;  // none before a failure
+  std::string text;               // "/dev/ttyUSB0: in use by process 1234 (minicom)"
 };
 
 struct LinkState {

@@ -230,7 +230,7 @@ void refreshRadioDisplay(Context& cx) {
   // Under the database screens no recovery cuts them short either.
   const bool hidden = cx.state.display.radioScreenHidden;
   if (!cx.state.radio.status) {
-    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(errorClass::invalidArgument);
+    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(ErrorKind::noStatusYet);
     return;
   }
   const RadioStatus status = *cx.state.radio.status;

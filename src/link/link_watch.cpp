@@ -31,7 +31,7 @@ void reopenPort(Context& cx) {
     cx.io.serial.open(device);
   } catch (const PlatformError& e) {
     // Not there yet, or there and refused (another program took it meanwhile).
-    link.portTrouble = e.errorClass() == errorClass::deviceUnavailable ? device + " HAS GONE" : e.what();
+    link.portTrouble = e.kind() == ErrorKind::noSuchDevice ? device + " HAS GONE" : e.what();
     link.nextReopenMs = cx.io.clock.monotonicMs() + reopenEveryMs;
     showLinkLine(cx);
     return;

@@ -2,6 +2,7 @@
 #include "logbook/logbook_journal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -27,22 +28,22 @@ std::uint64_t journalByte(int journal) { return static_cast<std::uint64_t>(journ
 constexpr int appendWaitMs = 3000;
 constexpr int appendLookEveryMs = 20;
 
-// The whole of a small file (up to the bound); the error class when it cannot be read.
-int readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
+// The whole of a small file (up to the bound); what went wrong when it cannot be read.
+std::optional<ErrorKind> readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
   try {
     const FileSystem::Handle handle = files.openForReading(path);
-    int failure = 0;
+    std::optional<ErrorKind> failure;
     try {
       char buffer[4096];
       for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
         text.append(buffer, n);
     } catch (const PlatformError& e) {
-      failure = e.errorClass();
+      failure = e.kind();
     }
     files.close(handle);
     return failure;
   } catch (const PlatformError& e) {
-    return e.errorClass();
+    return e.kind();
   }
 }
 
@@ -135,8 +136,8 @@ bool ownJournal(Context& cx) {
   for (int j = 0; j < journalCount; ++j) {
     if (!locked(cx, journalByte(j))) continue;
     std::string text;
-    const int failure = readWholeFile(cx.io.files, journalFileOf(j), text);
-    if (failure != 0 && failure != errorClass::fileNotFound) {
+    const std::optional<ErrorKind> failure = readWholeFile(cx.io.files, journalFileOf(j), text);
+    if (failure && failure != ErrorKind::fileNotFound) {
       hold.adopted.push_back(j);  // held, and left as it is
       showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
       continue;
@@ -168,7 +169,7 @@ void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
   for (const int j : mine) {
     const std::string name = journalFileOf(j);
     std::string text;
-    if (readWholeFile(files, name, text) != 0) continue;
+    if (readWholeFile(files, name, text)) continue;
     std::string kept;
     forEachLine(text, [&](std::string_view line) {
       if (!isEmptyLine(line) && !gone.contains(std::string(line))) kept.append(line).append("\r\n");
@@ -261,23 +262,23 @@ bool appendToLogbook(Context& cx, const std::string& lines) {
   }
   // The file's end is looked at under the lock: another copy's append
   // cannot come between.
-  int failure = 0;
+  std::optional<ErrorKind> failure;
   try {
     AppendStart start;
     if (!lines.empty()) start = appendStartAfter(fileEnd(cx.io.files, logbookFileName));
     appendFlushed(cx.io.files, logbookFileName, start.prefix + lines, start.cut);
   } catch (const PlatformError& e) {
-    failure = errorClass::ofFailedWrite(e.errorClass());
+    failure = ofFailedWrite(e.kind());
   }
-  if (failure == 0) {
+  if (!failure) {
     log.appendedCount = log.sessionCount;
     log.journalledCount = log.sessionCount;
     rewriteJournals(cx, ThisRunsContacts::kept);
   }
   lock.release();
   // The write-error message waits for a key: not while the other copies are held off.
-  if (failure != 0) cx.raiseRunTimeError(failure);
-  return failure == 0;
+  if (failure) cx.raiseRunTimeError(*failure);
+  return !failure;
 }
 
 void takeBackJournal(Context& cx) {
@@ -294,12 +295,12 @@ void takeBackJournal(Context& cx) {
         !locked(cx, journalByte(j)))
       continue;
     std::string text;
-    const int failure = readWholeFile(files, journalFileOf(j), text);
-    if (failure == errorClass::fileNotFound || (failure == 0 && isEmptyLine(text))) {
+    const std::optional<ErrorKind> failure = readWholeFile(files, journalFileOf(j), text);
+    if (failure == ErrorKind::fileNotFound || (!failure && isEmptyLine(text))) {
       unlocked(cx, journalByte(j));
       continue;
     }
-    if (failure != 0)
+    if (failure)
       showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
     else
       gone.push_back(j);
@@ -310,7 +311,7 @@ void takeBackJournal(Context& cx) {
   std::string from;
   for (const int j : gone) {
     std::string text;
-    if (readWholeFile(files, journalFileOf(j), text) != 0) continue;
+    if (readWholeFile(files, journalFileOf(j), text)) continue;
     const int before = log.sessionCount;
     forEachLine(text, [&](std::string_view line) {
       const std::string whole(line);

@@ -72,7 +72,7 @@ bool fileExists(Context& cx, const std::string& name) {
     cx.io.files.close(cx.io.files.openForReading(name));
     return true;
   } catch (const PlatformError& e) {
-    return e.errorClass() != errorClass::fileNotFound;
+    return e.kind() != ErrorKind::fileNotFound;
   }
 }
 

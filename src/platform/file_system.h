@@ -4,9 +4,9 @@
 // files read in chunks, written, made durable and renamed. Only regular files
 // are read or written, and a write follows a symbolic link only when it is
 // the user's own link to the user's own file. Every failure throws
-// PlatformError with the error class the program routes on: a missing file 53,
-// a device error 57, a full disk or a file-size limit 61, a device that is not
-// ready 71, anything else another class.
+// PlatformError saying what went wrong: a missing file (fileNotFound), a
+// device error (ioError), a full disk or a file-size limit (diskFull), a
+// device that is not ready (diskNotReady), or another kind.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ class FileSystem {
   using Handle = int;
 
   virtual ~FileSystem() = default;
-  // Never waits: what is not a regular file is not found (53).
+  // Never waits: what is not a regular file is not found (fileNotFound).
   virtual Handle openForReading(const std::string& path) = 0;
   // Created when missing (and then made durable in its directory); every
   // write lands at the end.

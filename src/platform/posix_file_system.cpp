@@ -19,27 +19,27 @@ namespace veltrano {
 
 namespace posix {
 
-int fileErrorClass(int e) {
+ErrorKind fileErrorKind(int e) {
   switch (e) {
     case ENOENT:
-      return errorClass::fileNotFound;
+      return ErrorKind::fileNotFound;
     case EIO:
-      return errorClass::deviceIoError;
+      return ErrorKind::ioError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return errorClass::diskFull;
+      return ErrorKind::diskFull;
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
     case EAGAIN:
-      return errorClass::diskNotReady;
+      return ErrorKind::diskNotReady;
     case EACCES:
     case EPERM:
     case EROFS:
-      return errorClass::permissionDenied;
+      return ErrorKind::permissionDenied;
     default:
-      return errorClass::badFileName;
+      return ErrorKind::otherFailure;
   }
 }
 
@@ -48,7 +48,7 @@ int fileErrorClass(int e) {
 namespace {
 
 [[noreturn]] void failWith(int e, const std::string& what) {
-  throw PlatformError(posix::fileErrorClass(e), what + ": " + std::strerror(e));
+  throw PlatformError(posix::fileErrorKind(e), what + ": " + std::strerror(e));
 }
 
 [[noreturn]] void fail(const std::string& what) { failWith(errno, what); }
@@ -57,7 +57,7 @@ namespace {
 // device, a file it may not write, an owner it cannot keep): refused before
 // anything is written, with the reason.
 [[noreturn]] void refuse(const std::string& path, const char* reason) {
-  throw PlatformError(errorClass::permissionDenied, path + ": " + reason);
+  throw PlatformError(ErrorKind::permissionDenied, path + ": " + reason);
 }
 
 std::string directoryOf(const std::string& path) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/file_system.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 
 namespace posix {
-// The error class of a failed file operation's errno.
-int fileErrorClass(int errnoValue);
+// What a failed file operation's errno says went wrong.
+ErrorKind fileErrorKind(int errnoValue);
 }  // namespace posix
 
 class PosixFileSystem : public FileSystem {

@@ -2,7 +2,7 @@
 #pragma once
 // A serial port that notes what the program should say about its ports once
 // the terminal is back: each device it was refused for lack of permission
-// (error class 70), so the program can say how to get access; each port it
+// (permissionDenied), so the program can say how to get access; each port it
 // found in use by another program, with who has it; and each port it opened
 // while another process had it open too. The wrapped port's behaviour,
 // failures included, is passed on unchanged.

@@ -30,7 +30,7 @@ class SerialPort {
   virtual void close() = 0;  // nothing happens if it is not open
   virtual bool isOpen() const = 0;
   // Writes the bytes unchanged; waits at most 1000 ms for clear-to-send
-  // (device time-out, class 24); a failing device is class 25.
+  // (else deviceTimeout); a failing device is deviceGone.
   virtual void write(std::string_view text) = 0;
   // Characters written and still in the port, not yet on the line; 0 where
   // the device cannot tell (a pseudo-terminal passes them on at once).

@@ -14,7 +14,8 @@ auto recordingFailure(CatTrace& trace, const char* step, Step&& run) {
   try {
     return run();
   } catch (const PlatformError& e) {
-    trace.record(TraceMark::failure, std::string(step) + ": error " + std::to_string(e.errorClass()) + ": " + e.what());
+    trace.record(TraceMark::failure,
+                 std::string(step) + ": error " + std::to_string(errorNumber(e.kind())) + ": " + e.what());
     throw;
   }
 }

@@ -2,7 +2,7 @@
 #pragma once
 // A serial port that records in the CAT trace everything that goes over the
 // port it wraps: each write and each take of received characters, the port's
-// opening and closing, and every failure with its error class. The wrapped
+// opening and closing, and every failure with its error number. The wrapped
 // port's behaviour, failures included, is passed on unchanged.
 #include "platform/cat_trace.h"
 #include "platform/serial_port.h"

@@ -180,7 +180,7 @@ TEST_F(MemoryTools, ARestoreCutShortByAnUnplugSaysHowManyChannelsWent) {
   RadioOnPort r;
   r.rig.serial.paced = true;
   r.rig.clock.whileAsleep = [&] {
-    if (r.rig.clock.ms >= 4000) r.rig.serial.failWaiting = errorClass::deviceFault;
+    if (r.rig.clock.ms >= 4000) r.rig.serial.failWaiting = ErrorKind::deviceGone;
   };
   EXPECT_EQ(writeMemories(r.link(), dir / "full.str", false, streams()), 1);
   const std::string said = reported();

@@ -164,8 +164,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   std::size_t writesWhenUnplugged = 0;
   w.rig.key(altE).keys("W1AW").then([&] {
     // The adapter is pulled out, and comes back two and a half seconds later.
-    w.rig.serial.failWaiting = errorClass::deviceFault;
-    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    w.rig.serial.failWaiting = ErrorKind::deviceGone;
+    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
     unpluggedAt = w.rig.clock.ms;
     writesWhenUnplugged = w.rig.serial.writes.size();
   });
@@ -174,8 +174,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
     if (now >= unpluggedAt + 1500 && rowsWhileDown.empty())
       rowsWhileDown = w.rig.screen().rowText(13) + "|" + w.rig.screen().rowText(14);
     if (now >= unpluggedAt + 2500) {
-      w.rig.serial.failWaiting = 0;
-      w.rig.serial.failOpen = 0;
+      w.rig.serial.failWaiting = std::nullopt;
+      w.rig.serial.failOpen = std::nullopt;
       reopenedAt = now;
       for (char c : std::string("\r599\r\r")) w.rig.keyboard.typed.push_back(std::string(1, c));
     }
@@ -201,8 +201,8 @@ TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
   std::size_t writesWhenUnplugged = 0;
   std::int64_t unpluggedAt = -1;
   w.rig.then([&] {
-    w.rig.serial.failWaiting = errorClass::deviceFault;
-    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    w.rig.serial.failWaiting = ErrorKind::deviceGone;
+    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
     writesWhenUnplugged = w.rig.serial.writes.size();
     unpluggedAt = w.rig.clock.ms;
   });
@@ -214,8 +214,8 @@ TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
       typed = true;
     }
     if (unpluggedAt >= 0 && now >= unpluggedAt + 3000) {
-      w.rig.serial.failWaiting = 0;
-      w.rig.serial.failOpen = 0;
+      w.rig.serial.failWaiting = std::nullopt;
+      w.rig.serial.failOpen = std::nullopt;
     }
   };
   EXPECT_EQ(w.runUntil(8000), 128 + SIGTERM);

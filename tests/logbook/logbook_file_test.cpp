@@ -183,13 +183,13 @@ TEST(LogbookFile, AnAppendStartsOnALineOfItsOwn) {
 // message, then the radio screen; the contacts wait for another Alt-A.
 TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
   const std::vector<std::pair<const char*, std::function<void(FakeFileSystem&)>>> faults = {
-      {"disk full part way", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 30; }},
-      {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
-      {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
-      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = 57; }},
-      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
-      {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = 70; }},
-      {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = 71; }},
+      {"disk full part way", [](FakeFileSystem& f) { f.failWrite = ErrorKind::diskFull, f.writeBudget = 30; }},
+      {"device error at once", [](FakeFileSystem& f) { f.failWrite = ErrorKind::ioError, f.writeBudget = 0; }},
+      {"flush fails", [](FakeFileSystem& f) { f.failFlush = ErrorKind::ioError; }},
+      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::ioError; }},
+      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::diskFull; }},
+      {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = ErrorKind::permissionDenied; }},
+      {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = ErrorKind::diskNotReady; }},
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
@@ -222,9 +222,11 @@ TEST(LogbookFile, AMissingOrUnreadableLogbookIsReportedThenTheRadioScreen) {
   };
   const Case cases[] = {
       {"no logbook yet", [](FakeFileSystem&) {}, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME "},
-      {"no permission", [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = 70; },
+      {"no permission",
+       [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = ErrorKind::permissionDenied; },
        " logbook.lgb CANNOT BE READ - PRESS ESC KEY TO RESUME "},
-      {"a directory", [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = 64; },
+      {"a directory",
+       [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = ErrorKind::otherFailure; },
        " logbook.lgb CANNOT BE READ - PRESS ESC KEY TO RESUME "},
   };
   for (const Case& c : cases) {

@@ -216,7 +216,7 @@ TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
 TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile) {
   CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
-  r.rig.files.failRead = 57;
+  r.rig.files.failRead = ErrorKind::ioError;
   typeKeys(r.rig, {"U", "1", "three" + enter, "Y", esc});
   r.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
   expectCells(r.rig, {{18, 28, "(1) Load Memory File", 7}});
@@ -255,14 +255,14 @@ TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
 TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile) {
   CommandTestRig r;
   r.rig.files.files["old.str"] = threeChannelFile();
-  r.rig.files.failWrite = 61;
+  r.rig.files.failWrite = ErrorKind::diskFull;
   r.rig.files.writeBudget = 200;
   typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "y", "S"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
   CommandTestRig then;
   then.rig.files.files["old.str"] = threeChannelFile();
-  then.rig.files.failWrite = 61;
+  then.rig.files.failWrite = ErrorKind::diskFull;
   then.rig.files.writeBudget = 200;
   typeKeys(then.rig, {"U", "2", "old" + enter, "Y", "y", "S", "x", esc});
   then.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice

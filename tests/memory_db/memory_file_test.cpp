@@ -141,12 +141,12 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
 // was, byte for byte, and nothing is left beside it.
 TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
   const std::vector<std::pair<const char*, std::function<void(FakeFileSystem&)>>> faults = {
-      {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 300; }},
-      {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
-      {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
-      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
-      {"rename fails", [](FakeFileSystem& f) { f.failReplace = 70; }},
-      {"cannot create", [](FakeFileSystem& f) { f.failOpen = 70; }},
+      {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = ErrorKind::diskFull, f.writeBudget = 300; }},
+      {"device error at once", [](FakeFileSystem& f) { f.failWrite = ErrorKind::ioError, f.writeBudget = 0; }},
+      {"flush fails", [](FakeFileSystem& f) { f.failFlush = ErrorKind::ioError; }},
+      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::diskFull; }},
+      {"rename fails", [](FakeFileSystem& f) { f.failReplace = ErrorKind::permissionDenied; }},
+      {"cannot create", [](FakeFileSystem& f) { f.failOpen = ErrorKind::permissionDenied; }},
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/transfers.h"
 #include "platform/posix_trace_file.h"
@@ -51,29 +52,29 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
 }
 
-TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
+TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirKind) {
   struct Case {
     const char* name;
     std::function<void(FakeSerial&)> fault;
     std::function<void(SerialPort&)> step;
-    int errorClass;
+    ErrorKind kind;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"refused open",
-       [](FakeSerial& s) { s.failOpen = errorClass::permissionDenied; },
+       [](FakeSerial& s) { s.failOpen = ErrorKind::permissionDenied; },
        [](SerialPort& p) { p.open("/dev/ttyUSB0"); },
-       errorClass::permissionDenied,
+       ErrorKind::permissionDenied,
        {"! open: error 70: /dev/ttyUSB0: cannot open"}},
       {"write time-out",
-       [](FakeSerial& s) { s.failWrite = errorClass::deviceTimeout; },
+       [](FakeSerial& s) { s.failWrite = ErrorKind::deviceTimeout; },
        [](SerialPort& p) { p.write("IF;"); },
-       errorClass::deviceTimeout,
+       ErrorKind::deviceTimeout,
        {"> IF;", "! write: error 24: write failed"}},
       {"device gone",
-       [](FakeSerial& s) { s.failWaiting = errorClass::deviceFault; },
+       [](FakeSerial& s) { s.failWaiting = ErrorKind::deviceGone; },
        [](SerialPort& p) { p.waiting(); },
-       errorClass::deviceFault,
+       ErrorKind::deviceGone,
        {"! read: error 25: device gone"}},
   };
   for (const Case& c : cases) {
@@ -83,13 +84,13 @@ TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
     FakeTrace trace;
     TracedSerialPort traced(serial, trace);
     c.fault(serial);
-    int thrown = 0;
+    std::optional<ErrorKind> thrown;
     try {
       c.step(traced);
     } catch (const PlatformError& e) {
-      thrown = e.errorClass();
+      thrown = e.kind();
     }
-    EXPECT_EQ(thrown, c.errorClass);
+    EXPECT_EQ(thrown, c.kind);
     EXPECT_EQ(trace.lines, c.lines);
   }
 }

@@ -12,13 +12,13 @@ namespace veltrano::testing {
 
 void FakeSerial::open(const std::string& device) {
   opened.push_back(device);
-  if (failOpen) throw PlatformError(failOpen, device + ": cannot open");
+  if (failOpen) throw PlatformError(*failOpen, device + ": cannot open");
   open_ = true;
 }
 
 void FakeSerial::write(std::string_view text) {
-  if (!open_) throw PlatformError(errorClass::deviceFault, "not open");
-  if (failWrite) throw PlatformError(failWrite, "write failed");
+  if (!open_) throw PlatformError(ErrorKind::deviceGone, "not open");
+  if (failWrite) throw PlatformError(*failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
   if (paced) {
@@ -48,7 +48,7 @@ int FakeSerial::msUntilAnswer() const {
 }
 
 std::size_t FakeSerial::waiting() {
-  if (failWaiting) throw PlatformError(failWaiting, "device gone");
+  if (failWaiting) throw PlatformError(*failWaiting, "device gone");
   return open_ ? input.size() : 0;
 }
 
@@ -119,24 +119,24 @@ FileSystem::Handle FakeFileSystem::add(const std::string& name) {
 
 FakeFileSystem::OpenFile& FakeFileSystem::find(Handle file) {
   auto it = open_.find(file);
-  if (it == open_.end()) throw PlatformError(errorClass::badFileName, "bad handle");
+  if (it == open_.end()) throw PlatformError(ErrorKind::otherFailure, "bad handle");
   return it->second;
 }
 
 FileSystem::Handle FakeFileSystem::openForReading(const std::string& path) {
-  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
-  if (!files.contains(path)) throw PlatformError(errorClass::fileNotFound, path + ": not found");
+  if (failOpen) throw PlatformError(*failOpen, path + ": cannot open");
+  if (!files.contains(path)) throw PlatformError(ErrorKind::fileNotFound, path + ": not found");
   return add(path);
 }
 
 FileSystem::Handle FakeFileSystem::openForAppending(const std::string& path) {
-  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
+  if (failOpen) throw PlatformError(*failOpen, path + ": cannot open");
   files[path];
   return add(path);
 }
 
 FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::string& tempPath) {
-  if (failOpen) throw PlatformError(failOpen, beside + ": cannot create");
+  if (failOpen) throw PlatformError(*failOpen, beside + ": cannot create");
   tempPath = "." + beside + ".tmp" + std::to_string(++temporaries_);
   files[tempPath].clear();
   return add(tempPath);
@@ -144,7 +144,7 @@ FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::
 
 std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
   OpenFile& f = find(file);
-  if (failRead) throw PlatformError(failRead, f.name + ": read failed");
+  if (failRead) throw PlatformError(*failRead, f.name + ": read failed");
   if (onRead) onRead();
   const std::string& content = files[f.name];
   const std::size_t n = std::min({size, readChunk, content.size() - std::min(f.position, content.size())});
@@ -160,7 +160,7 @@ void FakeFileSystem::write(Handle file, std::string_view bytes) {
   if (failWrite && bytes.size() > writeBudget) {
     files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
     writeBudget = 0;
-    throw PlatformError(failWrite, f.name + ": write failed");
+    throw PlatformError(*failWrite, f.name + ": write failed");
   }
   if (failWrite) writeBudget -= bytes.size();
   files[f.name].append(bytes);
@@ -168,7 +168,7 @@ void FakeFileSystem::write(Handle file, std::string_view bytes) {
 
 void FakeFileSystem::flushToDisk(Handle file) {
   OpenFile& f = find(file);
-  if (failFlush) throw PlatformError(failFlush, f.name + ": flush failed");
+  if (failFlush) throw PlatformError(*failFlush, f.name + ": flush failed");
   flushed.push_back(f.name);
 }
 
@@ -185,11 +185,11 @@ void FakeFileSystem::close(Handle file) {
   find(file);
   open_.erase(file);
   std::erase_if(locks, [&](const auto& held) { return held.second == file; });
-  if (failClose) throw PlatformError(failClose, "close failed");
+  if (failClose) throw PlatformError(*failClose, "close failed");
 }
 
 void FakeFileSystem::replace(const std::string& from, const std::string& to) {
-  if (failReplace) throw PlatformError(failReplace, to + ": rename failed");
+  if (failReplace) throw PlatformError(*failReplace, to + ": rename failed");
   files[to] = files[from];
   files.erase(from);
 }
@@ -204,7 +204,7 @@ std::vector<std::string> FakeFileSystem::openNames() const {
 
 bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
   const std::string name = find(file).name;
-  if (failLock) throw PlatformError(failLock, name + ": lock failed");
+  if (failLock) throw PlatformError(*failLock, name + ": lock failed");
   const auto [held, locked] = locks.try_emplace({name, byte}, file);
   return locked || held->second == file;
 }
@@ -216,7 +216,7 @@ void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;
-  if (failStart) throw PlatformError(failStart, "cannot start a shell");
+  if (failStart) throw PlatformError(*failStart, "cannot start a shell");
   ++runs;
   companion = served;
   if (whileRunning) whileRunning();

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,13 @@
 #include "platform/platform_error.h"
 #include "platform/tcp_listener.h"
 #include "program/program.h"
+
+namespace veltrano {
+
+// A failure's kind in a test's report, by its number.
+inline void PrintTo(ErrorKind kind, std::ostream* out) { *out << "error " << errorNumber(kind); }
+
+}  // namespace veltrano
 
 namespace veltrano::testing {
 
@@ -96,10 +104,10 @@ class FakeSerial : public SerialPort {
   std::string input;                // arrived and not yet taken
   PortOpening openingNotes;         // what an opening tells
 
-  // Faults on demand: an error class, 0 for none.
-  int failOpen = 0;
-  int failWrite = 0;    // every write fails
-  int failWaiting = 0;  // the device disappears
+  // Faults on demand: what goes wrong, none by default.
+  std::optional<ErrorKind> failOpen;
+  std::optional<ErrorKind> failWrite;    // every write fails
+  std::optional<ErrorKind> failWaiting;  // the device disappears
   // Answers the radio gives to what is written: at once, or, with
   // answersAtNextWait, while the program next waits (as a real radio's
   // answers take their time).
@@ -174,18 +182,18 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> openNames() const;  // the files open, a name for each handle
   std::vector<std::string> flushed;            // names flushed to disk, in order
 
-  // Faults on demand: an error class, 0 for none.
-  int failOpen = 0;
-  int failWrite = 0;  // strikes once writeBudget bytes have been written
+  // Faults on demand: what goes wrong, none by default.
+  std::optional<ErrorKind> failOpen;
+  std::optional<ErrorKind> failWrite;  // strikes once writeBudget bytes have been written
   std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
-  int failRead = 0;
-  int failFlush = 0;
-  int failClose = 0;
-  int failReplace = 0;
+  std::optional<ErrorKind> failRead;
+  std::optional<ErrorKind> failFlush;
+  std::optional<ErrorKind> failClose;
+  std::optional<ErrorKind> failReplace;
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
   std::function<void()> onRead;  // runs in each read, say to send a signal
-  int failLock = 0;
+  std::optional<ErrorKind> failLock;
   // Runs in each write before its bytes land (another copy of the program
   // at work meanwhile, say), with the file's name.
   std::function<void(const std::string& name)> onWrite;
@@ -252,7 +260,7 @@ class FakeShell : public Shell {
   std::string greeting;
   ShellCompanion* companion = nullptr;  // while it runs
   int runs = 0;
-  int failStart = 0;  // an error class, 0 for none
+  std::optional<ErrorKind> failStart;  // none: the shell starts
   std::function<void()> whileRunning;
 };
 

@@ -69,7 +69,7 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
   r.rig.report(vfoA());
   std::string shownAfterFailure;
   r.rig.shell.whileRunning = [&] {
-    r.rig.serial.failWaiting = errorClass::deviceFault;
+    r.rig.serial.failWaiting = ErrorKind::deviceGone;
     r.rig.serial.input = "IF";
     r.rig.shell.companion->serve({});
     r.rig.shell.companion->serve({});
@@ -85,7 +85,7 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
 TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {
   CommandTestRig r;
   r.rig.cx.state.link.handlingInForce = ErrorHandling::general;
-  r.rig.shell.failStart = 64;
+  r.rig.shell.failStart = ErrorKind::otherFailure;
   r.rig.cx.state.commands.tuningStep = 1000;
   ASSERT_TRUE(r.dispatch({altS}));
   EXPECT_EQ(r.rig.shell.runs, 0);
