@@ -42,14 +42,11 @@ std::string_view withoutMarks(std::string_view line) {
   return line;
 }
 
-// The file messages go on in the memory-channel database; from the logbook
-// the operator comes back to the radio screen instead.
+// After either file message the operator comes back to the radio screen.
 void withLogbookContinuations(Context& cx, const std::function<void()>& fileWork) {
   try {
     fileWork();
-  } catch (const RestartMemoryFileLoad&) {
-    returnToRadioScreen(cx);
-  } catch (const RestartDatabaseMenu&) {
+  } catch (const FileErrorShown&) {
     returnToRadioScreen(cx);
   }
 }

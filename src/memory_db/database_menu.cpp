@@ -73,9 +73,9 @@ void runDatabase(Context& cx, DatabaseEntry entry) {
       }
       closeDatabaseMenu(cx);
       return;
-    } catch (const RestartMemoryFileLoad&) {
+    } catch (const FileNotFoundShown&) {
       entry = running == DatabaseEntry::modify ? DatabaseEntry::modify : DatabaseEntry::load;
-    } catch (const RestartDatabaseMenu&) {
+    } catch (const WriteErrorShown&) {
       entry = DatabaseEntry::menu;
     }
   }
@@ -99,9 +99,9 @@ void closeDatabaseMenu(Context& cx) {
 void withDatabaseContinuations(Context& cx, const std::function<void()>& fileWork) {
   try {
     fileWork();
-  } catch (const RestartMemoryFileLoad&) {
+  } catch (const FileNotFoundShown&) {
     runDatabase(cx, DatabaseEntry::load);
-  } catch (const RestartDatabaseMenu&) {
+  } catch (const WriteErrorShown&) {
     runDatabase(cx, DatabaseEntry::menu);
   }
 }

@@ -183,9 +183,9 @@ TEST(GeneralHandling, EachKindGoesOnWhereItsBranchSays) {
       try {
         cx.raiseRunTimeError(c.failure);
         seen = Then::carriedOn;
-      } catch (const RestartMemoryFileLoad&) {
+      } catch (const FileNotFoundShown&) {
         seen = Then::fileNameAgain;
-      } catch (const RestartDatabaseMenu&) {
+      } catch (const WriteErrorShown&) {
         seen = Then::databaseMenuAgain;
       } catch (const ResumeMainCycle&) {
         seen = Then::statusAsked;

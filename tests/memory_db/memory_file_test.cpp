@@ -161,7 +161,7 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
     rig.run([&](Context& cx) {
       try {
         writeMemoryFile(cx);
-      } catch (const RestartDatabaseMenu&) {
+      } catch (const WriteErrorShown&) {
         threwMenuRestart = true;
       }
     });
@@ -193,7 +193,7 @@ TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
     ASSERT_TRUE(limit.inForce());
     try {
       writeMemoryFile(r.cx);
-    } catch (const RestartDatabaseMenu&) {
+    } catch (const WriteErrorShown&) {
       writeErrorShown = true;
     }
   }
