@@ -96,14 +96,4 @@ void closeDatabaseMenu(Context& cx) {
   cx.redrawRadioDisplay();
 }
 
-void withDatabaseContinuations(Context& cx, const std::function<void()>& fileWork) {
-  try {
-    fileWork();
-  } catch (const FileNotFoundShown&) {
-    runDatabase(cx, DatabaseEntry::load);
-  } catch (const WriteErrorShown&) {
-    runDatabase(cx, DatabaseEntry::menu);
-  }
-}
-
 }  // namespace veltrano
