@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the context runs that lives above it: the receive handler, the error
-// handling in force and the network clients served in the key waits. The
-// program hands them in when it builds the context, so everything below the
-// program's top can run them without knowing where they live.
+// handling in force, the network clients served in the key waits, and the
+// memory-channel database's note for a channel, which the radio screen
+// shows. The program hands them in when it builds the context, so
+// everything below the program's top can run them without knowing where
+// they live.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -32,6 +34,9 @@ struct ProgramHooks {
   // nothing; and the watch itself, run between steps once that time has come.
   std::int64_t (*linkWatchDueMs)(const Context&) = nullptr;
   void (*linkWatch)(Context&) = nullptr;
+  // The notes the memory file in the database gives a channel's receive
+  // half (0 to 99); empty for none.
+  std::string (*channelNote)(const Context&, int channel) = nullptr;
 };
 
 // Clients of the program other than the keyboard (the network rig server):

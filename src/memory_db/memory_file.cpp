@@ -59,6 +59,11 @@ bool isEmptyRecord(const ChannelRecord& r) {
          r.toneNumber.empty();
 }
 
+std::string channelNote(const Context& cx, int channel) {
+  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb.channelTable, channel);
+  return found ? found->notes : std::string();
+}
+
 bool writeMemoryFile(Context& cx) {
   cx.state.link.handlingInForce = ErrorHandling::general;
   return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, memoryFileLines(cx.state.memoryDb.channelTable));

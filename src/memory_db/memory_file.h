@@ -29,6 +29,10 @@ std::string memoryFileLine(const ChannelRecord& record);
 // there when no entry of an empty channel is left for it).
 std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table);
 
+// The notes of a channel's receive half in the channel table (0 to 99);
+// empty when the table holds none. The radio screen shows them.
+std::string channelNote(const Context& cx, int channel);
+
 // A record that holds no channel: nothing of the radio's fields, whatever
 // channel number or notes it has. Not sent, and nothing to report.
 bool isEmptyRecord(const ChannelRecord& record);

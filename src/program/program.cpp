@@ -12,6 +12,7 @@
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
 #include "logbook/logbook_journal.h"
+#include "memory_db/memory_file.h"
 
 namespace veltrano {
 
@@ -80,6 +81,7 @@ ProgramHooks programHooks() {
   hooks.replyQuietMs = replyQuietMs;
   hooks.linkWatchDueMs = linkWatchDueMs;
   hooks.linkWatch = watchLink;
+  hooks.channelNote = channelNote;
   return hooks;
 }
 
