@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's one body of state, grouped by subsystem; each group's types
-// live with the subsystem that owns them. Every start and every
-// restart begins from a default-constructed ProgramState: texts empty, numbers
-// zero, tables empty.
+// The program's one body of state, grouped by subsystem. The groups of the
+// link, the replies, the radio's status, the screen and the command keys are
+// defined here, below everything that reads them; the logbook's and the
+// memory-channel database's are their own subsystems' (logbook/, memory_db/,
+// on a floor above), held here by a pointer that is made with the state and
+// goes with it. Every start and every restart begins from a
+// default-constructed ProgramState: texts empty, numbers zero, tables empty.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cat/radio_status.h"
 #include "core/channel_table.h"
 #include "core/command_state.h"
 #include "core/display_state.h"
-#include "core/log_entry.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -113,14 +117,38 @@ struct ReplyState {
   std::size_t unhandledFrom = 0;
 };
 
+// A group of the state whose type a subsystem above defines: owned, and
+// const wherever the state is const, as a member would be. It is made,
+// moved and destroyed only by ProgramState's own members, which are defined
+// where every group's type is complete (program/program_state.cpp).
+template <class Group>
+class OwnedGroup {
+ public:
+  explicit OwnedGroup(std::unique_ptr<Group> group) : group_(std::move(group)) {}
+  Group& operator*() { return *group_; }
+  const Group& operator*() const { return *group_; }
+  Group* operator->() { return group_.get(); }
+  const Group* operator->() const { return group_.get(); }
+
+ private:
+  std::unique_ptr<Group> group_;
+};
+
+struct LogbookState;  // logbook/logbook_state.h
+
 struct ProgramState {
+  ProgramState();
+  ~ProgramState();
+  ProgramState(ProgramState&&) noexcept;
+  ProgramState& operator=(ProgramState&&) noexcept;
+
   LinkState link;
   ReplyState replies;
   KeptStatus radio;
   DisplayState display;
   CommandState commands;
   MemoryDbState memoryDb;
-  LogbookState logbook;
+  OwnedGroup<LogbookState> logbook;
 };
 
 }  // namespace veltrano

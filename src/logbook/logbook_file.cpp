@@ -167,7 +167,7 @@ std::string fileEnd(FileSystem& files, const std::string& path) {
 void appendLogbook(Context& cx) {
   withLogbookContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
-    LogbookState& log = cx.state.logbook;
+    LogbookState& log = *cx.state.logbook;
     std::string lines;
     for (int slot = log.appendedCount; slot < log.sessionCount; ++slot)
       lines += logbookLine(log.sessionLog[static_cast<std::size_t>(slot)]);
@@ -180,7 +180,7 @@ void appendLogbook(Context& cx) {
 void displayLogbook(Context& cx) {
   withLogbookContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
-    LogbookState& log = cx.state.logbook;
+    LogbookState& log = *cx.state.logbook;
     OpenedFile file(cx, cx.openForReading(logbookFileName));
     if (file.handle() == Context::noFile) {
       // There, but not to be read (no permission, a directory).

@@ -95,7 +95,7 @@ std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT
 // locks are not to be had (a file system without them), this copy works as
 // the only one in the directory.
 bool lockFileOpen(Context& cx) {
-  JournalHold& hold = cx.state.logbook.journals;
+  JournalHold& hold = cx.state.logbook->journals;
   if (hold.lockFile >= 0) return true;
   for (int attempt = 0; attempt < 2 && hold.lockFile < 0; ++attempt) {  // twice: another copy may be making it
     try {
@@ -108,7 +108,7 @@ bool lockFileOpen(Context& cx) {
 
 bool locked(Context& cx, std::uint64_t byte) {
   try {
-    return cx.io.files.tryLock(cx.state.logbook.journals.lockFile, byte);
+    return cx.io.files.tryLock(cx.state.logbook->journals.lockFile, byte);
   } catch (const PlatformError&) {
     return false;
   }
@@ -116,7 +116,7 @@ bool locked(Context& cx, std::uint64_t byte) {
 
 void unlocked(Context& cx, std::uint64_t byte) {
   try {
-    cx.io.files.unlock(cx.state.logbook.journals.lockFile, byte);
+    cx.io.files.unlock(cx.state.logbook->journals.lockFile, byte);
   } catch (const PlatformError&) {
   }
 }
@@ -125,7 +125,7 @@ void unlocked(Context& cx, std::uint64_t byte) {
 // can be read (one that cannot is left as it is, and held, so that no one
 // writes into it meanwhile). True when there is one.
 bool ownJournal(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   JournalHold& hold = log.journals;
   if (hold.own >= 0) return true;
   if (log.journalBlocked) return false;
@@ -157,7 +157,7 @@ bool ownJournal(Context& cx) {
 // gone copy's journal is let go; one that cannot be read is left as it is.
 enum class ThisRunsContacts { kept, lost };
 void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   JournalHold& hold = log.journals;
   if (hold.own < 0) return;
   FileSystem& files = cx.io.files;
@@ -230,7 +230,7 @@ std::string journalFileOf(int journal) {
 }
 
 void journalContact(Context& cx, const LogEntry&) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (!ownJournal(cx)) return;
   cx.betweenSteps();
   // This contact, and any before it that could not be journalled then.
@@ -251,7 +251,7 @@ void journalContact(Context& cx, const LogEntry&) {
 }
 
 bool appendToLogbook(Context& cx, const std::string& lines) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   ownJournal(cx);
   cx.betweenSteps();
   AppendLock lock(cx);
@@ -282,7 +282,7 @@ bool appendToLogbook(Context& cx, const std::string& lines) {
 }
 
 void takeBackJournal(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (!ownJournal(cx)) return;
   JournalHold& hold = log.journals;
   FileSystem& files = cx.io.files;
@@ -334,7 +334,7 @@ void takeBackJournal(Context& cx) {
 }
 
 bool unsavedContactsMayGo(Context& cx, const char* goingOn) {
-  const LogbookState& log = cx.state.logbook;
+  const LogbookState& log = *cx.state.logbook;
   const int unsaved = log.sessionCount - log.appendedCount;
   if (unsaved <= 0) return true;
   clearMessageRow(cx);

@@ -88,7 +88,7 @@ TEST(MessageRowDialog, AMessageThatWaitsForAKeyStaysWhileTheRadioReports) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandTestRig r;
-    LogbookState& log = r.rig.cx.state.logbook;
+    LogbookState& log = *r.rig.cx.state.logbook;
     for (std::size_t n = 0; n < logSlots; ++n) log.sessionLog[n] = contact(static_cast<int>(n));
     log.sessionCount = static_cast<int>(logSlots);
     typeKeys(r.rig, {c.key});

@@ -191,8 +191,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   EXPECT_GE(w.rig.serial.opened.size(), 3u);
   EXPECT_EQ(w.rig.serial.opened.back(), "/dev/ttyS0");
   EXPECT_EQ(w.linkRow(), "");
-  EXPECT_EQ(w.rig.cx.state.logbook.sessionCount, 1);
-  EXPECT_EQ(w.rig.cx.state.logbook.sessionLog[0].callsign, "W1AW");
+  EXPECT_EQ(w.rig.cx.state.logbook->sessionCount, 1);
+  EXPECT_EQ(w.rig.cx.state.logbook->sessionLog[0].callsign, "W1AW");
   EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
 }
 

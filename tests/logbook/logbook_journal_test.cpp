@@ -24,7 +24,7 @@ std::string linesOf(std::initializer_list<int> numbers) {
 TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
   CommandTestRig r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  const auto& session = r.rig.cx.state.logbook->sessionLog;
   EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]));
   EXPECT_EQ(r.rig.files.flushed, std::vector<std::string>{journal});
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
@@ -40,12 +40,12 @@ TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTol
   CommandTestRig r;
   r.rig.files.failFlush = ErrorKind::diskFull;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 1);
   EXPECT_EQ(r.rig.files.files.at(journal), "");  // what the failed append wrote is taken back
   expectCells(r.rig, {{13, 1, " CONTACT LOGGED BUT NOT KEPT IN logbook.jnl - SAVE IT WITH ALT-A ", 15, 4}});
   r.rig.files.failFlush = std::nullopt;
   ASSERT_TRUE(r.dispatch({altA}));
-  EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), logbookLine(r.rig.cx.state.logbook.sessionLog[0]));
+  EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), logbookLine(r.rig.cx.state.logbook->sessionLog[0]));
 }
 
 // Once space is freed, the next contact journalled brings the one that could
@@ -56,7 +56,7 @@ TEST(LogbookJournal, AContactThatCouldNotBeJournalledIsWrittenWithTheNext) {
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
   r.rig.files.failFlush = std::nullopt;
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
-  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  const auto& session = r.rig.cx.state.logbook->sessionLog;
   EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]) + logbookLine(session[1]));
   expectPlainMessageRow(r.rig);
 }
@@ -79,7 +79,7 @@ TEST(LogbookJournal, AfterARestartOfTheSameRunTheContactsAreThisRunsNotAnEarlier
   std::string row = " 1 CONTACT NOT YET SAVED TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ";
   row.resize(80, ' ');
   expectCells(s.rig, {{13, 1, row, -1, 3}});
-  EXPECT_EQ(s.rig.cx.state.logbook.sessionCount, 1);
+  EXPECT_EQ(s.rig.cx.state.logbook->sessionCount, 1);
 }
 
 TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
@@ -135,7 +135,7 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
     SCOPED_TRACE(c.name);
     Started s(c.files);
     s.rig.then([&] {
-      const LogbookState& log = s.rig.cx.state.logbook;
+      const LogbookState& log = *s.rig.cx.state.logbook;
       ASSERT_EQ(log.sessionCount, static_cast<int>(c.takenBack.size()));
       for (std::size_t i = 0; i < c.takenBack.size(); ++i) {
         EXPECT_EQ(log.sessionLog[i].callsign, c.takenBack[i]);
@@ -187,12 +187,12 @@ TEST(LogbookJournal, AJournalThatCannotBeReadIsLeftAsItIs) {
   });
   typeKeys(s.rig, logContact("W1AW", "599"));
   s.rig.then(
-      [&] { EXPECT_EQ(s.rig.files.files.at("logbook.2.jnl"), logbookLine(s.rig.cx.state.logbook.sessionLog[0])); });
+      [&] { EXPECT_EQ(s.rig.files.files.at("logbook.2.jnl"), logbookLine(s.rig.cx.state.logbook->sessionLog[0])); });
   s.rig.key(altA);
   EXPECT_EQ(s.rig.runProgram(), -1);
   EXPECT_EQ(s.rig.files.files.at(journal), linesOf({1}));
   EXPECT_FALSE(s.rig.files.files.contains("logbook.2.jnl"));
-  EXPECT_EQ(s.rig.files.files.at("logbook.lgb"), logbookLine(s.rig.cx.state.logbook.sessionLog[0]));
+  EXPECT_EQ(s.rig.files.files.at("logbook.lgb"), logbookLine(s.rig.cx.state.logbook->sessionLog[0]));
 }
 
 // Quit and reset with contacts not yet appended ask once; "N" leaves

@@ -3,6 +3,7 @@
 // The program on the fakes, except that its files are real ones: the POSIX
 // file adapter, in whatever directory the test is in. Right after start-up on
 // port 1, reception armed.
+#include "logbook/logbook_state.h"
 #include "platform/posix_file_system.h"
 #include "program/program.h"
 #include "support/fake_platform.h"
@@ -22,7 +23,7 @@ struct RealFilesTestRig {
   }
   // The program's end lets go of its logbook locks, as a process's end does.
   ~RealFilesTestRig() {
-    if (const int lockFile = cx.state.logbook.journals.lockFile; lockFile >= 0) {
+    if (const int lockFile = cx.state.logbook->journals.lockFile; lockFile >= 0) {
       try {
         files.close(lockFile);
       } catch (const PlatformError&) {

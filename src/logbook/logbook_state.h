@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Logged contacts: the session list and the listing of the logbook file.
+// The logbook's part of the program state (ProgramState::logbook): logged
+// contacts, the session list, the listing of the logbook file and the
+// journals this copy of the program holds.
 #include <array>
 #include <string>
 #include <vector>
