@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "cat/radio_status.h"
-#include "core/channel_table.h"
 #include "core/command_state.h"
 #include "core/display_state.h"
 #include "platform/platform_error.h"
@@ -134,7 +133,8 @@ class OwnedGroup {
   std::unique_ptr<Group> group_;
 };
 
-struct LogbookState;  // logbook/logbook_state.h
+struct LogbookState;   // logbook/logbook_state.h
+struct MemoryDbState;  // memory_db/memory_db_state.h
 
 struct ProgramState {
   ProgramState();
@@ -147,7 +147,7 @@ struct ProgramState {
   KeptStatus radio;
   DisplayState display;
   CommandState commands;
-  MemoryDbState memoryDb;
+  OwnedGroup<MemoryDbState> memoryDb;
   OwnedGroup<LogbookState> logbook;
 };
 

@@ -7,6 +7,7 @@
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "memory_db/database_dialogs.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 
@@ -21,7 +22,7 @@ constexpr int choiceCount = 5;
 constexpr int firstChoiceRow = 18;
 
 void openDatabaseScreens(Context& cx) {
-  cx.state.memoryDb.fileEntryAborted = false;
+  cx.state.memoryDb->fileEntryAborted = false;
   cx.state.replies.databaseScreenActive = true;
 }
 

@@ -60,13 +60,13 @@ bool isEmptyRecord(const ChannelRecord& r) {
 }
 
 std::string channelNote(const Context& cx, int channel) {
-  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb.channelTable, channel);
+  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb->channelTable, channel);
   return found ? found->notes : std::string();
 }
 
 bool writeMemoryFile(Context& cx) {
   cx.state.link.handlingInForce = ErrorHandling::general;
-  return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, memoryFileLines(cx.state.memoryDb.channelTable));
+  return saveFileReplacing(cx, cx.state.memoryDb->memoryFileName, memoryFileLines(cx.state.memoryDb->channelTable));
 }
 
 void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/file_items.h"
-#include "core/channel_table.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 

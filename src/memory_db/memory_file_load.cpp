@@ -22,7 +22,7 @@ namespace veltrano {
 namespace {
 
 void showFileState(Context& cx, const char* state) {
-  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
+  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb->memoryFileName + state);
 }
 
 void showReport(Context& cx, const LoadReport& report) {
@@ -32,7 +32,7 @@ void showReport(Context& cx, const LoadReport& report) {
 }  // namespace
 
 void loadMemoryFile(Context& cx) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   enterMemoryFileName(cx);
   if (db.fileEntryAborted) return;
   cx.state.link.handlingInForce = ErrorHandling::general;

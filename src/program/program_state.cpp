@@ -4,10 +4,11 @@
 #include "core/program_state.h"
 
 #include "logbook/logbook_state.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 
-ProgramState::ProgramState() : logbook(std::make_unique<LogbookState>()) {}
+ProgramState::ProgramState() : memoryDb(std::make_unique<MemoryDbState>()), logbook(std::make_unique<LogbookState>()) {}
 
 ProgramState::~ProgramState() = default;
 

@@ -112,7 +112,7 @@ TEST(MemoryFile, ReadingRule) {
 TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   TestRig rig;
   rig.startedOnPort1();
-  auto& table = rig.cx.state.memoryDb.channelTable;
+  auto& table = rig.cx.state.memoryDb->channelTable;
   table[5] = channel05();
   table[7] = ChannelRecord{"0", "07", "00007050000", "3", "1", "0", "01", "rig  dipole"};
   table[12] = ChannelRecord{"0", "12", "00000500000", "1", "0", "0", "01", "\"quoted\" start"};
@@ -123,7 +123,7 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   table[21] = ChannelRecord{"0", "21", "00014195000", "2", "0", "0", "01", "two\r\nlines \"quoted\""};
   table[22] = ChannelRecord{"0", "22", "00014195000", "2", "0", "0", "01", "lf\nonly"};
   table[100] = ChannelRecord{"1", "05", "00014295000", "2", "0", "0", "01", "its transmit half"};  // the spare entry
-  rig.cx.state.memoryDb.memoryFileName = "round.str";
+  rig.cx.state.memoryDb->memoryFileName = "round.str";
   ASSERT_TRUE(rig.run([](Context& cx) { EXPECT_TRUE(writeMemoryFile(cx)); }));
   const std::string written = rig.files.files.at("round.str");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 101 + 2);  // two inside quoted notes
@@ -153,8 +153,8 @@ TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
     TestRig rig;
     rig.startedOnPort1();
     rig.files.files["keep.str"] = "old contents\r\n";
-    rig.cx.state.memoryDb.memoryFileName = "keep.str";
-    rig.cx.state.memoryDb.channelTable[5] = channel05();
+    rig.cx.state.memoryDb->memoryFileName = "keep.str";
+    rig.cx.state.memoryDb->channelTable[5] = channel05();
     fault(rig.files);
     rig.key("x").key("\x1b");
     bool threwMenuRestart = false;
@@ -177,15 +177,15 @@ struct RealDirectory : ::testing::Test {
 
 TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
   RealFilesTestRig r;
-  r.cx.state.memoryDb.memoryFileName = "real.str";
-  r.cx.state.memoryDb.channelTable[5] = channel05();
+  r.cx.state.memoryDb->memoryFileName = "real.str";
+  r.cx.state.memoryDb->channelTable[5] = channel05();
   writeMemoryFile(r.cx);
   const std::string first = dir.read("real.str");
   EXPECT_EQ(first.substr(0, 2 * 11 + 10), ", ,,,,,,, ,\r\n, ,,,,,,, ,\r\n, ,,,,");
   EXPECT_NE(first.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
 
   // ulimit -f: the save fails part way, the first file is untouched.
-  r.cx.state.memoryDb.channelTable[6] = channel05();
+  r.cx.state.memoryDb->channelTable[6] = channel05();
   r.rig.key("\x1b");
   bool writeErrorShown = false;
   {
