@@ -376,19 +376,19 @@ void Context::waitUntilSent() {
 
 Context::FileHandle Context::openForReading(const std::string& path) {
   betweenSteps();
-  return guarded([&] { return io.files.openForReading(path); }, noFile);
+  return guarded([&] { return io.files.openForReading(path); }, FileHandle{});
 }
 
-std::size_t Context::readFile(FileHandle file, char* buffer, std::size_t size) {
+std::size_t Context::readFile(const FileHandle& file, char* buffer, std::size_t size) {
   betweenSteps();
   actOnSignals();
-  if (file == noFile) return 0;
+  if (!file.isOpen()) return 0;
   return guarded([&] { return io.files.read(file, buffer, size); }, std::size_t{0});
 }
 
-void Context::closeFile(FileHandle file) {
+void Context::closeFile(FileHandle& file) {
   betweenSteps();
-  if (file != noFile) guarded([&] { io.files.close(file); });
+  if (file.isOpen()) guarded([&] { io.files.close(file); });
 }
 
 bool Context::receptionMayRun() const {

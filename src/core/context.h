@@ -126,12 +126,12 @@ class Context {
   // File reading steps. Each lets reception run first, and a termination
   // signal ends the program between two reads; a failure goes to the error
   // handling in force, and where that carries on the step yields nothing
-  // (no file, no bytes).
+  // (a handle that is not open, no bytes). A file left by a transfer (a
+  // file message, a failing radio port) is closed by its handle.
   using FileHandle = FileSystem::Handle;
-  static constexpr FileHandle noFile = -1;
   FileHandle openForReading(const std::string& path);
-  std::size_t readFile(FileHandle file, char* buffer, std::size_t size);
-  void closeFile(FileHandle file);
+  std::size_t readFile(const FileHandle& file, char* buffer, std::size_t size);
+  void closeFile(FileHandle& file);
 
   // Runs one platform step. A failure goes to the error handling in force;
   // where that handling carries on after the failing operation, the step

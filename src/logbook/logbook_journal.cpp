@@ -31,17 +31,12 @@ constexpr int appendLookEveryMs = 20;
 // The whole of a small file (up to the bound); what went wrong when it cannot be read.
 std::optional<ErrorKind> readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
   try {
-    const FileSystem::Handle handle = files.openForReading(path);
-    std::optional<ErrorKind> failure;
-    try {
-      char buffer[4096];
-      for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    } catch (const PlatformError& e) {
-      failure = e.kind();
-    }
+    FileSystem::Handle handle = files.openForReading(path);
+    char buffer[4096];
+    for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, n);
     files.close(handle);
-    return failure;
+    return std::nullopt;
   } catch (const PlatformError& e) {
     return e.kind();
   }
@@ -96,14 +91,14 @@ std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT
 // the only one in the directory.
 bool lockFileOpen(Context& cx) {
   JournalHold& hold = cx.state.logbook->journals;
-  if (hold.lockFile >= 0) return true;
-  for (int attempt = 0; attempt < 2 && hold.lockFile < 0; ++attempt) {  // twice: another copy may be making it
+  if (hold.lockFile.isOpen()) return true;
+  for (int attempt = 0; attempt < 2 && !hold.lockFile.isOpen(); ++attempt) {  // twice: another copy may be making it
     try {
       hold.lockFile = cx.io.files.openForAppending(logbookLockFileName);
     } catch (const PlatformError&) {
     }
   }
-  return hold.lockFile >= 0;
+  return hold.lockFile.isOpen();
 }
 
 bool locked(Context& cx, std::uint64_t byte) {
@@ -187,7 +182,7 @@ void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
     }
     if (kept.empty() && j != hold.own) {
       std::erase(hold.adopted, j);
-      if (hold.lockFile >= 0) unlocked(cx, journalByte(j));
+      if (hold.lockFile.isOpen()) unlocked(cx, journalByte(j));
     }
   }
 }
@@ -290,7 +285,7 @@ void takeBackJournal(Context& cx) {
   // copies gone: the journals whose lock no one holds.
   std::vector<int> gone{hold.own};
   gone.insert(gone.end(), hold.adopted.begin(), hold.adopted.end());
-  for (int j = 0; hold.lockFile >= 0 && j < journalCount; ++j) {
+  for (int j = 0; hold.lockFile.isOpen() && j < journalCount; ++j) {
     if (j == hold.own || std::find(hold.adopted.begin(), hold.adopted.end(), j) != hold.adopted.end() ||
         !locked(cx, journalByte(j)))
       continue;

@@ -77,11 +77,11 @@ void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {
 }
 
 std::vector<ChannelRecord> readMemoryFileRecords(Context& cx, const std::string& name) {
-  OpenedFile file(cx, cx.openForReading(name));
-  FileCharacters in(cx, file.handle());
+  Context::FileHandle file = cx.openForReading(name);
+  FileCharacters in(cx, file);
   std::vector<ChannelRecord> records;
   while (!in.atEnd() && records.size() < channelTableSize) readMemoryRecord(in, records.emplace_back());
-  file.close();
+  cx.closeFile(file);
   return records;
 }
 

@@ -36,11 +36,11 @@ void loadMemoryFile(Context& cx) {
   enterMemoryFileName(cx);
   if (db.fileEntryAborted) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
-  OpenedFile file(cx, cx.openForReading(db.memoryFileName));
+  Context::FileHandle file = cx.openForReading(db.memoryFileName);
   showFileState(cx, " : OPENED ");
   // The whole file first, each record checked; then the records the radio
   // can take, at the line's pace.
-  FileCharacters in(cx, file.handle());
+  FileCharacters in(cx, file);
   LoadPlanner planner;
   std::vector<int> taken;
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
@@ -50,7 +50,7 @@ void loadMemoryFile(Context& cx) {
     readMemoryRecord(in, record);
     if (planner.take(db.recordIndex, record)) taken.push_back(db.recordIndex);
   }
-  file.close();
+  cx.closeFile(file);
   const auto entriesRead = static_cast<std::size_t>(std::min(db.recordIndex, static_cast<int>(channelTableSize)));
   // The receive halves, then the split marks of the transmit halves.
   for (const bool transmitHalves : {false, true}) {

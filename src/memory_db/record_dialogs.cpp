@@ -69,7 +69,8 @@ std::string askToReplace(Context& cx) {
 bool fileExists(Context& cx, const std::string& name) {
   cx.betweenSteps();
   try {
-    cx.io.files.close(cx.io.files.openForReading(name));
+    FileSystem::Handle file = cx.io.files.openForReading(name);
+    cx.io.files.close(file);
     return true;
   } catch (const PlatformError& e) {
     return e.kind() != ErrorKind::fileNotFound;

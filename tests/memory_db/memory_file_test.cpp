@@ -27,7 +27,7 @@ std::vector<ChannelRecord> readAll(TestRig& rig, const std::string& text) {
   rig.files.files["t.str"] = text;
   std::vector<ChannelRecord> records;
   rig.run([&](Context& cx) {
-    const auto file = cx.openForReading("t.str");
+    Context::FileHandle file = cx.openForReading("t.str");
     FileCharacters in(cx, file);
     while (!in.atEnd()) readMemoryRecord(in, records.emplace_back());
     cx.closeFile(file);

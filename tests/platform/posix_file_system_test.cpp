@@ -2,6 +2,7 @@
 // The file adapter on real files in a directory of the test's own.
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,7 +80,7 @@ TEST(PosixFileSystem, ASaveBesideReplacesTheOldFileWithItsMode) {
   ::chmod(target.c_str(), 0640);
   PosixFileSystem files;
   std::string temp;
-  const int fd = files.createBeside(target, temp);
+  FileSystem::Handle fd = files.createBeside(target, temp);
   EXPECT_EQ(fs::path(temp).parent_path(), dir.path());
   files.write(fd, "new\r\n");
   files.flushToDisk(fd);
@@ -97,11 +98,11 @@ TEST(PosixFileSystem, AppendingKeepsWhatIsThereAndReadingComesInChunks) {
   const std::string log = dir / "logbook.lgb";
   PosixFileSystem files;
   for (const char* line : {"a\r\n", "b\r\n"}) {
-    const int fd = files.openForAppending(log);
+    FileSystem::Handle fd = files.openForAppending(log);
     files.write(fd, line);
     files.close(fd);
   }
-  const int fd = files.openForReading(log);
+  FileSystem::Handle fd = files.openForReading(log);
   char buffer[4];
   EXPECT_EQ(files.read(fd, buffer, 4), 4u);
   EXPECT_EQ(std::string(buffer, 4), "a\r\nb");
@@ -110,11 +111,39 @@ TEST(PosixFileSystem, AppendingKeepsWhatIsThereAndReadingComesInChunks) {
   files.close(fd);
 }
 
+// A handle closes its file once, by whichever handle holds it when it goes;
+// a close asked for leaves it empty.
+TEST(PosixFileSystem, AHandleClosesItsFileWhenItGoes) {
+  TempDir dir;
+  PosixFileSystem files;
+  const auto isOpen = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+  int fd = -1;
+  {
+    FileSystem::Handle first = files.openForAppending(dir / "logbook.lck");
+    fd = first.id();
+    FileSystem::Handle held = std::move(first);
+    EXPECT_FALSE(first.isOpen());
+    first = FileSystem::Handle();  // an empty handle going closes nothing
+    EXPECT_TRUE(isOpen(fd));
+    EXPECT_EQ(held.id(), fd);
+  }
+  EXPECT_FALSE(isOpen(fd));
+
+  FileSystem::Handle reader = files.openForReading(dir / "logbook.lck");
+  fd = reader.id();
+  reader = files.openForReading(dir / "logbook.lck");  // the first is closed as the second takes its place
+  EXPECT_NE(reader.id(), fd);
+  EXPECT_FALSE(isOpen(fd));
+  files.close(reader);
+  EXPECT_FALSE(reader.isOpen());
+  files.close(reader);  // nothing left to close
+}
+
 TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
   TempDir dir;
   const std::string log = dir / "logbook.lgb";
   PosixFileSystem files;
-  const int fd = files.openForAppending(log);  // created
+  FileSystem::Handle fd = files.openForAppending(log);  // created
   EXPECT_EQ(files.sizeOf(fd), 0u);
   files.write(fd, "a\r\n");
   EXPECT_EQ(files.sizeOf(fd), 3u);
@@ -130,7 +159,7 @@ TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
 TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   TempDir dir;
   PosixFileSystem files;
-  int fd = -1;
+  FileSystem::Handle fd;
   std::optional<ErrorKind> failure;
   {
     const FileSizeLimit limit(100);
@@ -146,7 +175,7 @@ TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
 // when they went through.
 int appendThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
   return numberOf([&] {
-    const int fd = files.openForAppending(path);
+    FileSystem::Handle fd = files.openForAppending(path);
     files.write(fd, bytes);
     files.close(fd);
   });
@@ -155,7 +184,7 @@ int appendThrough(PosixFileSystem& files, const std::string& path, const std::st
 int saveThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
   std::string temp;
   return numberOf([&] {
-    const int fd = files.createBeside(path, temp);
+    FileSystem::Handle fd = files.createBeside(path, temp);
     files.write(fd, bytes);
     files.flushToDisk(fd);
     files.close(fd);
@@ -320,8 +349,8 @@ TEST(PosixFileSystem, ASaveKeepsOwnerGroupAndModeOrIsRefused) {
 TEST(PosixFileSystem, AByteLockIsRefusedToOthersAndGoesWithItsHolder) {
   TempDir dir;
   PosixFileSystem files;
-  const FileSystem::Handle mine = files.openForAppending(dir / "logbook.lck");
-  const FileSystem::Handle other = files.openForAppending(dir / "logbook.lck");
+  FileSystem::Handle mine = files.openForAppending(dir / "logbook.lck");
+  FileSystem::Handle other = files.openForAppending(dir / "logbook.lck");
   EXPECT_TRUE(files.tryLock(mine, 1));
   EXPECT_TRUE(files.tryLock(mine, 1));  // held already
   EXPECT_FALSE(files.tryLock(other, 1));

@@ -112,13 +112,13 @@ void FakeWaiter::takeStep() {
 }
 
 FileSystem::Handle FakeFileSystem::add(const std::string& name) {
-  const Handle h = next_++;
-  open_[h] = OpenFile{name, 0};
-  return h;
+  const int id = next_++;
+  open_[id] = OpenFile{name, 0};
+  return handleOf(id);
 }
 
-FakeFileSystem::OpenFile& FakeFileSystem::find(Handle file) {
-  auto it = open_.find(file);
+FakeFileSystem::OpenFile& FakeFileSystem::find(const Handle& file) {
+  auto it = open_.find(file.id());
   if (it == open_.end()) throw PlatformError(ErrorKind::otherFailure, "bad handle");
   return it->second;
 }
@@ -142,7 +142,7 @@ FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::
   return add(tempPath);
 }
 
-std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
+std::size_t FakeFileSystem::read(const Handle& file, char* buffer, std::size_t size) {
   OpenFile& f = find(file);
   if (failRead) throw PlatformError(*failRead, f.name + ": read failed");
   if (onRead) onRead();
@@ -154,7 +154,7 @@ std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
   return n;
 }
 
-void FakeFileSystem::write(Handle file, std::string_view bytes) {
+void FakeFileSystem::write(const Handle& file, std::string_view bytes) {
   OpenFile& f = find(file);
   if (onWrite) onWrite(std::string(f.name));
   if (failWrite && bytes.size() > writeBudget) {
@@ -166,26 +166,26 @@ void FakeFileSystem::write(Handle file, std::string_view bytes) {
   files[f.name].append(bytes);
 }
 
-void FakeFileSystem::flushToDisk(Handle file) {
+void FakeFileSystem::flushToDisk(const Handle& file) {
   OpenFile& f = find(file);
   if (failFlush) throw PlatformError(*failFlush, f.name + ": flush failed");
   flushed.push_back(f.name);
 }
 
-std::uint64_t FakeFileSystem::sizeOf(Handle file) { return files[find(file).name].size(); }
+std::uint64_t FakeFileSystem::sizeOf(const Handle& file) { return files[find(file).name].size(); }
 
-void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
+void FakeFileSystem::truncate(const Handle& file, std::uint64_t size) {
   std::string& content = files[find(file).name];
   if (size < content.size()) content.resize(size);
 }
 
-FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file).name); }
+FileSystem::Handle FakeFileSystem::duplicate(const Handle& file) { return add(find(file).name); }
 
-void FakeFileSystem::close(Handle file) {
-  find(file);
-  open_.erase(file);
-  std::erase_if(locks, [&](const auto& held) { return held.second == file; });
-  if (failClose) throw PlatformError(*failClose, "close failed");
+std::optional<PlatformError> FakeFileSystem::closeFile(int id) noexcept {
+  if (open_.erase(id) == 0) return PlatformError(ErrorKind::otherFailure, "bad handle");
+  std::erase_if(locks, [&](const auto& held) { return held.second == id; });
+  if (failClose) return PlatformError(*failClose, "close failed");
+  return std::nullopt;
 }
 
 void FakeFileSystem::replace(const std::string& from, const std::string& to) {
@@ -202,16 +202,16 @@ std::vector<std::string> FakeFileSystem::openNames() const {
   return names;
 }
 
-bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
+bool FakeFileSystem::tryLock(const Handle& file, std::uint64_t byte) {
   const std::string name = find(file).name;
   if (failLock) throw PlatformError(*failLock, name + ": lock failed");
-  const auto [held, locked] = locks.try_emplace({name, byte}, file);
-  return locked || held->second == file;
+  const auto [held, locked] = locks.try_emplace({name, byte}, file.id());
+  return locked || held->second == file.id();
 }
 
-void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
+void FakeFileSystem::unlock(const Handle& file, std::uint64_t byte) {
   const std::string name = find(file).name;
-  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file) locks.erase(held);
+  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file.id()) locks.erase(held);
 }
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {

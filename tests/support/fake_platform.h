@@ -162,22 +162,22 @@ class FakeFileSystem : public FileSystem {
   Handle openForReading(const std::string& path) override;
   Handle openForAppending(const std::string& path) override;
   Handle createBeside(const std::string& beside, std::string& tempPath) override;
-  std::size_t read(Handle file, char* buffer, std::size_t size) override;
-  void write(Handle file, std::string_view bytes) override;
-  void flushToDisk(Handle file) override;
-  std::uint64_t sizeOf(Handle file) override;
-  void truncate(Handle file, std::uint64_t size) override;
-  Handle duplicate(Handle file) override;
-  void close(Handle file) override;
+  std::size_t read(const Handle& file, char* buffer, std::size_t size) override;
+  void write(const Handle& file, std::string_view bytes) override;
+  void flushToDisk(const Handle& file) override;
+  std::uint64_t sizeOf(const Handle& file) override;
+  void truncate(const Handle& file, std::uint64_t size) override;
+  Handle duplicate(const Handle& file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
-  bool tryLock(Handle file, std::uint64_t byte) override;
-  void unlock(Handle file, std::uint64_t byte) override;
+  bool tryLock(const Handle& file, std::uint64_t byte) override;
+  void unlock(const Handle& file, std::uint64_t byte) override;
 
   std::map<std::string, std::string> files;  // name -> content
-  // Held locks, as the file's name and the byte: the handle holding each.
-  // Two programs in one directory share one fake: a lock belongs to a handle.
-  std::map<std::pair<std::string, std::uint64_t>, Handle> locks;
+  // Held locks, as the file's name and the byte: the number of the handle
+  // holding each. Two programs in one directory share one fake: a lock
+  // belongs to a handle.
+  std::map<std::pair<std::string, std::uint64_t>, int> locks;
   std::size_t openFiles() const { return open_.size(); }
   std::vector<std::string> openNames() const;  // the files open, a name for each handle
   std::vector<std::string> flushed;            // names flushed to disk, in order
@@ -188,7 +188,7 @@ class FakeFileSystem : public FileSystem {
   std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
   std::optional<ErrorKind> failRead;
   std::optional<ErrorKind> failFlush;
-  std::optional<ErrorKind> failClose;
+  std::optional<ErrorKind> failClose;  // the file is closed all the same
   std::optional<ErrorKind> failReplace;
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
@@ -203,10 +203,11 @@ class FakeFileSystem : public FileSystem {
     std::string name;
     std::size_t position = 0;
   };
+  std::optional<PlatformError> closeFile(int id) noexcept override;
   Handle add(const std::string& name);
-  OpenFile& find(Handle file);
-  std::map<Handle, OpenFile> open_;
-  Handle next_ = 3;
+  OpenFile& find(const Handle& file);
+  std::map<int, OpenFile> open_;
+  int next_ = 3;
   int temporaries_ = 0;
 };
 

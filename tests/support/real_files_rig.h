@@ -3,7 +3,6 @@
 // The program on the fakes, except that its files are real ones: the POSIX
 // file adapter, in whatever directory the test is in. Right after start-up on
 // port 1, reception armed.
-#include "logbook/logbook_state.h"
 #include "platform/posix_file_system.h"
 #include "program/program.h"
 #include "support/fake_platform.h"
@@ -21,15 +20,8 @@ struct RealFilesTestRig {
     cx.openRadioPort();
     cx.armReception();
   }
-  // The program's end lets go of its logbook locks, as a process's end does.
-  ~RealFilesTestRig() {
-    if (const int lockFile = cx.state.logbook->journals.lockFile; lockFile >= 0) {
-      try {
-        files.close(lockFile);
-      } catch (const PlatformError&) {
-      }
-    }
-  }
+  // The program's end lets go of its logbook locks, as a process's end does:
+  // the context goes before the files, and its lock file with it.
   RealFilesTestRig(const RealFilesTestRig&) = delete;
   RealFilesTestRig& operator=(const RealFilesTestRig&) = delete;
 };
