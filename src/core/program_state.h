@@ -137,6 +137,8 @@ struct LogbookState;   // logbook/logbook_state.h
 struct MemoryDbState;  // memory_db/memory_db_state.h
 
 struct ProgramState {
+  // Defined in program/program_state.cpp. A state moved from holds no
+  // groups from above: it is only destroyed or assigned to.
   ProgramState();
   ~ProgramState();
   ProgramState(ProgramState&&) noexcept;
