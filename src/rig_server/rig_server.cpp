@@ -32,6 +32,10 @@ bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' ||
 // 90 ms at 4800 baud); readings are not held up behind it.
 constexpr long longCommandSteps = 10;
 
+// How long a client's choice of VFO waits for the next of its commands
+// before the radio is put on that VFO.
+constexpr std::int64_t choiceKeptMs = 500;
+
 // What goes for a receive command: the command, and a status request whose
 // reply shows the radio receiving even where it sends no report of its own.
 constexpr const char* unkeyCommand = "RX;IF;";
@@ -43,7 +47,7 @@ constexpr const char* unkeyedBehindClientNotice =
 // transmit and receive commands are the same on every VFO.
 std::string commandOf(const RigCall& call) {
   if (!call.row || !call.row->sets || !call.row->plan || call.error != 0 || call.query) return {};
-  return call.row->plan(RigStatus{}, call.arguments).radioCommand;
+  return call.row->plan(RigStatus{}, argumentsOf(call)).radioCommand;
 }
 bool isUnkey(const RigCall& call) { return sameLetters(commandOf(call), "RX;"); }
 bool isKeying(const RigCall& call) {
@@ -103,6 +107,7 @@ int RigServer::msUntilDue() const {
   for (const TurnedAway& t : turnedAway_) consider(t.until);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
+    if (!c.chosenVfo.empty() && c.requests.empty()) consider(c.lastAnswer + choiceKeptMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
     if (r.superseded) consider(now);  // refused at once
@@ -138,8 +143,11 @@ void RigServer::serve(Context& cx) {
   for (const NetworkEvent& event : listener_.take()) handle(event, now);
   std::vector<ClientId> idle;
   for (const Client& c : clients_)
-    if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
+    if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
+  for (Client& c : clients_)
+    if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
+      c.requests.push_back(radioOnChosenVfo(c, now));
   std::erase_if(turnedAway_, [&](const TurnedAway& t) {
     if (now < t.until) return false;
     listener_.drop(t.id);
@@ -166,7 +174,7 @@ void RigServer::sendAlone(Context& cx, const std::string& command) {
   writeMark_ = cx.state.replies.pollsAnswered;
   ++exchanges_;
   ++cx.state.link.pollsSent;
-  cx.writeToRadio(command + pollString);
+  cx.writeToRadio(command + pollFor(cx.state.radio.status));
 }
 
 void RigServer::sendUnkey(Context& cx, Client& client, Request& r, std::int64_t now) {
@@ -212,7 +220,7 @@ void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
       if (makeRoom(now))
-        clients_.push_back(Client{event.client, {}, {}, now, {}});
+        clients_.push_back(Client{event.client, RigSession(limits_.vfoMode), {}, now, now, {}, false, {}});
       else
         turnAway(event.client, now);
       return;
@@ -324,7 +332,16 @@ void RigServer::drop(ClientId client) {
   std::erase_if(turnedAway_, [&](const TurnedAway& t) { return t.id == client; });
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
-  std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
+  // A VFO it chose is still put on the radio ("V VFOB" sent by a script that
+  // then hangs up), and only then is it gone.
+  Client* c = find(client);
+  if (c && !c->gone && !c->chosenVfo.empty()) {
+    c->gone = true;
+    c->requests.clear();
+    c->requests.push_back(radioOnChosenVfo(*c, clock_.monotonicMs()));
+    return;
+  }
+  std::erase_if(clients_, [&](const Client& k) { return k.id == client; });
 }
 
 bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
@@ -346,7 +363,43 @@ bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > 
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
-  listener_.send(client.id, formatAnswer(request.call, answer));
+  client.lastAnswer = clock_.monotonicMs();
+  if (!request.ownMove) listener_.send(client.id, formatAnswer(request.call, answer));
+}
+
+RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
+  Request request;
+  request.call.row = findRigCommand("V");
+  request.call.vfoMode = limits_.vfoMode;
+  request.call.arguments = {std::exchange(client.chosenVfo, {})};
+  request.ownMove = true;
+  request.deadline = now + limits_.answerMs;
+  return request;
+}
+
+RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Request& r) {
+  const RigCommandRow* row = r.call.row;
+  if (r.state != RequestState::waiting || r.ownMove || r.unkeys || r.call.error != 0 || !row || r.call.query)
+    return Choice::none;
+  const RigStatus status = rigStatusFrom(cx.state);
+  if (row->name == "set_vfo") {
+    const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
+    client.chosenVfo = kept.value_or("");
+    if (!kept) return Choice::none;
+    settle(client, r, {});
+    return Choice::answered;
+  }
+  if (client.chosenVfo.empty()) return Choice::none;
+  switch (rigVfoUse(*row)) {
+    case RigVfoUse::onTheVfo:
+      if (r.call.vfo.empty()) r.call.vfo = client.chosenVfo;
+      return Choice::none;
+    case RigVfoUse::anyVfo:
+      return Choice::none;
+    case RigVfoUse::thereFirst:
+      break;
+  }
+  return Choice::radioFirst;
 }
 
 void RigServer::answerWhatCan(Context& cx) {
@@ -359,12 +412,21 @@ void RigServer::answerWhatCan(Context& cx) {
     for (Client* c = find(id); c && !c->requests.empty(); c = find(id)) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
-      if (!advance(cx, *c, r, now)) break;
+      const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::radioFirst) {
+        c->requests.push_front(radioOnChosenVfo(*c, now));
+        continue;
+      }
+      if (choice != Choice::answered && !advance(cx, *c, r, now)) break;
       if (quit) {
         drop(id);
         break;
       }
       c->requests.pop_front();
+      if (c->gone && c->requests.empty()) {
+        drop(id);
+        break;
+      }
       if (!c->requests.empty()) c->requests.front().deadline = now + limits_.answerMs;
     }
   }
@@ -374,6 +436,9 @@ bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
   if (r.unkeys) return unkeyDone(cx, r, status);
   const RigCommandRow* row = r.call.row;
   if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  // A reading, once the radio has answered the last of its questions.
+  const std::string& asked = cx.state.replies.whole.asked;
+  if (r.byReply && asked.size() > 2 && sameLetters(std::string_view(asked).substr(0, 2), r.askedKind)) return true;
   if (r.nothingChanges || row->answeredOnceSent) {
     // Nothing for the radio to report: done once the command has left the port.
     const std::int64_t now = clock_.monotonicMs();
@@ -388,14 +453,14 @@ bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
   const ReplyState& replies = cx.state.replies;
   const bool newStatus = replies.lastStatusCompleted > r.statusMark;
   const bool stands = r.statusStands && replies.statusRepliesBegun == r.statusMark;
-  if (!row->shows || (!newStatus && !stands) || !status.known) return false;
+  if (!row->shows || r.pollOnly || (!newStatus && !stands) || !status.known) return false;
   // A command that steps through the other VFO (a mode set there) is done
   // only once the radio is back where it was.
   if (r.backTo != 0 && status.function != r.backTo) return false;
   // Only a filter reply that came after the command tells of the filters.
   RigStatus seen = status;
   if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
-  if (!row->shows(seen, r.call.arguments)) return false;
+  if (!row->shows(seen, argumentsOf(r.call))) return false;
   if (newStatus) shownInExchange_ = r.exchange;
   return true;
 }
@@ -407,12 +472,12 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), argumentsOf(r.call), memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;
   }
-  settle(client, r, row->answer(status, r.call.arguments, memory_));
+  settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
   return true;
 }
 
@@ -441,7 +506,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
       if (sentAnswered(cx, r, status)) {
         // A receive command has no reply of its own to show.
         if (r.unkeys) status.askedReply.clear();
-        settle(client, r, row->answer(status, r.call.arguments, memory_));
+        settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
         return true;
       }
       if (now >= r.deadline) {
@@ -501,7 +566,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {rigError::timedOut, {}});
     return true;
   }
-  const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
+  const RigPlan plan = row->plan ? row->plan(status, argumentsOf(r.call)) : RigPlan{};
   if (plan.error != 0) {
     settle(client, r, {plan.error, {}});
     return true;
@@ -513,7 +578,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
       // Nothing is sent; a reading answers from what was kept, if anything was.
       RigAnswer answer{rigError::busy, {}};
       if (!row->sets) {
-        answer = row->answer(status, r.call.arguments, memory_);
+        answer = row->answer(status, argumentsOf(r.call), memory_);
         if (answer.error != 0) answer = {rigError::busy, {}};
       }
       settle(client, r, answer);
@@ -535,6 +600,8 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
+  r.pollOnly = plan.passesThrough;
+  r.byReply = plan.answeredByReply;
   return false;
 }
 
@@ -613,7 +680,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
     RigStatus after = status;
     if (!filter.empty()) after.filterReply = filter;
     r.statusStands = status.known && r.call.row->shows && singleSetting(r.radioCommand, filter) &&
-                     r.call.row->shows(after, r.call.arguments);
+                     r.call.row->shows(after, argumentsOf(r.call));
     r.nothingChanges = r.statusStands && (filter.empty() || status.filterReply == filter);
     r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;
     r.state = RequestState::sent;

@@ -32,6 +32,7 @@
 // Only where no port is open (the title screen, the port error prompt) or
 // while the error handling has the screen (a file error message) are sets
 // refused as busy; gets answer from what is kept.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -64,6 +65,9 @@ struct RigServerLimits {
   std::size_t queued = 16;        // requests one client may have unanswered
   std::int64_t idleMs = 600'000;  // a client this long without a complete command is dropped
   std::int64_t answerMs = 3'000;  // the longest a get waits for a fresh status
+  // Hamlib's VFO mode, as rigctld -o: the server says so to Hamlib's clients,
+  // and they name the VFO in every command; either way it reads both forms.
+  bool vfoMode = false;
 };
 
 class RigServer final : public KeyWaitClients {
@@ -85,7 +89,10 @@ class RigServer final : public KeyWaitClients {
   void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
 
-  std::size_t clientCount() const { return clients_.size(); }
+  std::size_t clientCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.gone; }));
+  }
 
  private:
   // How far a set can go now: no port; the error handling has the screen; the
@@ -106,7 +113,10 @@ class RigServer final : public KeyWaitClients {
     unsigned filterMark = 0;    // filter replies completed by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
-    std::string askedKind;      // a client's own command: the reply to keep for it
+    std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
+    bool pollOnly = false;      // answered by the poll after its command alone
+    bool byReply = false;       // a reading: answered by the reply of askedKind
+    bool ownMove = false;       // the server's own, answered to no one: the radio put on a client's chosen VFO
     bool unkeys = false;        // its command is the receive command: sent the moment it comes
     bool keys = false;          // its command keys the transmitter
     bool superseded = false;    // a keying another client's receive command overtook: never sent
@@ -127,8 +137,21 @@ class RigServer final : public KeyWaitClients {
     RigSession session;
     std::string partial;           // a line not yet ended
     std::int64_t lastCommand;      // when its last complete line came in
+    std::int64_t lastAnswer;       // when it was last answered
+    std::string chosenVfo;         // a VFO it chose that the radio is not put on yet
+    bool gone;                     // disconnected, its chosen VFO still to be put on the radio
     std::deque<Request> requests;  // the first is the one being served
   };
+  // A client's choice of VFO ("V VFOB") is kept for it while its commands
+  // can be done on that VFO by the VFO's own commands (FA, FB, a mode read
+  // or set on it): Hamlib's client, told that no VFO can be named, reads
+  // VFO B by choosing it, reading it and choosing VFO A again, at every
+  // connection, so the receiver would leave VFO A each time. Any other
+  // command, a quit, a hang-up or half a second without a command puts the
+  // radio on the chosen VFO first; a receive command never waits for it.
+  enum class Choice { none, answered, radioFirst };
+  Choice takeChoice(const Context& cx, Client& client, Request& request);
+  Request radioOnChosenVfo(Client& client, std::int64_t now);
 
   Reach reach(const Context& cx) const;
   // A connection past the limit, told why until it hangs up or its time is up.
