@@ -382,6 +382,33 @@ TEST(LinkWatch, ARadioThatDropsClearToSendIsSaidAndNothingPressedMeanwhileReache
   }
 }
 
+// A radio busy for a moment holds clear-to-send down as the handshake has
+// it: what waited in the port goes once it rises, nothing is thrown away
+// and row 14 stays empty.
+TEST(LinkWatch, ClearToSendDownForAMomentIsTheHandshakeAtWork) {
+  WatchedRig w;
+  FakeSerial& port = w.rig.serial;
+  std::int64_t downAt = -1;
+  w.rig.then([&] {
+    port.setCts(false);
+    downAt = w.rig.clock.ms;
+  });
+  w.rig.key(extendedKey(scanCode::f10));
+  w.rig.waiter.duringTimedWait = [&] {
+    if (downAt >= 0 && w.rig.clock.ms >= downAt + 300) port.setCts(true);
+  };
+  std::string rowWhileHeld;
+  w.at = [&](std::int64_t) {
+    if (!port.heldByCts.empty()) rowWhileHeld = w.linkRow() + "|";
+  };
+  EXPECT_EQ(w.runUntil(5000), 128 + SIGTERM);
+  EXPECT_EQ(rowWhileHeld, "|");
+  EXPECT_NE(port.toRadio.find("tx;"), std::string::npos) << port.toRadio;
+  EXPECT_EQ(port.discards, 0);
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
+  EXPECT_EQ(w.linkRow(), "");
+}
+
 // While clear-to-send is down the program sleeps: it looks about once a
 // second, and nothing else wakes it.
 TEST(LinkWatch, WhileClearToSendIsDownTheProgramLooksOnceASecondAndSleeps) {
