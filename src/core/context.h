@@ -97,7 +97,7 @@ class Context {
   // The radio's port. Closing it after anything was written sends the
   // receive command first and waits (a second at most) until it has left:
   // however the program ends or starts again, it never leaves the radio
-  // transmitting.
+  // transmitting. What has not left by then is thrown away.
   void openRadioPort();
   void closeRadioPort();
   // The device of the port chosen on the title screen; empty before.
@@ -106,11 +106,18 @@ class Context {
   // takes them (the rest is held back meanwhile, and written between any two
   // steps), so that a command written at once can go between two of its
   // commands. Nothing goes out while the port is down (it is being opened
-  // again).
+  // again) or the radio holds clear-to-send down, and nothing is kept for
+  // later.
   void writeToRadio(std::string_view text);
   // Written ahead of whatever is held back: the receive command, which never
   // waits behind a long text.
   void writeToRadioAtOnce(std::string_view text);
+  // Once the radio screen stands, a write does not wait for the radio's
+  // clear-to-send: what it writes waits in the port, and a clear-to-send
+  // found down is noted for the link's watch (state.link). Before, and
+  // behind the database screens, a write waits a second at most for it.
+  // What is held back and what has not left the port are thrown away.
+  void discardRadioOutput();
   // Characters handed to the port so far, held back ones included; how long
   // until the first `count` of them have left the port for the line (0 once
   // they have), as the port tells or as a 4800-baud line would take them,
@@ -271,6 +278,9 @@ class Context {
   void writeHeldBack();
   std::size_t charactersInPort();
   void sendReceiveCommandBeforeClosing();
+  // Whether the link's watch minds the radio's clear-to-send (the radio
+  // screen stands, and the database screens are not open).
+  bool clearToSendWatched() const;
   void portFailed(const PlatformError& e);
   bool linkWatchMayRun() const { return armed_ && !inHandler_ && errorHandlingDepth_ == 0; }
   // When the link's watch is due, where it may run; -1 for not.

@@ -27,8 +27,15 @@ enum class ErrorHandling { portErrorPrompt, general };
 // How the radio and its port are doing, as the screen says and as the rig
 // server's clients are answered: the radio answers; it has left a command
 // unanswered for two seconds; it has refused every command of late ("?;");
-// the port has gone (an adapter unplugged) and is being opened again.
-enum class LinkCondition { answering, silent, refusing, portDown };
+// the port has gone (an adapter unplugged) and is being opened again; the
+// radio has held clear-to-send down for a second (switched off, its
+// interface unpowered) and is watched until it raises it again.
+enum class LinkCondition { answering, silent, refusing, portDown, noClearToSend };
+
+// Whether nothing is sent for now, and nothing asked meanwhile later.
+inline bool sendsNothing(LinkCondition condition) {
+  return condition == LinkCondition::portDown || condition == LinkCondition::noClearToSend;
+}
 
 // A failure of the radio's port, as the port said it.
 struct PortFailure {
@@ -52,10 +59,12 @@ struct LinkState {
   std::int64_t lastWriteMs = -1;
   std::int64_t lastHeardMs = -1;
   std::int64_t lastCharacterMs = -1;
-  int refusalsInRow = 0;          // "?;" replies with no other reply between
-  std::int64_t nextReopenMs = 0;  // while the port is down
-  std::string portTrouble;        // while it is down: what the screen says of it
-  std::string portSharedWith;     // another process that had the device open at the opening
+  int refusalsInRow = 0;  // "?;" replies with no other reply between
+  // When a write first found clear-to-send down, -1 while it is up.
+  std::int64_t clearToSendDownSinceMs = -1;
+  std::int64_t nextLookMs = 0;  // while the port is down or clear-to-send is: when the watch looks again
+  std::string portTrouble;      // while it is down: what the screen says of it
+  std::string portSharedWith;   // another process that had the device open at the opening
   PortFailure lastPortFailure;
 };
 

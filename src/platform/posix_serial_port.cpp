@@ -55,7 +55,8 @@ bool hasModemLines(int fd) {
 
 // 4800 baud, 8 data bits, no parity, 2 stop bits, raw; the carrier line is
 // ignored (CLOCAL); with the handshake the port holds back what it has to
-// send while the radio's CTS is down (CRTSCTS).
+// send while the radio's CTS is down (CRTSCTS), as the radio asks of it
+// while it is busy.
 bool setLine(int fd, termios tio, bool handshake) {
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
@@ -147,6 +148,9 @@ void PosixSerialPort::open(const std::string& device) {
 
 void PosixSerialPort::close() {
   if (!fd_.valid()) return;
+  // Nothing held back by a radio's clear-to-send goes when it comes back
+  // (or at once, once the handshake is off), and closing does not wait for it.
+  ::tcflush(fd_.get(), TCOFLUSH);
   // The line as it was found, as a terminal program leaves it.
   ::tcsetattr(fd_.get(), TCSANOW, &found_);
   ::ioctl(fd_.get(), TIOCNXCL);
@@ -161,23 +165,20 @@ void PosixSerialPort::linkFailed(const char* what) {
   throw PlatformError(ErrorKind::deviceGone, device_ + ": " + what + ": " + std::strerror(err));
 }
 
-void PosixSerialPort::waitForClearToSend() {
-  if (!checksCts_) return;
-  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
-  for (;;) {
-    int lines = 0;
-    if (::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
-    if (posix::monotonicMs() >= deadline) {
-      throw PlatformError(ErrorKind::deviceTimeout, device_ + ": no clear-to-send from the radio within a second");
-    }
-    posix::sleepMs(10);
-  }
+bool PosixSerialPort::clearToSend() {
+  if (!fd_.valid() || !checksCts_) return true;
+  int lines = 0;
+  // A device that cannot tell says so at its next read or write.
+  return ::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS) != 0;
+}
+
+void PosixSerialPort::discardOutput() {
+  if (fd_.valid() && ::tcflush(fd_.get(), TCOFLUSH) != 0) linkFailed("discard");
 }
 
 void PosixSerialPort::write(std::string_view text) {
   if (!fd_.valid()) throw PlatformError(ErrorKind::deviceGone, "the radio's port is not open");
-  waitForClearToSend();
-  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
+  std::int64_t deadline = posix::monotonicMs() + fullPortWaitMs;
   while (!text.empty()) {
     const ssize_t n = retryOnEintr([&] { return ::write(fd_.get(), text.data(), text.size()); });
     if (n > 0) {

@@ -21,6 +21,8 @@ class RefusedPortWatch : public SerialPort {
   void close() override { port_.close(); }
   bool isOpen() const override { return port_.isOpen(); }
   void write(std::string_view text) override { port_.write(text); }
+  bool clearToSend() override { return port_.clearToSend(); }
+  void discardOutput() override { port_.discardOutput(); }
   std::size_t outputPending() override { return port_.outputPending(); }
   std::size_t waiting() override { return port_.waiting(); }
   std::string takeAll() override { return port_.takeAll(); }

@@ -17,6 +17,9 @@ class TracedSerialPort : public SerialPort {
   void close() override;
   bool isOpen() const override { return port_.isOpen(); }
   void write(std::string_view text) override;
+  // A change of clear-to-send is a line of its own ("clear-to-send down").
+  bool clearToSend() override;
+  void discardOutput() override;
   std::size_t outputPending() override;
   std::size_t waiting() override;
   std::string takeAll() override;
@@ -26,6 +29,7 @@ class TracedSerialPort : public SerialPort {
  private:
   SerialPort& port_;
   CatTrace& trace_;
+  bool clearToSend_ = true;  // as last seen
 };
 
 }  // namespace veltrano

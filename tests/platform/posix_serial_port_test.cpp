@@ -196,7 +196,8 @@ TEST_F(PortTest, APseudoTerminalHasNoModemLinesAndSoNoHandshake) {
   termios tio{};
   ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
   EXPECT_FALSE(tio.c_cflag & CRTSCTS);
-  port.write("AI1;");  // no clear-to-send to wait for
+  EXPECT_TRUE(port.clearToSend());  // nothing to wait for
+  port.write("AI1;");
   EXPECT_EQ(pty.readAll(), "AI1;");
   port.close();
   EXPECT_EQ(port.opening().line, "");

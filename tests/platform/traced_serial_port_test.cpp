@@ -120,6 +120,25 @@ TEST(TracedSerialPort, AnOpeningSaysHowTheLineRunsAndWhoElseHasIt) {
                                                    "process 77 (sleep))"}));
 }
 
+// Clear-to-send is looked at before every write: only its changes are lines.
+TEST(TracedSerialPort, ClearToSendIsALineWhereItChangesAndAThrowingAwayToo) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  traced.open("/dev/ttyS1");
+  EXPECT_TRUE(traced.clearToSend());
+  serial.setCts(false);
+  EXPECT_FALSE(traced.clearToSend());
+  EXPECT_FALSE(traced.clearToSend());
+  traced.write("tx;");
+  traced.discardOutput();
+  serial.setCts(true);
+  EXPECT_TRUE(traced.clearToSend());
+  EXPECT_EQ(serial.toRadio, "");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "= clear-to-send down", "> tx;",
+                                                   "= what had not left the port thrown away", "= clear-to-send up"}));
+}
+
 // A trace on a full disk stops, and the radio hears everything all the same.
 TEST(TracedSerialPort, TraceThatCannotBeWrittenLeavesTheLinkAlone) {
   PosixTraceFile full("/dev/full");

@@ -16,11 +16,39 @@ void FakeSerial::open(const std::string& device) {
   open_ = true;
 }
 
+void FakeSerial::close() {
+  open_ = false;
+  heldByCts.clear();
+  unsent = 0;
+  answerOnItsWay_.clear();
+}
+
 void FakeSerial::write(std::string_view text) {
   if (!open_) throw PlatformError(ErrorKind::deviceGone, "not open");
   if (failWrite) throw PlatformError(*failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
+  if (!cts_ || !heldByCts.empty()) {
+    heldByCts.append(text);
+    return;
+  }
+  reachRadio(text);
+}
+
+void FakeSerial::setCts(bool up) {
+  cts_ = up;
+  if (up && !heldByCts.empty()) reachRadio(std::exchange(heldByCts, {}));
+}
+
+void FakeSerial::discardOutput() {
+  ++discards;
+  heldByCts.clear();
+  unsent = 0;
+  answerOnItsWay_.clear();
+}
+
+void FakeSerial::reachRadio(std::string_view text) {
+  toRadio.append(text);
   if (paced) {
     unsent += text.size();
     if (responder) answerOnItsWay_ += responder(text);
@@ -30,6 +58,7 @@ void FakeSerial::write(std::string_view text) {
 }
 
 void FakeSerial::linePasses(int ms) {
+  if (!cts_) return;
   lineMicros_ += std::int64_t{ms} * 1000;
   const auto sent = std::min<std::int64_t>(static_cast<std::int64_t>(unsent), lineMicros_ / characterMicros);
   unsent -= static_cast<std::size_t>(sent);

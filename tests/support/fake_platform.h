@@ -88,10 +88,15 @@ class FakeKeyboard : public Keyboard {
 class FakeSerial : public SerialPort {
  public:
   void open(const std::string& device) override;
-  void close() override { open_ = false; }
+  void close() override;
   bool isOpen() const override { return open_; }
   void write(std::string_view text) override;
-  std::size_t outputPending() override { return unsent; }
+  bool clearToSend() override {
+    ++ctsLooks;
+    return cts_;
+  }
+  void discardOutput() override;
+  std::size_t outputPending() override { return unsent + heldByCts.size(); }
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
@@ -100,6 +105,15 @@ class FakeSerial : public SerialPort {
   // Everything the program wrote, in order, and each write on its own.
   std::string wire;
   std::vector<std::string> writes;
+  // The radio's clear-to-send, as the handshake has it: while it is down,
+  // what is written waits in the port (heldByCts) and reaches the radio
+  // (toRadio, and the responder) once it rises, unless thrown away first;
+  // a paced line carries nothing meanwhile.
+  void setCts(bool up);
+  std::string heldByCts;
+  std::string toRadio;              // everything that left the port for the radio, in order
+  int ctsLooks = 0;                 // how often the program looked at clear-to-send
+  int discards = 0;                 // how often it threw away what had not left
   std::vector<std::string> opened;  // devices, in the order they were opened
   std::string input;                // arrived and not yet taken
   PortOpening openingNotes;         // what an opening tells
@@ -126,7 +140,9 @@ class FakeSerial : public SerialPort {
   int msUntilAnswer() const;
 
  private:
+  void reachRadio(std::string_view text);
   bool open_ = false;
+  bool cts_ = true;
   std::string answerOnItsWay_;
   std::int64_t lineMicros_ = 0;  // time already spent on the next character
 };
