@@ -383,6 +383,7 @@ RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Reque
     return Choice::none;
   const RigStatus status = rigStatusFrom(cx.state);
   if (row->name == "set_vfo") {
+    if (atRadio_ && atRadio_->throughOtherVfo) return Choice::waits;
     const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
     client.chosenVfo = kept.value_or("");
     if (!kept) return Choice::none;
@@ -413,6 +414,7 @@ void RigServer::answerWhatCan(Context& cx) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
       const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::waits) break;
       if (choice == Choice::radioFirst) {
         c->requests.push_front(radioOnChosenVfo(*c, now));
         continue;
@@ -621,7 +623,7 @@ void RigServer::radioExchangeBegins(Context& cx) {
   if (atRadio_)
     atRadio_->deadline = std::max(atRadio_->deadline, deadline);
   else
-    atRadio_ = RadioTurn{deadline, 0};
+    atRadio_ = RadioTurn{deadline, 0, false};
 }
 
 void RigServer::radioExchangeEnds() {
@@ -694,7 +696,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
     cx.state.replies.whole.askedKind = r.askedKind;
     cx.state.replies.whole.asked.clear();
     r.deadline = now + radioTimeMs(r.radioCommand);
-    atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';')};
+    atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';'), r.backTo != 0};
     lastTurn_ = c.id;
     if (r.keys) {
       keyer_ = c.id;
