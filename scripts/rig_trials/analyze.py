@@ -301,6 +301,9 @@ def main():
                 keyed = m.group(6) == "1"
                 if not keyed:
                     state["rx"] = src
+                    # The split field: the other VFO transmits, or this one.
+                    if src in ("A", "B"):
+                        state["tx"] = ("B" if src == "A" else "A") if m.group(10) == "1" else src
                     if src in ("A", "B"):
                         state[src] = int(m.group(1))
                         state["mode" + src] = MODES.get(m.group(7), "?")
@@ -320,7 +323,8 @@ def main():
             if asked and all(e[2] != m.group(1) for e in asked):
                 elsewhere.append((t, cmd, asked[-1]))
         elif re.match(r"^FR([012]);$", up):
-            state["rx"] = SOURCES[up[2]]
+            # The receive VFO's choice is the transmit VFO's as well (FT after it splits).
+            state["rx"] = state["tx"] = SOURCES[up[2]]
         elif re.match(r"^FT([012]);$", up):
             state["tx"] = SOURCES[up[2]]
         elif re.match(r"^MD(\d);$", up):
