@@ -169,7 +169,9 @@ int main(int argc, char** argv) {
   settings.rigServerWarning = rigServerScreenWarning(options);
   if (radio) settings.portDevices.fill(radio->devicePath());
 
-  PosixSerialPort device;
+  PosixPortOptions portOptions;
+  portOptions.hardwareHandshake = !options.noHandshake;
+  PosixSerialPort device(portOptions);
   RefusedPortWatch watched(device);
   std::optional<TracedSerialPort> traced;
   if (trace) traced.emplace(watched, *trace);
@@ -181,6 +183,9 @@ int main(int argc, char** argv) {
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);
   std::fputs(permissionHints(watched.refusedDevices()).c_str(), stderr);
+  // A memory tool has said already why it could not open the port.
+  for (const std::string& note : watched.notes())
+    if (!memoryTool || note.starts_with("veltrano: warning: ")) std::fputs(note.c_str(), stderr);
   if (trace && !trace->failure().empty()) std::fprintf(stderr, "veltrano: %s\n", trace->failure().c_str());
   return status;
 }

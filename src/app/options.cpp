@@ -173,6 +173,7 @@ constexpr OptionRow optionTable[] = {
     {.name = "--com3", .setting = true, .value = Value::required, .more = setPortDevice<2>, .shown = portDevice<2>},
     {.name = "--com4", .setting = true, .value = Value::required, .more = setPortDevice<3>, .shown = portDevice<3>},
     {.name = "--simulator", .setting = true, .flag = &Options::simulator},
+    {.name = "--no-handshake", .setting = true, .flag = &Options::noHandshake},
     {.name = "--trace", .setting = true, .value = Value::required, .text = &Options::traceFile},
     {.name = "--list-ports", .value = Value::optional, .flag = &Options::listPorts, .more = listPortsForm},
     {.name = "--export-adif",
@@ -416,6 +417,8 @@ std::string helpText() {
          "      --com3 DEVICE   device of port choice 3 (default /dev/ttyS2)\n"
          "      --com4 DEVICE   device of port choice 4 (default /dev/ttyS3)\n"
          "      --simulator     every port choice reaches a simulated TS-850S built in\n"
+         "      --no-handshake  no RTS/CTS flow control, for a three-wire cable (receive,\n"
+         "                        transmit, ground) whose clear-to-send never rises\n"
          "      --trace FILE    append every byte sent to and received from the radio\n"
          "                        to FILE, with the time (UTC) and the direction\n"
          "      --list-ports    list the serial ports of this computer and exit;\n"
@@ -458,9 +461,9 @@ std::string helpText() {
          "Opening a serial port needs membership of its group, on Debian dialout:\n"
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
-         "Settings: com1, com2, com3, com4, simulator, trace, utc-offset, adx, verify,\n"
-         "rig-server, rig-server-any-user and rig-server-clients may be kept in the\n"
-         "settings file ~/.config/veltrano/veltrano.conf (or\n"
+         "Settings: com1, com2, com3, com4, simulator, no-handshake, trace, utc-offset,\n"
+         "adx, verify, rig-server, rig-server-any-user and rig-server-clients may be\n"
+         "kept in the settings file ~/.config/veltrano/veltrano.conf (or\n"
          "$XDG_CONFIG_HOME/veltrano/veltrano.conf), one \"name = value\" a line, a switch\n"
          "as \"simulator = yes\". The command line wins (--simulator=no turns a switch\n"
          "off).\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator]
+// The command line: veltrano [--com1 DEVICE] .. [--com4 DEVICE] [--simulator] [--no-handshake]
 // [--trace FILE] [--list-ports]
 // [--export-adif [FILE] [--utc-offset OFFSET] [--output FILE.adi|FILE.adx] [--adx]]
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
@@ -21,7 +21,9 @@ namespace veltrano {
 struct Options {
   std::array<std::string, 4> portDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   bool simulator = false;  // all four ports reach the built-in simulated radio
-  std::string traceFile;   // not empty: the CAT trace is appended to this file
+  // The port runs without RTS/CTS flow control (a three-wire cable).
+  bool noHandshake = false;
+  std::string traceFile;  // not empty: the CAT trace is appended to this file
   // The network rig server for Hamlib's "NET rigctl" clients; off unless asked for.
   bool rigServer = false;
   std::string rigServerAddress = "127.0.0.1";

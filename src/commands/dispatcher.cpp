@@ -10,6 +10,7 @@
 #include "core/transfers.h"
 #include "display/help_screens.h"
 #include "display/screen_routines.h"
+#include "link/link_watch.h"
 #include "logbook/logbook.h"
 #include "logbook/logbook_journal.h"
 #include "memory_db/database_menu.h"
@@ -101,11 +102,14 @@ bool matches(const KeyRow& row, const std::string& key) {
 }
 
 // What the dispatcher's wait brings: a key typed, with the presses it stands
-// for, or a radio command a network client asked for.
+// for, a radio command a network client asked for, or the link's wish for a
+// poll (a silent radio asked again, an idle one asked now and then), with
+// what goes before it.
 struct DispatcherInput {
   std::string text;
   bool fromClient = false;
   int presses = 1;
+  bool linkPoll = false;
 };
 
 // The keys typed while the cycle's command and poll were on the line: the
@@ -125,22 +129,24 @@ std::optional<DispatcherInput> heldKey(Context& cx) {
 // and is taken here.
 DispatcherInput typedAheadOrWaitForKeyOrClient(Context& cx) {
   KeyWaitClients* clients = cx.clients();
-  if (!clients) {
-    if (std::optional<DispatcherInput> held = heldKey(cx)) return std::move(*held);
-    return {cx.waitKey(), false};
-  }
   struct Scope {
-    KeyWaitClients& c;
-    ~Scope() { c.radioScreenWaitEnds(); }
-  } scope{*clients};
+    KeyWaitClients* c;
+    ~Scope() {
+      if (c) c->radioScreenWaitEnds();
+    }
+  } scope{clients};
   // Called after the cycle's write; what was answered since counts.
-  clients->radioScreenWaitBegins(cx);
+  if (clients) clients->radioScreenWaitBegins(cx);
   if (std::optional<DispatcherInput> held = heldKey(cx)) return std::move(*held);
   for (;;) {
     std::string key = cx.inkey();
     if (!key.empty()) return {std::move(key), false};
-    if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
-    cx.waitForActivity(-1);
+    if (clients) {
+      if (std::optional<std::string> command = clients->takeRadioCommand(cx)) return {std::move(*command), true};
+    }
+    const int pollIn = msUntilLinkPoll(cx);
+    if (pollIn == 0) return {linkPollCommand(cx), false, 1, true};
+    cx.waitForActivity(pollIn);
   }
 }
 
@@ -165,6 +171,8 @@ void dispatchKey(Context& cx) {
   pending = std::move(input.text);
   CommandState& commands = cx.state.commands;
   commands.steppingKey.clear();
+  // The link's poll is no key: a message left standing stays.
+  if (input.linkPoll) return;
   // A network client's command is sent as it is; the poll asks for the status.
   if (input.fromClient) {
     cx.clientCycleBegins();

@@ -162,6 +162,9 @@ void Context::waitForActivity(int timeoutMs, WaitFor what) {
     until(clients_->msUntilDue());
     until(msUntilHeldBackDue());
   }
+  if (const std::int64_t due = linkWatchDueMs(); due >= 0) {
+    until(static_cast<int>(std::max<std::int64_t>(0, due - io.clock.monotonicMs())));
+  }
   if (request.serialFd >= 0 && portQuietUntilMs_ > 0) {
     const std::int64_t quiet = portQuietUntilMs_ - io.clock.monotonicMs();
     if (quiet > 0) {
@@ -192,14 +195,19 @@ void Context::actOnSignals() {
   }
 }
 
-void Context::openRadioPort() {
+std::string Context::radioDevice() const {
   const std::string& choice = state.link.comPortChoice;
-  int index = choice.size() == 1 ? choice[0] - '1' : -1;
-  if (index < 0 || index > 3) {
+  const int index = choice.size() == 1 ? choice[0] - '1' : -1;
+  return index < 0 || index > 3 ? std::string() : settings.portDevices[static_cast<std::size_t>(index)];
+}
+
+void Context::openRadioPort() {
+  const std::string device = radioDevice();
+  if (device.empty()) {
     raiseRunTimeError(errorClass::badFileName);
     return;
   }
-  guarded([&] { io.serial.open(settings.portDevices[static_cast<std::size_t>(index)]); });
+  guardedPort([&] { io.serial.open(device); });
   wroteSinceOpen_ = false;
   lineBusyUntilUs_ = 0;
 }
@@ -234,16 +242,43 @@ void Context::sendReceiveCommandBeforeClosing() {
 }
 
 void Context::writeNow(std::string_view text) {
-  guarded([&] {
-    io.serial.write(text);
-    wroteSinceOpen_ = true;
-    written_ += text.size();
-    lineBusyUntilUs_ =
-        std::max(lineBusyUntilUs_, nowUs(io.clock)) + static_cast<std::int64_t>(text.size()) * characterMicros;
-  });
+  const bool written = guardedPort(
+      [&] {
+        io.serial.write(text);
+        return true;
+      },
+      false);
+  if (!written) return;
+  wroteSinceOpen_ = true;
+  written_ += text.size();
+  lineBusyUntilUs_ =
+      std::max(lineBusyUntilUs_, nowUs(io.clock)) + static_cast<std::int64_t>(text.size()) * characterMicros;
+  // What the radio is to answer, from when it has left the port (the
+  // memory-file loader's writes, which the radio takes without a word, do
+  // not count).
+  if (state.replies.databaseScreenActive) return;
+  LinkState& link = state.link;
+  const std::int64_t left = (lineBusyUntilUs_ + 999) / 1000;
+  if (link.unansweredSinceMs < 0) link.unansweredSinceMs = left;
+  link.lastWriteMs = left;
+}
+
+void Context::portFailed(const PlatformError& e) {
+  state.link.lastPortFailure = {e.errorClass(), e.what()};
+  raiseRunTimeError(e.errorClass());
 }
 
 void Context::writeToRadio(std::string_view text) {
+  LinkState& link = state.link;
+  if (link.condition == LinkCondition::portDown) {
+    // The memory-file loader counts on what it writes: it hears that the
+    // port has gone. Anything else is simply not sent.
+    if (state.replies.databaseScreenActive) {
+      link.lastPortFailure = {errorClass::deviceFault, link.portTrouble};
+      raiseRunTimeError(errorClass::deviceFault);
+    }
+    return;
+  }
   handedOver_ += text.size();
   if (heldBack_.empty() && text.size() <= longText) {
     writeNow(text);
@@ -254,6 +289,7 @@ void Context::writeToRadio(std::string_view text) {
 }
 
 void Context::writeToRadioAtOnce(std::string_view text) {
+  if (state.link.condition == LinkCondition::portDown) return;
   handedOver_ += text.size();
   writeNow(text);
 }
@@ -321,7 +357,9 @@ void Context::serveWhileTerminalLent(std::span<const int> readyNetworkFds) {
 }
 
 void Context::waitUntilSent() {
-  auto pending = [&] { return heldBack_.size() + guarded([&] { return io.serial.outputPending(); }, std::size_t{0}); };
+  auto pending = [&] {
+    return heldBack_.size() + guardedPort([&] { return io.serial.outputPending(); }, std::size_t{0});
+  };
   std::size_t left = pending();
   // The line's own time for what is queued, and the handshake's second on top.
   const std::int64_t giveUp = io.clock.monotonicMs() + static_cast<std::int64_t>(left) * characterMicros / 1000 + 1000;
@@ -356,11 +394,22 @@ bool Context::receptionMayRun() const {
   return armed_ && !inHandler_ && errorHandlingDepth_ == 0 && io.serial.isOpen();
 }
 
+std::int64_t Context::linkWatchDueMs() const {
+  if (!settings.watchLink || !hooks.linkWatchDueMs || !linkWatchMayRun()) return -1;
+  return hooks.linkWatchDueMs(*this);
+}
+
 void Context::betweenSteps() {
   if (!heldBack_.empty()) writeHeldBack();
+  if (const std::int64_t due = linkWatchDueMs(); due >= 0 && io.clock.monotonicMs() >= due) {
+    runAsReception(hooks.linkWatch);
+  }
   if (!receptionMayRun()) return;
-  const std::size_t waiting = guarded([&] { return io.serial.waiting(); }, std::size_t{0});
-  if (waiting == 0) return;
+  // Characters a recovery left unhandled come first.
+  const ReplyState& r = state.replies;
+  const bool leftOver = r.unhandledFrom < r.unhandled.size();
+  const std::size_t waiting = leftOver ? 0 : guardedPort([&] { return io.serial.waiting(); }, std::size_t{0});
+  if (waiting == 0 && !leftOver) return;
   runReceiveHandler();
   noteReplyUnderWay(waiting);
 }

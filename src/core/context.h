@@ -24,6 +24,11 @@ struct Settings {
   // A few words on the radio screen for as long as the rig server lets in
   // more than this computer's user; empty for none.
   std::string rigServerWarning;
+  // The link is watched by the clock: a radio silent for two seconds is
+  // said, asked again every second and, when idle, now and then; a port
+  // that has gone is opened again every second. Off, nothing falls due by
+  // the clock alone (tests that script every wait).
+  bool watchLink = true;
 };
 
 class Context {
@@ -61,6 +66,12 @@ class Context {
   std::string waitKey();  // keys already waiting are taken
   std::string discardThenWaitKey();
 
+  // Each start-up of the program counts: all state is discarded at each,
+  // but the files it left (the journal of contacts) are this run's after
+  // the first.
+  void startUpBegins() { ++startUps_; }
+  bool restartedInThisRun() const { return startUps_ > 1; }
+
   // The main cycle goes on after the recovery from a reply that could not be
   // decoded. That recovery cuts short whatever the program was doing, most
   // often the dispatcher's wait for a key; keys typed meanwhile were typed at
@@ -88,10 +99,13 @@ class Context {
   // transmitting.
   void openRadioPort();
   void closeRadioPort();
+  // The device of the port chosen on the title screen; empty before.
+  std::string radioDevice() const;
   // A text of more than a few commands goes a few at a time, as the line
   // takes them (the rest is held back meanwhile, and written between any two
   // steps), so that a command written at once can go between two of its
-  // commands.
+  // commands. Nothing goes out while the port is down (it is being opened
+  // again).
   void writeToRadio(std::string_view text);
   // Written ahead of whatever is held back: the receive command, which never
   // waits behind a long text.
@@ -156,6 +170,27 @@ class Context {
           return true;
         },
         false);
+  }
+
+  // A step on the radio's port: as guarded, and the port's own words for
+  // the failure are kept for the screen (state.link.lastPortFailure).
+  template <class Step, class Result = std::invoke_result_t<Step&>>
+  Result guardedPort(Step&& step, Result fallback = Result{}) {
+    try {
+      return step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+      return fallback;
+    }
+  }
+  template <class Step>
+  requires std::is_void_v<std::invoke_result_t<Step&>>
+  void guardedPort(Step&& step) {
+    try {
+      step();
+    } catch (const PlatformError& e) {
+      portFailed(e);
+    }
   }
 
   // Reports a failure of the given error class to the handling in force.
@@ -235,6 +270,10 @@ class Context {
   void writeHeldBack();
   std::size_t charactersInPort();
   void sendReceiveCommandBeforeClosing();
+  void portFailed(const PlatformError& e);
+  bool linkWatchMayRun() const { return armed_ && !inHandler_ && errorHandlingDepth_ == 0; }
+  // When the link's watch is due, where it may run; -1 for not.
+  std::int64_t linkWatchDueMs() const;
   std::string readKeyboard();
   void runReceiveHandler();
   // Runs a routine the way the receive handler runs: never re-entered, and
@@ -249,6 +288,7 @@ class Context {
   bool inHandler_ = false;
   int errorHandlingDepth_ = 0;
   bool keepTypedKeys_ = false;
+  int startUps_ = 0;
   KeyWaitClients* clients_ = nullptr;
   int failuresHeld_ = 0;
   int heldFailure_ = 0;

@@ -26,6 +26,11 @@ struct ProgramHooks {
   // After the receive handler took this many characters: how long the port
   // may stay unheard, because the reply under way cannot be complete sooner.
   std::int64_t (*replyQuietMs)(const ReplyState&, std::size_t taken) = nullptr;
+  // The watch over the radio link: when it next has something to do (a
+  // reply overdue, a port to open again), in monotonic milliseconds, -1 for
+  // nothing; and the watch itself, run between steps once that time has come.
+  std::int64_t (*linkWatchDueMs)(const Context&) = nullptr;
+  void (*linkWatch)(Context&) = nullptr;
 };
 
 // Clients of the program other than the keyboard (the network rig server):

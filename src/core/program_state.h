@@ -20,12 +20,39 @@ namespace veltrano {
 // Which error handling is in force.
 enum class ErrorHandling { portErrorPrompt, general };
 
+// How the radio and its port are doing, as the screen says and as the rig
+// server's clients are answered: the radio answers; it has left a command
+// unanswered for two seconds; it has refused every command of late ("?;");
+// the port has gone (an adapter unplugged) and is being opened again.
+enum class LinkCondition { answering, silent, refusing, portDown };
+
+// A failure of the radio's port, as the port said it.
+struct PortFailure {
+  int errorClass = 0;
+  std::string text;  // "/dev/ttyUSB0: in use by process 1234 (minicom)"
+};
+
 struct LinkState {
   std::string comPortChoice;   // "1" to "4"
   std::string pendingCommand;  // what the next cycle sends before the poll
   ErrorHandling handlingInForce = ErrorHandling::portErrorPrompt;
   unsigned pollsAnsweredBeforeCycle = 0;  // when the last cycle's poll went out
   unsigned pollsSent = 0;                 // every cycle's, to tell when the radio has answered all
+  bool pollAwaited = false;               // from a cycle's write until its answer is in or given up
+
+  LinkCondition condition = LinkCondition::answering;
+  // Monotonic milliseconds, -1 for never: when the first write that no
+  // reply has followed left the port, when the last write left it, when the
+  // radio last completed a reply of its form, when characters last came.
+  std::int64_t unansweredSinceMs = -1;
+  std::int64_t lastWriteMs = -1;
+  std::int64_t lastHeardMs = -1;
+  std::int64_t lastCharacterMs = -1;
+  int refusalsInRow = 0;          // "?;" replies with no other reply between
+  std::int64_t nextReopenMs = 0;  // while the port is down
+  std::string portTrouble;        // while it is down: what the screen says of it
+  std::string portSharedWith;     // another process that had the device open at the opening
+  PortFailure lastPortFailure;
 };
 
 // The radio as its last good status reply reported it. A status reply that
@@ -79,6 +106,10 @@ struct ReplyState {
   // kept here for it (a bounded amount) instead of being dropped.
   bool databaseReadsRadio = false;
   std::string databaseReplies;
+  // Characters taken from the port and not yet handled: what followed a
+  // reply whose refresh started the recovery, handled before anything new.
+  std::string unhandled;
+  std::size_t unhandledFrom = 0;
 };
 
 struct ProgramState {

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/cycle_exchange.h"
 
+#include <algorithm>
+
 #include "core/context.h"
 #include "link/receive_handler.h"
 
 namespace veltrano {
 
 void sendPendingCommandAndPoll(Context& cx) {
-  cx.state.link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
-  ++cx.state.link.pollsSent;
+  LinkState& link = cx.state.link;
+  // While the port is being opened again, nothing is sent, and nothing
+  // sent meanwhile is sent later.
+  if (link.condition == LinkCondition::portDown) return;
+  link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
+  ++link.pollsSent;
+  link.pollAwaited = true;
   cx.state.radio.failedInARow = 0;  // the poll asks for the status afresh
-  cx.writeToRadio(cx.state.link.pendingCommand + pollString);
+  cx.writeToRadio(link.pendingCommand + pollString);
 }
 
 void awaitPollAnswer(Context& cx) {
@@ -27,15 +34,24 @@ void awaitPollAnswer(Context& cx) {
     ClientsScope(const ClientsScope&) = delete;
     ClientsScope& operator=(const ClientsScope&) = delete;
   } scope(cx);
+  // The poll's replies are awaited as a set, also before the radio has said
+  // its status once: until they are in (or given up), a reply that comes
+  // before the status reply is not drawn, and starts no recovery.
+  struct AwaitedScope {
+    LinkState& link;
+    ~AwaitedScope() { link.pollAwaited = false; }
+  } awaited{cx.state.link};
+  if (!cx.state.link.pollAwaited) return;
   cx.waitUntilSent();
-  // Until the radio has reported a good status once, the first reply of any
-  // kind brings the recovery, which asks for a status reply and resumes the
-  // cycle: there is no answer to wait for.
-  if (!cx.state.radio.status) return;
-  const std::int64_t deadline = cx.io.clock.monotonicMs() + pollAnswerTimeoutMs;
+  const std::int64_t sent = cx.io.clock.monotonicMs();
   for (;;) {
     cx.betweenSteps();
-    if (pollAnsweredSince(cx.state.replies, cx.state.link.pollsAnsweredBeforeCycle)) return;
+    const LinkState& link = cx.state.link;
+    if (link.condition == LinkCondition::portDown) return;
+    if (pollAnsweredSince(cx.state.replies, link.pollsAnsweredBeforeCycle)) return;
+    // A radio that is still answering, slowly, is waited for, up to a limit.
+    const std::int64_t deadline =
+        std::min(sent + pollAnswerLongestMs, std::max(sent, link.lastCharacterMs) + pollAnswerTimeoutMs);
     const std::int64_t left = deadline - cx.io.clock.monotonicMs();
     if (left <= 0) return;
     cx.waitForActivity(static_cast<int>(left), Context::WaitFor::clients);

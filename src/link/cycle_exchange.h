@@ -17,15 +17,17 @@ class Context;
 inline constexpr const char* pollString = "FL;PT;SL; SH;IF;";
 
 // How long the cycle waits for the poll's answer once the poll has left the
-// port; a radio that stays silent longer is not waited for.
+// port, and after each character of it that came; a radio that stays silent
+// longer is not waited for, nor one that takes longer in all.
 inline constexpr int pollAnswerTimeoutMs = 1000;
+inline constexpr int pollAnswerLongestMs = 4000;
 
 // Writes the pending command and the poll as one text.
 void sendPendingCommandAndPoll(Context& cx);
 
 // Waits, with the receive handler running and the network clients served,
-// until the poll has left the port and, once a status reply has been kept,
-// until it is answered or the time-out has passed.
+// until the poll has left the port and been answered, or the radio has been
+// silent for the time-out.
 void awaitPollAnswer(Context& cx);
 
 }  // namespace veltrano

@@ -5,12 +5,25 @@
 #include "core/transfers.h"
 #include "display/screen_routines.h"
 #include "link/file_error_messages.h"
+#include "link/link_watch.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
 
+namespace {
+
+// Once the radio screen stands, a port that has gone is opened again by
+// itself; not under the database screens, where the memory-file loader is
+// sending channels and is to stop, as before the radio screen stood.
+bool portReopensByItself(const Context& cx) { return cx.receptionArmed() && !cx.state.replies.databaseScreenActive; }
+
+}  // namespace
+
 void raiseRunTimeErrorInForce(Context& cx, int errorClass) {
-  if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt) portErrorPrompt(cx);
+  // Once the radio screen stands, a port that has gone is opened again by
+  // itself, also before the radio has first answered.
+  const bool portGoneMidRun = errorClass == errorClass::deviceFault && portReopensByItself(cx);
+  if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt && !portGoneMidRun) portErrorPrompt(cx);
   handleRunTimeError(cx, errorClass);
 }
 
@@ -22,6 +35,23 @@ namespace {
   cx.writeToRadio("if;");
   cx.state.replies.replyBuffer.clear();
   resumeMainCycle();
+}
+
+// Above the prompt, the device and what happened to it in the system's
+// words; below it, what to do about a port in use or a radio that never
+// raised clear-to-send.
+void showWhatThePortSaid(Context& cx, const PortFailure& failure) {
+  if (failure.text.empty()) return;
+  std::string text = " " + failure.text;
+  for (char& c : text)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  cx.put(10, 3, 14, 0, text.substr(0, 77));
+  const char* hint = failure.errorClass == errorClass::deviceTimeout
+                         ? " Is the radio on? A cable without RTS/CTS needs --no-handshake."
+                     : failure.errorClass == errorClass::deviceInUse
+                         ? " Quit the program that has it, or choose another Comport."
+                         : nullptr;
+  if (hint) cx.put(18, 3, 14, 0, hint);
 }
 
 // Any other failure: nothing is shown, the routine goes on after the
@@ -48,9 +78,12 @@ void handleRunTimeError(Context& cx, int code) {
     case errorClass::diskNotReady:
       writeErrorMessage(cx);
       break;
-    case errorClass::deviceTimeout:
-    case errorClass::deviceFault:  // the serial link itself: let the operator pick a port again
+    case errorClass::deviceTimeout:  // no clear-to-send: let the operator pick a port again
       portErrorPrompt(cx);
+      break;
+    case errorClass::deviceFault:  // the serial link itself: opened again by itself
+      if (!portReopensByItself(cx)) portErrorPrompt(cx);
+      portGone(cx);
       break;
     case errorClass::invalidArgument:
       askForStatusAndResume(cx);
@@ -72,6 +105,7 @@ void portErrorPrompt(Context& cx) {
   cx.printLine(" Choose alternate Comport and/or check wiring from IF-232C. ");
   cx.locate(16, 23);
   cx.printLine(" Press C to continue or Q to quit. ");
+  showWhatThePortSaid(cx, cx.state.link.lastPortFailure);
   for (;;) {
     std::string key = cx.discardThenWaitKey();
     if (key == "q" || key == "Q") endProgramOnQuitAnswer(cx);

@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "display/status_display.h"
 #include "link/error_recovery.h"
+#include "link/link_watch.h"
 #include "platform/platform_error.h"
 #include "platform/serial_port.h"
 
@@ -91,20 +92,41 @@ bool takeStatusReply(Context& cx) {
 // this much is line noise or a radio talking to itself.
 constexpr std::size_t databaseRepliesLimit = 4096;
 
+// Whether a reply that has come to its ";" can be drawn. Before the radio
+// has said its status once there is nothing to draw it on, and the refresh
+// would start the recovery, which asks for the status: not while the poll's
+// own status reply is on its way, and never for the radio's refusal of a
+// command, which would answer every refusal with two more commands.
+bool drawable(const Context& cx) {
+  if (cx.state.radio.status) return true;
+  const std::string& b = cx.state.replies.replyBuffer;
+  return !cx.state.link.pollAwaited && b != "?" && b != "E" && b != "O";
+}
+
 }  // namespace
 
 void receiveHandler(Context& cx) {
-  // The context runs the handler when it has counted characters waiting.
-  const std::string taken = cx.guarded([&] { return cx.io.serial.takeAll(); });
-  if (taken.empty()) return;
-  cx.state.link.handlingInForce = ErrorHandling::general;
   ReplyState& r = cx.state.replies;
-  // Behind the database screens the replies are taken and kept as ever
-  // (the network clients work the radio meanwhile); the database reads its
-  // own from what it keeps while it reads the radio.
-  if (r.databaseReadsRadio && r.databaseReplies.size() < databaseRepliesLimit) r.databaseReplies += taken;
-  for (char c : taken) {
+  // What a recovery cut short comes first; otherwise the context runs the
+  // handler when it has counted characters waiting.
+  if (r.unhandledFrom >= r.unhandled.size()) {
+    r.unhandled = cx.guardedPort([&] { return cx.io.serial.takeAll(); });
+    r.unhandledFrom = 0;
+    if (r.unhandled.empty()) return;
+    cx.state.link.lastCharacterMs = cx.io.clock.monotonicMs();
+    // Behind the database screens the replies are taken and kept as ever
+    // (the network clients work the radio meanwhile); the database reads its
+    // own from what it keeps while it reads the radio.
+    if (r.databaseReadsRadio && r.databaseReplies.size() < databaseRepliesLimit) r.databaseReplies += r.unhandled;
+  }
+  cx.state.link.handlingInForce = ErrorHandling::general;
+  // The refresh may start the recovery, which leaves the handler: the
+  // characters after the reply then wait here for the next run.
+  while (r.unhandledFrom < r.unhandled.size()) {
+    const char c = r.unhandled[r.unhandledFrom++];
     if (c == ';') {
+      // A damaged reply too says that the radio is there.
+      noteReplyCompleted(cx, r.replyBuffer);
       if (r.replyBuffer.starts_with("IF") && !takeStatusReply(cx)) {
         r.replyBuffer.clear();
         continue;
@@ -116,7 +138,7 @@ void receiveHandler(Context& cx) {
         ++r.pollsAnswered;
         r.statusBegunAtPollAnswer = r.statusRepliesBegun;
       }
-      refreshRadioDisplay(cx);
+      if (drawable(cx)) refreshRadioDisplay(cx);
       r.replyBuffer.clear();
       continue;
     }
@@ -125,6 +147,8 @@ void receiveHandler(Context& cx) {
     if (r.replyBuffer == "IF") ++r.statusRepliesBegun;
     if (std::string* kept = keptReplyFor(r)) *kept = r.replyBuffer;
   }
+  r.unhandled.clear();
+  r.unhandledFrom = 0;
 }
 
 bool pollAnsweredSince(const ReplyState& r, unsigned pollsBefore) {
@@ -132,6 +156,7 @@ bool pollAnsweredSince(const ReplyState& r, unsigned pollsBefore) {
 }
 
 void redrawFromKeptReplies(Context& cx) {
+  showLinkLine(cx);
   ReplyState& r = cx.state.replies;
   // A status reply still arriving is drawn when its ";" comes.
   if (!cx.state.radio.status || r.statusReply == r.replyBuffer) return;

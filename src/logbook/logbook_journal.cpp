@@ -327,8 +327,9 @@ void takeBackJournal(Context& cx) {
   rewriteJournals(cx, ThisRunsContacts::kept);
   if (log.sessionCount == 0) return;
   cx.beep(2);
-  showStandingMessage(
-      cx, " " + contactsText(log.sessionCount) + " OF AN EARLIER RUN TAKEN BACK FROM " + from + " - ALT-A SAVES THEM ");
+  showStandingMessage(cx, " " + contactsText(log.sessionCount) +
+                              (cx.restartedInThisRun() ? " NOT YET SAVED" : " OF AN EARLIER RUN") +
+                              " TAKEN BACK FROM " + from + " - ALT-A SAVES THEM ");
 }
 
 bool unsavedContactsMayGo(Context& cx, const char* goingOn) {

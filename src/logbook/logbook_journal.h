@@ -37,9 +37,11 @@ void journalContact(Context& cx, const LogEntry& entry);
 
 // At the start, with the radio screen drawn: this copy takes a journal of its
 // own, and the contacts that journals of copies gone hold and logbook.lgb
-// does not go back into the session list, with a message on the message row.
-// A line that is in logbook.lgb already (the run ended between the append
-// and the emptying of the journal) is not taken back.
+// does not go back into the session list, with a message on the message row
+// (after a restart of this run, such as the port error prompt's C, its own
+// journal's are this run's, and the message says so). A line that is in
+// logbook.lgb already (the run ended between the append and the emptying of
+// the journal) is not taken back.
 void takeBackJournal(Context& cx);
 
 // Alt-A: every contact not yet in logbook.lgb is appended to it, with the

@@ -3,7 +3,8 @@
 // A failing platform operation reports the numbered error class the program's
 // central error handling routes on (5 invalid argument, 24 device time-out,
 // 25 device fault, 53 file not found, 57 device I/O error, 61 disk full,
-// 71 disk not ready, anything else: other failure).
+// 71 disk not ready, anything else: other failure, such as 69 a serial
+// port in use).
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,7 @@ inline constexpr int diskNotReady = 71;
 inline constexpr int badFileName = 64;
 inline constexpr int permissionDenied = 70;
 inline constexpr int deviceUnavailable = 68;
+inline constexpr int deviceInUse = 69;  // another program has the serial port
 
 // Whatever stopped a write (a refused name or permission included), the
 // operator is told that the file was not written.

@@ -3,18 +3,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/posix_clock.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_device_users.h"
 
 namespace veltrano {
 
@@ -28,22 +29,38 @@ int openErrorClass(int err) {
       return errorClass::deviceUnavailable;
     case EACCES:
     case EPERM:
-    case EBUSY:
-    case EWOULDBLOCK:
       return errorClass::permissionDenied;
     default:
       return errorClass::deviceIoError;
   }
 }
 
+// The device a path leads to (a /dev/serial/by-id link is followed); the
+// path itself where it leads nowhere.
+std::string realDevice(const std::string& device) {
+  std::unique_ptr<char, decltype(&::free)> real(::realpath(device.c_str(), nullptr), &::free);
+  return real ? std::string(real.get()) : device;
+}
+
+// "in use by process 1234 (minicom)", or without the process where nobody
+// can be named.
+std::string inUseBy(std::optional<pid_t> holder) {
+  return "in use by " + (holder ? posix::processText(*holder) : std::string("another program"));
+}
+
+bool hasModemLines(int fd) {
+  int lines = 0;
+  return ::ioctl(fd, TIOCMGET, &lines) == 0;
+}
+
 // 4800 baud, 8 data bits, no parity, 2 stop bits, raw; the carrier line is
-// ignored (CLOCAL) and the handshake is checked by hand before each write.
-bool setLine(int fd) {
-  termios tio{};
-  if (::tcgetattr(fd, &tio) != 0) return false;
+// ignored (CLOCAL); with the handshake the port holds back what it has to
+// send while the radio's CTS is down (CRTSCTS).
+bool setLine(int fd, termios tio, bool handshake) {
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
   tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+  if (handshake) tio.c_cflag |= CRTSCTS;
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
@@ -52,25 +69,63 @@ bool setLine(int fd) {
   return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
+// The first other process that has the device open, and how many more.
+std::string sharedWith(const std::string& realPath) {
+  const std::vector<pid_t> others = posix::otherOpeners(realPath);
+  if (others.empty()) return {};
+  std::string text = posix::processText(others.front());
+  if (others.size() > 1) text += " and " + std::to_string(others.size() - 1) + " more";
+  return text;
+}
+
 }  // namespace
+
+PosixSerialPort::PosixSerialPort(PosixPortOptions options)
+    : options_(std::move(options)), lock_(options_.lockDirectories) {}
 
 PosixSerialPort::~PosixSerialPort() { close(); }
 
 void PosixSerialPort::open(const std::string& device) {
   close();
+  const std::string real = realDevice(device);
+  if (::access(real.c_str(), F_OK) != 0) {
+    const int err = errno;
+    throw PlatformError(openErrorClass(err), device + ": " + std::strerror(err));
+  }
+  // Another program's lock file is honoured before the device is touched.
+  if (std::optional<pid_t> holder = lock_.take(real)) {
+    throw PlatformError(errorClass::deviceInUse,
+                        device + ": " + inUseBy(holder) + ", its lock file " + posix::lockFileName(real));
+  }
+  struct LockUntilOpen {
+    posix::UucpLock& lock;
+    bool kept = false;
+    ~LockUntilOpen() {
+      if (!kept) lock.release();
+    }
+  } held{lock_};
   UniqueFd fd(retryOnEintr([&] { return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
   if (!fd.valid()) {
-    int err = errno;
+    const int err = errno;
+    // EBUSY: another program has it in the tty's exclusive mode.
+    if (err == EBUSY) {
+      const std::vector<pid_t> others = posix::otherOpeners(real);
+      throw PlatformError(errorClass::deviceInUse,
+                          device + ": " + inUseBy(others.empty() ? std::nullopt : std::optional(others.front())));
+    }
     throw PlatformError(openErrorClass(err), device + ": " + std::strerror(err));
   }
   if (!::isatty(fd.get())) throw PlatformError(errorClass::badFileName, device + ": not a serial port");
   // One program at a time on the radio's port.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    throw PlatformError(errorClass::permissionDenied, device + ": in use by another program");
+    throw PlatformError(errorClass::deviceInUse, device + ": " + inUseBy(posix::flockHolder(real)));
   }
   ::ioctl(fd.get(), TIOCEXCL);
-  if (!setLine(fd.get())) {
-    int err = errno;
+  termios found{};
+  const bool modemLines = hasModemLines(fd.get());
+  const bool handshake = modemLines && options_.hardwareHandshake;
+  if (::tcgetattr(fd.get(), &found) != 0 || !setLine(fd.get(), found, handshake)) {
+    const int err = errno;
     ::ioctl(fd.get(), TIOCNXCL);
     throw PlatformError(errorClass::deviceIoError, device + ": " + std::strerror(err));
   }
@@ -78,15 +133,27 @@ void PosixSerialPort::open(const std::string& device) {
   int lines = TIOCM_RTS | TIOCM_DTR;
   ::ioctl(fd.get(), TIOCMBIS, &lines);
   ::tcflush(fd.get(), TCIOFLUSH);
+  held.kept = true;
   fd_ = std::move(fd);
   device_ = device;
+  found_ = found;
+  checksCts_ = handshake;
+  opening_.line = handshake     ? "RTS/CTS handshake"
+                  : !modemLines ? "no modem lines (a pseudo-terminal): no hardware handshake"
+                                : "no handshake (three-wire cable)";
+  opening_.line += lock_.path().empty() ? ", no lock file" : ", lock " + lock_.path();
+  opening_.sharedWith = sharedWith(real);
 }
 
 void PosixSerialPort::close() {
   if (!fd_.valid()) return;
+  // The line as it was found, as a terminal program leaves it.
+  ::tcsetattr(fd_.get(), TCSANOW, &found_);
   ::ioctl(fd_.get(), TIOCNXCL);
   ::flock(fd_.get(), LOCK_UN);
   fd_.reset();
+  lock_.release();
+  opening_ = {};
 }
 
 void PosixSerialPort::linkFailed(const char* what) {
@@ -95,13 +162,13 @@ void PosixSerialPort::linkFailed(const char* what) {
 }
 
 void PosixSerialPort::waitForClearToSend() {
+  if (!checksCts_) return;
   std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
   for (;;) {
     int lines = 0;
-    // Where the device has no modem lines (a pseudo-terminal), CTS counts as raised.
     if (::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
     if (posix::monotonicMs() >= deadline) {
-      throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send");
+      throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send from the radio within a second");
     }
     posix::sleepMs(10);
   }

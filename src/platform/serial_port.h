@@ -12,6 +12,16 @@ namespace veltrano {
 // One character on the line: start bit, 8 data bits, 2 stop bits at 4800 baud.
 inline constexpr int characterMicros = 11 * 1'000'000 / 4800 + 1;  // 2292 us
 
+// What the program and its trace are told of a port just opened.
+struct PortOpening {
+  // How the line runs: its handshake and its lock file ("RTS/CTS handshake,
+  // lock /run/lock/LCK..ttyUSB0").
+  std::string line;
+  // Another process that has the device open too, and may take the radio's
+  // replies ("process 1234 (rigctld)"); empty when there is none.
+  std::string sharedWith;
+};
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
@@ -29,6 +39,8 @@ class SerialPort {
   // Every waiting character, in arrival order, taken in one read; "" if none.
   virtual std::string takeAll() = 0;
   virtual int fd() const = 0;  // to wait on, -1 when closed
+  // The last opening; empty while the port is closed.
+  virtual PortOpening opening() const = 0;
 };
 
 }  // namespace veltrano

@@ -23,7 +23,11 @@ auto recordingFailure(CatTrace& trace, const char* step, Step&& run) {
 
 void TracedSerialPort::open(const std::string& device) {
   recordingFailure(trace_, "open", [&] { port_.open(device); });
-  trace_.record(TraceMark::port, "open " + device);
+  // "open /dev/ttyUSB0 (RTS/CTS handshake, lock /run/lock/LCK..ttyUSB0)"
+  const PortOpening opened = port_.opening();
+  std::string notes = opened.line;
+  if (!opened.sharedWith.empty()) notes += (notes.empty() ? "" : ", ") + ("also open in " + opened.sharedWith);
+  trace_.record(TraceMark::port, "open " + device + (notes.empty() ? "" : " (" + notes + ")"));
 }
 
 void TracedSerialPort::close() {

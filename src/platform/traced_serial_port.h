@@ -21,6 +21,7 @@ class TracedSerialPort : public SerialPort {
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return port_.fd(); }
+  PortOpening opening() const override { return port_.opening(); }
 
  private:
   SerialPort& port_;

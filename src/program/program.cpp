@@ -8,6 +8,7 @@
 #include "display/radio_frame.h"
 #include "link/cycle_exchange.h"
 #include "link/error_recovery.h"
+#include "link/link_watch.h"
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
 #include "logbook/logbook_journal.h"
@@ -23,6 +24,7 @@ namespace {
 // the run with the radio's automatic information switched on, so that turns
 // of its own knobs show on the screen too.
 void startUpSequence(Context& cx) {
+  cx.startUpBegins();
   cx.disarmReception();
   cx.closeRadioPort();
   cx.colour(0, 0);
@@ -46,6 +48,7 @@ void startUpSequence(Context& cx) {
   takeBackJournal(cx);
 
   cx.openRadioPort();
+  cx.state.link.portSharedWith = cx.io.serial.opening().sharedWith;
   // A character a write: the radio gathers a command from the characters as
   // they come, so it takes the four as one "AI1;", and each write is a step
   // behind which the receive handler may take what the radio sent while the
@@ -61,6 +64,8 @@ void startUpSequence(Context& cx) {
 // exactly one key is acted on per poll.
 void mainCycle(Context& cx) {
   for (;;) {
+    // Row 14 says how the link is, also after a key's screen covered it.
+    showLinkLine(cx);
     sendPendingCommandAndPoll(cx);
     awaitPollAnswer(cx);
     dispatchKey(cx);
@@ -73,6 +78,8 @@ ProgramHooks programHooks() {
   hooks.redrawFromKeptReplies = redrawFromKeptReplies;
   hooks.runTimeError = raiseRunTimeErrorInForce;
   hooks.replyQuietMs = replyQuietMs;
+  hooks.linkWatchDueMs = linkWatchDueMs;
+  hooks.linkWatch = watchLink;
   return hooks;
 }
 

@@ -18,7 +18,7 @@ namespace veltrano {
 namespace rigError {
 inline constexpr int invalid = -1;         // a value the radio cannot take, or an unknown command
 inline constexpr int timedOut = -5;        // the radio did not answer in time, or never has
-inline constexpr int ioError = -6;         // no port is open to send it on
+inline constexpr int ioError = -6;         // no port is open to send it on, or the port to the radio has gone
 inline constexpr int rejected = -9;        // a keying overtaken by another client's receive command
 inline constexpr int protocol = -8;        // the radio's reply does not read
 inline constexpr int notImplemented = -4;  // Hamlib has no way to do it for this radio

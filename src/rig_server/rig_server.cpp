@@ -535,15 +535,24 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     return true;
   }
   const Reach where = reach(cx);
+  const LinkCondition link = cx.state.link.condition;
   if (r.unkeys) {
     // The moment it is the client's next: whatever the screen, the radio's
-    // turn or the program's own sequence, unless there is no port to send it on.
-    if (where == Reach::noPort) {
+    // turn, the program's own sequence or a radio that seems silent (a
+    // transmitter may still be on), unless there is no port to send it on.
+    if (where == Reach::noPort || link == LinkCondition::portDown) {
       settle(client, r, {rigError::ioError, {}});
       return true;
     }
     sendUnkey(cx, client, r, now);
     return advance(cx, client, r, now);
+  }
+  // While the radio does not answer (or refuses everything), and while its
+  // port is away, what is kept says nothing of it now: whatever needs the
+  // radio is answered with an error at once, and nothing is sent.
+  if (link != LinkCondition::answering && (row->needsStatus || row->sets || row->plan)) {
+    settle(client, r, {link == LinkCondition::portDown ? rigError::ioError : rigError::timedOut, {}});
+    return true;
   }
   const bool radioReachable = where != Reach::noPort && where != Reach::errorScreen;
   const bool waitable = radioReachable && now < r.deadline;

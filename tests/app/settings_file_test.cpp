@@ -178,6 +178,7 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
             "com3 = /dev/ttyS2                       default\n"
             "com4 = /dev/ttyS3                       default\n"
             "simulator = no                          default\n"
+            "no-handshake = no                       default\n"
             "trace =                                 default\n"
             "utc-offset = +01:00                     settings file, line 3\n"
             "adx = no                                default\n"
@@ -207,6 +208,7 @@ TEST(SettingsFile, EverySettingReadsBackAsShown) {
       {"rig-server", "[::1]:4533"},
       {"rig-server-any-user", "yes"},
       {"rig-server-clients", "40"},
+      {"no-handshake", "yes"},
   };
   std::set<std::string> settings;
   for (const std::string_view name : settingNames()) settings.emplace(name);

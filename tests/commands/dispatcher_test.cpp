@@ -198,9 +198,10 @@ TEST(Dispatcher, NextCycleWritesTheCommandThenThePoll) {
 }
 
 TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwice) {
-  // The radio's "?;" completes a reply while nothing is known of its status:
-  // "if;" asks for one, and the cycle starts again with the poll alone, since
-  // the key wait had emptied the pending command.
+  // A reply completes while nothing is known of the radio's status: "if;"
+  // asks for one, and the cycle starts again with the poll alone, since the
+  // key wait had emptied the pending command. (The radio's refusal, "?;",
+  // asks for nothing: see the next test.)
   struct Case {
     const char* name;
     Keys keys;
@@ -219,9 +220,21 @@ TEST(Dispatcher, ReplyBeforeTheFirstStatusReplyDuringTheKeyWaitSendsNoCommandTwi
     TestRig rig;
     typeKeys(rig, Keys{"1"});
     typeKeys(rig, c.keys);
-    rig.radio("?;");
+    rig.radio("FL002009;");
     rig.runProgram();
     EXPECT_EQ(rig.serial.wire, startUp + c.wire);
+  }
+}
+
+TEST(Dispatcher, ARefusalBeforeTheFirstStatusReplyAsksForNothing) {
+  // Answered with two more commands, every refusal would bring two more
+  // refusals: a radio that refuses everything would be a write storm.
+  for (const char* answer : {"?;", "E;", "O;"}) {
+    SCOPED_TRACE(answer);
+    TestRig rig;
+    rig.key("1").radio(answer).radio(answer);
+    rig.runProgram();
+    EXPECT_EQ(rig.serial.wire, startUp);
   }
 }
 

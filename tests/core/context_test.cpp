@@ -7,6 +7,7 @@
 
 #include "core/transfers.h"
 #include "display/meters.h"
+#include "link/cycle_exchange.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "support/fake_platform.h"
@@ -101,10 +102,11 @@ TEST(MeterPauses, TerminationSignalEndsTheProgramAtOnceAndTheRestAreNotWaited) {
   rig.key("1");
   rig.step(Step{{}, fortyReadings(), [&rig] { rig.waiter.signalAt(rig.clock.ms + 700, SIGTERM); }});
   EXPECT_EQ(rig.runProgram(), 128 + SIGTERM);
-  // The first pause ran out; the second ended with the signal, 90 ms in;
-  // then the receive command's own time on the line before the port closes.
+  // After the start-up's wait for the poll's answer, the first pause ran
+  // out; the second ended with the signal, 90 ms in; then the receive
+  // command's own time on the line before the port closes.
   const int receiveCommandMs = (3 * characterMicros + 999) / 1000;
-  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{meterReadingPauseMs, 90, receiveCommandMs}));
+  EXPECT_EQ(rig.clock.sleeps, (std::vector<int>{pollAnswerTimeoutMs, meterReadingPauseMs, 90, receiveCommandMs}));
 }
 
 TEST(JobControl, StopGivesTheTerminalBackUntilContinuedThenTheScreenIsShownAgain) {

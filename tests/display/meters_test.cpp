@@ -79,7 +79,7 @@ TEST(MeterReading, DashesAreOnTheScreenDuringThePause) {
   clock.console = &rig.console;
   FakeWaiter waiter{rig.keyboard, rig.serial, clock};
   Platform platform{rig.console, rig.keyboard, rig.serial, clock, waiter, rig.files, rig.shell};
-  Context cx(platform, Settings{}, programHooks());
+  Context cx(platform, TestRig::scriptedSettings(), programHooks());
   cx.state.display.blankLine = std::string(80, ' ');
   cx.state.link.comPortChoice = "1";
   cx.openRadioPort();

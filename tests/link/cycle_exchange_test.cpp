@@ -48,8 +48,9 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   const ExchangeCase cases[] = {
       {"the radio answers", true, true, pollLineMs, 7'050'000},
       {"the radio stays silent", true, false, pollLineMs + pollAnswerTimeoutMs, 14'195'000},
-      // Its first reply would bring the recovery: no answer to wait for.
-      {"no status reply kept yet", false, false, pollLineMs, 0},
+      // The poll's replies are awaited as a set before the first status too.
+      {"no status reply kept yet", false, false, pollLineMs + pollAnswerTimeoutMs, 0},
+      {"no status reply kept yet, the radio answers", false, true, pollLineMs, 7'050'000},
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);

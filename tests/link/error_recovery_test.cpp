@@ -61,14 +61,15 @@ TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
   }
 }
 
-TEST(PortErrorPrompt, LinkFailureAfterStartUpLetsTheOperatorPickAPortAgain) {
+TEST(PortErrorPrompt, APortThatGoesAwayAfterStartUpIsNoPromptButOpenedAgain) {
   TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";").then([&rig] {
     rig.serial.failWaiting = errorClass::deviceFault;  // the adapter is unplugged
   });
   rig.runProgram();
-  EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())),
-            portErrorLine);  // not the file write-error message
+  EXPECT_NE(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
+  EXPECT_EQ(rig.text(12, 28, 16), "KENWOOD VELTRANO");  // the radio screen stays
+  EXPECT_EQ(rig.cx.state.link.condition, LinkCondition::portDown);
   EXPECT_FALSE(rig.serial.isOpen());
 }
 
@@ -85,6 +86,35 @@ TEST(PortErrorPrompt, ALinkThatFailsSendsTheReceiveCommandBeforeThePortIsClosed)
   EXPECT_EQ(rig.runProgram(), 0);
   EXPECT_TRUE(rig.serial.wire.ends_with("tx;IF;FL;PT;SL; SH;IF;RX;")) << rig.serial.wire;
   EXPECT_FALSE(rig.serial.isOpen());
+}
+
+TEST(PortErrorPrompt, SaysWhatThePortSaidAndWhatToDo) {
+  struct Case {
+    const char* name;
+    int failure;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {"in use", errorClass::deviceInUse, " Quit the program that has it, or choose another Comport."},
+      {"no clear-to-send", errorClass::deviceTimeout,
+       " Is the radio on? A cable without RTS/CTS needs --no-handshake."},
+      {"missing", errorClass::deviceUnavailable, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRig rig;
+    if (c.failure == errorClass::deviceTimeout)
+      rig.serial.failWrite = c.failure;
+    else
+      rig.serial.failOpen = c.failure;
+    rig.key("1");
+    rig.runProgram();
+    expectPortErrorPrompt(rig);
+    const std::string said = c.failure == errorClass::deviceTimeout ? " write failed" : " /dev/ttyS0: cannot open";
+    EXPECT_EQ(rig.text(10, 3, static_cast<int>(said.size()) + 1), said + " ");
+    EXPECT_EQ(rig.fg(10, 4), 14);
+    EXPECT_EQ(rig.text(18, 3, 70), c.hint + std::string(70 - c.hint.size(), ' '));
+  }
 }
 
 TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
@@ -124,7 +154,7 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
 }
 
 TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
-  enum class Then { fileNameAgain, databaseMenuAgain, portPrompt, statusAsked, carriedOn };
+  enum class Then { fileNameAgain, databaseMenuAgain, portPrompt, statusAsked, carriedOn, portOpenedAgain };
   struct Case {
     const char* name;
     int code;
@@ -136,7 +166,7 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
       {"disk full", errorClass::diskFull, Then::databaseMenuAgain},
       {"disk not ready", errorClass::diskNotReady, Then::databaseMenuAgain},
       {"device time-out", errorClass::deviceTimeout, Then::portPrompt},
-      {"device fault", errorClass::deviceFault, Then::portPrompt},
+      {"device fault", errorClass::deviceFault, Then::portOpenedAgain},
       {"invalid argument", errorClass::invalidArgument, Then::statusAsked},
       {"bad file name", errorClass::badFileName, Then::carriedOn},
       {"permission denied", errorClass::permissionDenied, Then::carriedOn},
@@ -164,6 +194,12 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
     if (c.then == Then::portPrompt) {
       EXPECT_FALSE(returned);  // waits for C or Q; Escape is swallowed
       expectPortErrorPrompt(rig);
+    } else if (c.then == Then::portOpenedAgain) {
+      // The routine goes on; the port is closed and opened again later.
+      EXPECT_TRUE(returned);
+      EXPECT_EQ(seen, Then::carriedOn);
+      EXPECT_FALSE(rig.serial.isOpen());
+      EXPECT_EQ(rig.cx.state.link.condition, LinkCondition::portDown);
     } else {
       EXPECT_TRUE(returned);
       EXPECT_EQ(seen, c.then);
@@ -172,8 +208,9 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
 }
 
 // A radio that answers everything with an error, and takes its time: every
-// answer completes a reply before any status reply, so the recovery resumes
-// the cycle again and again. The quit and reset keys still count.
+// answer completes a reply before any status reply. A refusal asks for no
+// status (which the radio would refuse again), so nothing more goes out
+// until the link asks again; the quit and reset keys count.
 TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
   struct Case {
     const char* name;
@@ -187,10 +224,10 @@ TEST(GeneralHandling, QuitAndResetKeysCountWhileTheRadioAnswersOnlyErrors) {
     rig.serial.responder = [](std::string_view) { return std::string("?;"); };
     rig.key("1").key(c.key);
     EXPECT_EQ(rig.runProgram(), c.end);
-    // What goes out is what the recovery always sends: the request for a
-    // status reply, then the cycle's poll again; and the receive command
-    // before the port is closed.
-    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;if;FL;PT;SL; SH;IF;RX;");
+    // The refusals ask for nothing more (a radio that refuses everything
+    // would otherwise be a write storm); the receive command goes before
+    // the port is closed.
+    EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
     EXPECT_FALSE(rig.serial.isOpen());
     if (c.key == "!") {
       EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");

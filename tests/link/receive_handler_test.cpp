@@ -144,5 +144,16 @@ TEST_F(Reception, ADamagedStatusDoesNotAnswerThePoll) {
   EXPECT_TRUE(pollAnsweredSince(replies, before));
 }
 
+TEST(ReceptionRecovery, ARecoveryKeepsTheRestOfItsBatch) {
+  // A filter reply before any status reply starts the recovery; the status
+  // reply that came in the same read is not lost with it.
+  TestRig rig;
+  rig.key("1").radio("FL002009;" + vfoA().text() + ";");
+  rig.runProgram();
+  EXPECT_EQ(rig.serial.wire, std::string("AI1;") + pollString + "if;" + pollString);
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.195.00");
+  EXPECT_EQ(rig.cx.state.replies.unhandled, "");
+}
+
 }  // namespace
 }  // namespace veltrano::testing

@@ -71,6 +71,17 @@ struct Started {
   }
 };
 
+TEST(LogbookJournal, AfterARestartOfTheSameRunTheContactsAreThisRunsNotAnEarliersOnes) {
+  Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
+  s.rig.then([&] { s.rig.serial.failWrite = errorClass::deviceTimeout; }).key("M");
+  s.rig.then([&] { s.rig.serial.failWrite = 0; }).key("c").key("1");
+  s.rig.runProgram();
+  std::string row = " 1 CONTACT NOT YET SAVED TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ";
+  row.resize(80, ' ');
+  expectCells(s.rig, {{13, 1, row, -1, 3}});
+  EXPECT_EQ(s.rig.cx.state.logbook.sessionCount, 1);
+}
+
 TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
   struct Case {
     const char* name;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,9 +15,14 @@
 #include <memory>
 
 #include "platform/platform_error.h"
+#include "platform/posix_device_users.h"
+#include "platform/posix_port_lock.h"
+#include "support/temp_directory.h"
 
 namespace veltrano {
 namespace {
+
+using testing::TempDirectory;
 
 struct PseudoTerminal {
   int master = -1;
@@ -52,9 +59,60 @@ int errorClassOf(const std::function<void()>& f) {
   return 0;
 }
 
-TEST(PosixSerialPort, WritesBytesUnchangedAndTakesWhatArrives) {
+std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const PlatformError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The lock files of the tests' ports go to a directory of their own.
+struct PortTest : ::testing::Test {
+  TempDirectory locks;
+  PosixPortOptions options() const { return PosixPortOptions{true, {locks.path().string()}}; }
+  std::string lockOf(const std::string& device) const { return locks / posix::lockFileName(device); }
+};
+
+// Another process that does something with the port and then waits until
+// it is let go (the test's end).
+class OtherProcess {
+ public:
+  template <class Act>
+  explicit OtherProcess(Act act) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release_[1]);
+      ::close(ready[0]);
+      act();
+      char c = 1;
+      [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+      n = ::read(release_[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char c;
+    [[maybe_unused]] ssize_t n = ::read(ready[0], &c, 1);
+    ::close(ready[0]);
+  }
+  ~OtherProcess() {
+    ::close(release_[1]);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+};
+
+TEST_F(PortTest, WritesBytesUnchangedAndTakesWhatArrives) {
   PseudoTerminal pty;
-  PosixSerialPort port;
+  PosixSerialPort port(options());
   port.open(pty.slave);
   port.write("AI1;");
   EXPECT_EQ(pty.readAll(), "AI1;");
@@ -66,9 +124,9 @@ TEST(PosixSerialPort, WritesBytesUnchangedAndTakesWhatArrives) {
   EXPECT_EQ(port.waiting(), 0u);
 }
 
-TEST(PosixSerialPort, LineSettingsAreRaw4800EightBitsTwoStops) {
+TEST_F(PortTest, LineSettingsAreRaw4800EightBitsTwoStops) {
   PseudoTerminal pty;
-  PosixSerialPort port;
+  PosixSerialPort port(options());
   port.open(pty.slave);
   termios tio{};
   ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
@@ -80,28 +138,144 @@ TEST(PosixSerialPort, LineSettingsAreRaw4800EightBitsTwoStops) {
   EXPECT_FALSE(tio.c_lflag & (ICANON | ECHO));
 }
 
-TEST(PosixSerialPort, APortInUseCannotBeOpenedTwice) {
+TEST_F(PortTest, APortInUseCannotBeOpenedTwice) {
   PseudoTerminal pty;
-  PosixSerialPort first, second;
+  PosixSerialPort first(options()), second(options());
   first.open(pty.slave);
   EXPECT_NE(errorClassOf([&] { second.open(pty.slave); }), 0);
   first.close();
   EXPECT_EQ(errorClassOf([&] { second.open(pty.slave); }), 0);  // closing gives the port back
 }
 
-TEST(PosixSerialPort, MissingDeviceAndNonTerminalAreRefused) {
-  PosixSerialPort port;
+TEST_F(PortTest, MissingDeviceAndNonTerminalAreRefused) {
+  PosixSerialPort port(options());
   EXPECT_EQ(errorClassOf([&] { port.open("/nonexistent/ttyUSB9"); }), errorClass::deviceUnavailable);
   EXPECT_EQ(errorClassOf([&] { port.open("/dev/null"); }), errorClass::badFileName);
   EXPECT_FALSE(port.isOpen());
 }
 
-TEST(PosixSerialPort, RadioThatGoesAwayIsALinkFailure) {
+TEST_F(PortTest, RadioThatGoesAwayIsALinkFailure) {
   auto pty = std::make_unique<PseudoTerminal>();
-  PosixSerialPort port;
+  PosixSerialPort port(options());
   port.open(pty->slave);
   pty.reset();  // the other end is gone, as when the adapter is unplugged
   EXPECT_EQ(errorClassOf([&] { port.waiting(); }), errorClass::deviceFault);
+}
+
+TEST_F(PortTest, TheLineIsLeftAsItWasFound) {
+  PseudoTerminal pty;
+  {
+    const int other = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(other, &tio), 0);
+    tio.c_lflag |= ICANON | ECHO;
+    ::cfsetospeed(&tio, B9600);
+    ::cfsetispeed(&tio, B9600);
+    ASSERT_EQ(::tcsetattr(other, TCSANOW, &tio), 0);
+    ::close(other);
+  }
+  PosixSerialPort port(options());
+  port.open(pty.slave);
+  port.close();
+  const int after = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(after, &tio), 0);
+  ::close(after);
+  EXPECT_EQ(::cfgetospeed(&tio), B9600);
+  EXPECT_TRUE(tio.c_lflag & ICANON);
+  EXPECT_TRUE(tio.c_lflag & ECHO);
+}
+
+TEST_F(PortTest, APseudoTerminalHasNoModemLinesAndSoNoHandshake) {
+  PseudoTerminal pty;
+  PosixSerialPort port(options());
+  port.open(pty.slave);
+  EXPECT_EQ(port.opening().line,
+            "no modem lines (a pseudo-terminal): no hardware handshake, lock " + lockOf(pty.slave));
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
+  EXPECT_FALSE(tio.c_cflag & CRTSCTS);
+  port.write("AI1;");  // no clear-to-send to wait for
+  EXPECT_EQ(pty.readAll(), "AI1;");
+  port.close();
+  EXPECT_EQ(port.opening().line, "");
+}
+
+TEST_F(PortTest, TheLockFileHoldsTheProgramsIdWhileThePortIsOpen) {
+  PseudoTerminal pty;
+  PosixSerialPort port(options());
+  port.open(pty.slave);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%10d\n", static_cast<int>(::getpid()));
+  EXPECT_EQ(locks.read(posix::lockFileName(pty.slave)), expected);
+  port.close();
+  EXPECT_EQ(::access(lockOf(pty.slave).c_str(), F_OK), -1);
+}
+
+TEST_F(PortTest, ALockFileOfALiveProcessIsHonouredAndAStaleOneTakenOver) {
+  PseudoTerminal pty;
+  {
+    OtherProcess holder([] {});
+    locks.write(posix::lockFileName(pty.slave), std::to_string(holder.pid()) + "\n");
+    PosixSerialPort port(options());
+    EXPECT_EQ(failureOf([&] { port.open(pty.slave); }), pty.slave + ": in use by " + posix::processText(holder.pid()) +
+                                                            ", its lock file " + posix::lockFileName(pty.slave));
+    EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), errorClass::deviceInUse);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(locks.read(posix::lockFileName(pty.slave)).starts_with(std::to_string(holder.pid())));
+  }
+  // The holder has ended: its lock is stale.
+  PosixSerialPort port(options());
+  EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), 0);
+}
+
+TEST_F(PortTest, AnotherProgramsHoldOnThePortNamesIt) {
+  PseudoTerminal pty;
+  OtherProcess holder([&] {
+    ::close(pty.master);
+    const int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ::flock(fd, LOCK_EX);
+  });
+  PosixSerialPort port(PosixPortOptions{true, {}});
+  EXPECT_EQ(failureOf([&] { port.open(pty.slave); }), pty.slave + ": in use by " + posix::processText(holder.pid()));
+  EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), errorClass::deviceInUse);
+}
+
+TEST_F(PortTest, AnotherProcessWithThePortOpenIsNamedButTheLinesOtherEndIsNot) {
+  PseudoTerminal pty;
+  {
+    // A child holding the pseudo-terminal's other end (as a relay or the
+    // simulated radio does) is the line itself.
+    OtherProcess otherEnd([&] { [[maybe_unused]] int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY); });
+    PosixSerialPort port(options());
+    port.open(pty.slave);
+    EXPECT_EQ(port.opening().sharedWith, "");
+  }
+  OtherProcess reader([&] {
+    ::close(pty.master);
+    [[maybe_unused]] int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+  });
+  PosixSerialPort port(options());
+  port.open(pty.slave);
+  EXPECT_EQ(port.opening().sharedWith, posix::processText(reader.pid()));
+}
+
+TEST(DeviceUsers, TheFlockHolderIsReadFromTheKernelsTable) {
+  const char* table =
+      "1: POSIX  ADVISORY  WRITE 400 00:1e:3 0 EOF\n"
+      "2: FLOCK  ADVISORY  WRITE 500 00:1e:4 0 EOF\n"
+      "2: -> FLOCK  ADVISORY  WRITE 600 00:1e:3 0 EOF\n"
+      "3: FLOCK  ADVISORY  WRITE 8742 00:1e:3 0 EOF\n";
+  EXPECT_EQ(posix::flockHolderInTable(table, 0x00, 0x1e, 3), 8742);
+  EXPECT_EQ(posix::flockHolderInTable(table, 0x00, 0x1e, 4), 500);
+  EXPECT_EQ(posix::flockHolderInTable(table, 0x00, 0x1f, 3), std::nullopt);
+  EXPECT_EQ(posix::flockHolderInTable("", 0, 0x1e, 3), std::nullopt);
+}
+
+TEST(DeviceUsers, LockFilesAreNamedAfterTheDeviceItself) {
+  EXPECT_EQ(posix::lockFileName("/dev/ttyUSB0"), "LCK..ttyUSB0");
+  EXPECT_EQ(posix::lockFileName("/dev/pts/5"), "LCK..5");
+  EXPECT_EQ(posix::processText(::getpid()).rfind("process " + std::to_string(::getpid()) + " (", 0), 0u);
 }
 
 }  // namespace

@@ -40,5 +40,21 @@ TEST(RefusedPortWatch, NotesEachDeviceRefusedForPermissionOnce) {
   EXPECT_EQ(serial.wire, "IF;");
 }
 
+TEST(RefusedPortWatch, NotesWhoHadAPortInUseAndWhoSharedOneOpened) {
+  testing::FakeSerial serial;
+  RefusedPortWatch watch(serial);
+  serial.failOpen = errorClass::deviceInUse;
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_THROW(watch.open("/dev/ttyUSB0"), PlatformError);
+  serial.failOpen = 0;
+  serial.openingNotes.sharedWith = "process 4321 (rigctld)";
+  watch.open("/dev/ttyUSB1");
+  EXPECT_EQ(watch.notes(), (std::vector<std::string>{
+                               "veltrano: /dev/ttyUSB0: cannot open\n",
+                               "veltrano: warning: /dev/ttyUSB1 was open in process 4321 (rigctld) too, which may "
+                               "take the radio's replies or send it commands\n",
+                           }));
+  EXPECT_TRUE(watch.refusedDevices().empty());
+}
+
 }  // namespace
 }  // namespace veltrano

@@ -26,7 +26,7 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   FakeTrace trace;
   TracedSerialPort traced(rig.serial, trace);
   Platform platform{rig.console, rig.keyboard, traced, rig.clock, rig.waiter, rig.files, rig.shell};
-  Context cx(platform, Settings{}, programHooks());
+  Context cx(platform, TestRig::scriptedSettings(), programHooks());
   const std::string reply = vfoA().text() + ";";
   rig.key("1").radio(reply).key("Q");
   int exitCode = -1;
@@ -105,6 +105,18 @@ TEST(TracedSerialPort, NothingTakenIsNoLineAndAClosedPortClosesQuietly) {
   EXPECT_EQ(traced.waiting(), 6u);
   EXPECT_EQ(traced.takeAll(), "PT\r\n\xff;");
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "< PT\r\n\xff;"}));
+}
+
+TEST(TracedSerialPort, AnOpeningSaysHowTheLineRunsAndWhoElseHasIt) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  serial.openingNotes = {"no modem lines (a pseudo-terminal): no hardware handshake, lock /run/lock/LCK..3",
+                         "process 77 (sleep)"};
+  traced.open("/dev/pts/3");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/pts/3 (no modem lines (a pseudo-terminal): no "
+                                                   "hardware handshake, lock /run/lock/LCK..3, also open in "
+                                                   "process 77 (sleep))"}));
 }
 
 // A trace on a full disk stops, and the radio hears everything all the same.

@@ -81,6 +81,35 @@ struct ProgramWithServer {
   }
 };
 
+TEST(RigServerOnTheRadio, WhatNeedsTheRadioIsAnErrorWhileItDoesNotAnswerOrItsPortIsAway) {
+  struct Row {
+    const char* name;
+    LinkCondition condition;
+    const char* line;
+    const char* answer;
+  } rows[] = {
+      {"a reading, the radio silent", LinkCondition::silent, "f", "RPRT -5\n"},
+      {"a reading, the radio refusing", LinkCondition::refusing, "m", "RPRT -5\n"},
+      {"a setting, the radio silent", LinkCondition::silent, "F 14200000", "RPRT -5\n"},
+      {"a reading, the port away", LinkCondition::portDown, "f", "RPRT -6\n"},
+      {"a setting, the port away", LinkCondition::portDown, "T 1", "RPRT -6\n"},
+      {"the radio answering", LinkCondition::answering, "f", "14195000\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ProgramWithServer p;
+    p.rig.then([&p, &row] {
+      p.rig.cx.state.link.condition = row.condition;
+      p.clientSends(row.line);
+    });
+    EXPECT_EQ(-1, p.rig.runProgram());
+    EXPECT_EQ(p.answer(), row.answer);
+    if (row.condition != LinkCondition::answering) {
+      EXPECT_TRUE(p.commandsSent().empty());  // nothing went to the radio
+    }
+  }
+}
+
 TEST(RigServerOnTheRadio, AnswersAsRigctldDoesOnTheRadioAsItStarts) {
   struct Row {
     const char* line;

@@ -74,6 +74,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
     if (std::find(networkReady.begin(), networkReady.end(), fd) != networkReady.end()) readyNetwork_.push_back(fd);
   serial_.input += serial_.inFlight;
   serial_.inFlight.clear();
+  if (stepsBeforeTimeOuts && request.keyboardFd >= 0 && !script.empty()) {
+    takeStep();
+    return;
+  }
   if (signalLater_ != 0 && (request.timeoutMs < 0 || clock_.ms + request.timeoutMs >= signalAtMs_)) {
     clock_.sleepMs(static_cast<int>(std::max<std::int64_t>(0, signalAtMs_ - clock_.ms)));
     signal = signalLater_;
@@ -94,6 +98,10 @@ void FakeWaiter::wait(const WaitRequest& request) {
     return;
   }
   if (script.empty()) throw ScriptExhausted{};
+  takeStep();
+}
+
+void FakeWaiter::takeStep() {
   Step s = script.front();
   script.pop_front();
   for (auto& k : s.keys) keyboard_.typed.push_back(k);

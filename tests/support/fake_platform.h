@@ -87,12 +87,14 @@ class FakeSerial : public SerialPort {
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
+  PortOpening opening() const override { return open_ ? openingNotes : PortOpening{}; }
 
   // Everything the program wrote, in order, and each write on its own.
   std::string wire;
   std::vector<std::string> writes;
   std::vector<std::string> opened;  // devices, in the order they were opened
   std::string input;                // arrived and not yet taken
+  PortOpening openingNotes;         // what an opening tells
 
   // Faults on demand: an error class, 0 for none.
   int failOpen = 0;
@@ -281,6 +283,11 @@ class FakeWaiter : public Waiter {
   std::function<void()> whileStopped;
   // What happens during a timed wait (the radio answers in a pause, say).
   std::function<void()> duringTimedWait;
+  void takeStep();
+  // A key wait takes the script's next step even when it has a time-out,
+  // as if the key came first; time passes only once the script is used up
+  // (for a program whose key waits are all timed, as with the link watched).
+  bool stepsBeforeTimeOuts = false;
 
  private:
   FakeKeyboard& keyboard_;
@@ -322,7 +329,14 @@ class TestRig {
   FakeFileSystem files;
   FakeShell shell;
   Platform platform{console, keyboard, serial, clock, waiter, files, shell};
-  Context cx{platform, Settings{}, programHooks()};
+  // The link's watch is off: nothing falls due by the clock alone, so a
+  // script's waits are the program's own (a test of the watch turns it on).
+  Context cx{platform, scriptedSettings(), programHooks()};
+  static Settings scriptedSettings() {
+    Settings s;
+    s.watchLink = false;
+    return s;
+  }
 
   // Script steps.
   TestRig& key(const std::string& k);              // one key, typed while the program waits

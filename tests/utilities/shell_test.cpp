@@ -61,8 +61,9 @@ TEST(Shell, WhileItRunsTheRadiosReportsAreKeptAndNothingIsDrawn) {
   EXPECT_EQ(r.rig.text(4, 48, 10), "  7.000.00");
 }
 
-// A port that fails while the shell runs is not handled under it: the port
-// error prompt comes once the shell has ended.
+// A port that fails while the shell runs is not handled under it: once the
+// shell has ended, the radio screen says the port has gone and opens it
+// again by itself.
 TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
   CommandTestRig r;
   r.rig.report(vfoA());
@@ -74,10 +75,11 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
     r.rig.shell.companion->serve({});
     shownAfterFailure = r.rig.text(2, 1, 34);
   };
-  EXPECT_FALSE(r.dispatch({altS}));  // the prompt waits for its answer
+  EXPECT_TRUE(r.dispatch({altS}));
   EXPECT_EQ(shownAfterFailure, "Enter 'EXIT' to return to VELTRANO");
   EXPECT_FALSE(r.rig.console.suspended);
-  EXPECT_EQ(r.rig.text(16, 23, 35), " Press C to continue or Q to quit. ");
+  EXPECT_EQ(r.rig.cx.state.link.condition, LinkCondition::portDown);
+  EXPECT_EQ(r.rig.screen().rowText(14), " /dev/ttyS0 HAS GONE - OPENING IT AGAIN EVERY SECOND");
 }
 
 TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {

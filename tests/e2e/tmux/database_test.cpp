@@ -143,12 +143,7 @@ TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip)
   EXPECT_EQ(radioTrace().find("?;"), std::string::npos);
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
-  int status = -1;
-  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
-    screen().type("Q");
-    screen().waitForExit(status, Millis(3000));
-  }
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(screen().quitWithQ(), 0);
 
   // The radio read back into a file: the loaded channels, without notes.
   const std::string backup = directory() + "/backup.str";
@@ -206,12 +201,7 @@ TEST_F(Database, ABackupOfSplitLockedAndTonedChannelsGivesBackTheRadio) {
   ASSERT_TRUE(screen().waitForScreen({{2, 1, " PRESS ANY KEY TO RESUME "}, {9, 3, "S29.62000 FM"}}, Millis(20000)));
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));
-  int status = -1;
-  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
-    screen().type("Q");
-    screen().waitForExit(status, Millis(3000));
-  }
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(screen().quitWithQ(), 0);
   EXPECT_EQ(fileText(directory() + "/b.str"), first);
 
   stopRadio();

@@ -53,14 +53,16 @@ TEST_F(Faults, ErrorAnswersAndLostCharactersThenGoodReplies) {
   EXPECT_TRUE(quitsCleanly(screen()));
 }
 
-TEST_F(Faults, ARadioThatGoesAwayBringsThePortErrorPrompt) {
+TEST_F(Faults, ARadioThatGoesAwayIsOpenedAgainOnceItIsBack) {
   ASSERT_TRUE(startAtRadioScreen());
   stopRadio();
-  // The next cycle's write finds the port gone.
-  screen().press("PageDown");
-  ASSERT_TRUE(
-      screen().waitForScreen({{12, 3, " An I/O ERROR was detected in trying to initialize the Comport you selected."},
-                              {16, 23, " Press C to continue or Q to quit. "}}));
+  // The port's hang-up is seen without a key; the radio screen stays.
+  ASSERT_TRUE(screen().waitForScreen(
+      {{14, 1, " " + radioLink() + " HAS GONE - OPENING IT AGAIN EVERY SECOND "}, {12, 28, "KENWOOD VELTRANO"}}));
+  ASSERT_TRUE(startRadio());
+  ASSERT_TRUE(screen().waitUntil("the port opened again and row 14 empty", [](const ScreenCapture& s) {
+    return s.text(14).find_first_not_of(' ') == std::string::npos && s.text(4, 39, 9) == "VFO A  - ";
+  }));
   EXPECT_TRUE(quitsCleanly(screen()));
 }
 

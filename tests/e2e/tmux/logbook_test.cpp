@@ -256,14 +256,7 @@ TEST_F(LogbookKept, TwoCopiesInOneDirectoryKeepEveryContactOnce) {
   ASSERT_TRUE(
       third.waitForScreen({{13, 1, " 1 CONTACT OF AN EARLIER RUN TAKEN BACK FROM logbook.2.jnl - ALT-A SAVES THEM "}}));
   ASSERT_TRUE(third.sendUntil("M-a", {{13, 1, " 1 CONTACT WRITTEN TO logbook.lgb "}}));
-  for (TmuxSession* pane : {&screen(), &third}) {
-    int status = -1;
-    for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
-      pane->type("Q");
-      pane->waitForExit(status, Millis(3000));
-    }
-    EXPECT_EQ(status, 0);
-  }
+  for (TmuxSession* pane : {&screen(), &third}) EXPECT_EQ(pane->quitWithQ(), 0);
   const std::string logbook = file("logbook.lgb");
   for (const char* call : {"K1ABC", "K2DEF", "K3GHI"}) {
     SCOPED_TRACE(call);

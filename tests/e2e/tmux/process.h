@@ -38,6 +38,7 @@ class ChildProcess {
   bool start(const std::vector<std::string>& argv, const std::string& logPath,
              const std::vector<std::string>& extraEnvironment = {});
   bool running();
+  pid_t pid() const { return pid_; }
   // SIGTERM, then SIGKILL if it does not end within a second.
   void stop();
 

@@ -295,6 +295,15 @@ template <typename Item>
   return waitForAll(expected, timeout, true);
 }
 
+int TmuxSession::quitWithQ() {
+  int status = -1;
+  for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+    type("Q");
+    waitForExit(status, Millis(3000));
+  }
+  return status;
+}
+
 ::testing::AssertionResult TmuxSession::waitForExit(int& exitStatus, Millis timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {

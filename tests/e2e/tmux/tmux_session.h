@@ -114,6 +114,9 @@ class TmuxSession {
 
   // Waits for the program in the pane to end; gives its exit status.
   ::testing::AssertionResult waitForExit(int& exitStatus, Millis timeout = kScreenTimeout);
+  // Q typed until the program ends (a busy program may miss a key), five
+  // times at most; the exit status, or -1 when it did not end.
+  int quitWithQ();
 
   // tmux's view of the pane, e.g. "#{pane_width}x#{pane_height}".
   std::string paneFormat(const std::string& format) const;

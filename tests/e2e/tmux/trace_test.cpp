@@ -52,18 +52,19 @@ TEST_F(Trace, StartUpPiecesFirstPollAndRepliesAreInTheTrace) {
   std::ostringstream all;
   for (const TraceLine& l : lines) all << l.mark << ' ' << l.text << '\n';
   SCOPED_TRACE(all.str());
-  const std::vector<std::pair<std::string, std::string>> start{{"=", "open " + radioLink()},
-                                                               {"=", "close"},
-                                                               {"=", "open " + radioLink()},
-                                                               {">", "\"A\""},
-                                                               {">", "\"I\""},
-                                                               {">", "\"1\""},
-                                                               {">", "\";\""},
-                                                               {">", "\"FL;PT;SL; SH;IF;\""}};
+  // The simulated radio's pseudo-terminal has no modem lines: the trace
+  // says the line runs without the handshake, and which lock file it has.
+  const std::string opened = "open " + radioLink() + " (no modem lines (a pseudo-terminal): no hardware handshake, ";
+  const std::vector<std::pair<std::string, std::string>> start{
+      {"=", opened},  {"=", "close"}, {"=", opened},  {">", "\"A\""},
+      {">", "\"I\""}, {">", "\"1\""}, {">", "\";\""}, {">", "\"FL;PT;SL; SH;IF;\""}};
   ASSERT_GT(lines.size(), start.size());
   for (std::size_t i = 0; i < start.size(); ++i) {
     EXPECT_EQ(lines[i].mark, start[i].first) << "line " << i + 1;
-    EXPECT_EQ(lines[i].text, start[i].second) << "line " << i + 1;
+    if (start[i].second == opened)
+      EXPECT_TRUE(lines[i].text.starts_with(opened) && lines[i].text.ends_with(")")) << "line " << i + 1;
+    else
+      EXPECT_EQ(lines[i].text, start[i].second) << "line " << i + 1;
   }
   // The radio's status reply to the poll came back, and the quit key closed the port.
   bool statusReply = false;

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The radio link watched by the clock: a silent radio said and asked again,
+// an idle one asked now and then, a refusing one said and left in peace, and
+// a port that has gone opened again while the dialog in front stays.
+#include "link/link_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/cycle_exchange.h"
+#include "logbook/logbook_keys.h"
+#include "platform/keyboard.h"
+#include "support/fake_platform.h"
+
+namespace veltrano::testing {
+namespace {
+
+const std::string statusReply = vfoA().text() + ";";
+
+// What the radio answers to a write, command by command.
+std::string radioAnswers(std::string_view written) {
+  std::string answer;
+  for (std::size_t from = 0; from < written.size();) {
+    std::size_t end = written.find(';', from);
+    if (end == std::string_view::npos) break;
+    std::string command(written.substr(from, end - from));
+    from = end + 1;
+    while (!command.empty() && command.front() == ' ') command.erase(0, 1);
+    if (command == "FL") answer += "FL002009;";
+    if (command == "PT") answer += "PT04;";
+    if (command == "SL") answer += "SL07;";
+    if (command == "SH") answer += "SH07;";
+    if (command == "IF" || command == "if") answer += statusReply;
+  }
+  return answer;
+}
+
+std::string refusals(std::string_view written) {
+  std::string answer;
+  for (char c : written)
+    if (c == ';') answer += "?;";
+  return answer;
+}
+
+// The program from its start on port 1 with the link's watch on, until a
+// signal ends it at the time given: the radio answers while `radioOn`, and
+// `at` runs in every timed wait (time passing) with the clock's time.
+struct WatchedRig {
+  TestRig rig;
+  bool radioOn = true;
+  bool refuses = false;
+  std::vector<std::int64_t> pollTimes;  // when each poll was written
+  std::function<void(std::int64_t)> at;
+  std::int64_t silentSince = -1;  // when the link was first found silent
+
+  WatchedRig() {
+    rig.cx.settings.watchLink = true;
+    rig.waiter.stepsBeforeTimeOuts = true;
+    rig.serial.answersAtNextWait = true;
+    rig.serial.responder = [this](std::string_view w) {
+      if (w.ends_with(pollString)) pollTimes.push_back(rig.clock.ms);
+      if (!radioOn) return std::string();
+      return refuses ? refusals(w) : radioAnswers(w);
+    };
+    rig.clock.whileAsleep = [this] {
+      const std::int64_t slept = rig.clock.sleeps.back();
+      if (silentSince < 0 && rig.cx.state.link.condition == LinkCondition::silent) silentSince = rig.clock.ms - slept;
+      if (at) at(rig.clock.ms);
+    };
+    rig.key("1");
+  }
+  int runUntil(std::int64_t ms) {
+    rig.waiter.signalAt(ms, SIGTERM);
+    return rig.runProgram();
+  }
+  std::string linkRow() const { return rig.screen().rowText(14); }
+  int pollsBetween(std::int64_t from, std::int64_t to) const {
+    int n = 0;
+    for (std::int64_t t : pollTimes) n += t >= from && t < to;
+    return n;
+  }
+};
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(LinkWatch, ARadioSilentFromTheStartIsSaidWithinTwoSecondsAndAskedEverySecond) {
+  WatchedRig w;
+  w.radioOn = false;
+  EXPECT_EQ(w.runUntil(8000), 128 + SIGTERM);
+  EXPECT_GE(w.silentSince, radioSilentAfterMs);
+  EXPECT_LE(w.silentSince, radioSilentAfterMs + 100);
+  EXPECT_EQ(w.linkRow(), trimmed(radioSilentText));
+  EXPECT_EQ(w.rig.fg(14, 2), 15);
+  EXPECT_EQ(w.rig.bg(14, 2), 4);
+  // About once a second, never two at once, the status first and automatic
+  // information again once it is said to be silent.
+  EXPECT_GE(w.pollTimes.size(), 7u);
+  EXPECT_LE(w.pollTimes.size(), 9u);
+  for (std::size_t i = 1; i < w.pollTimes.size(); ++i) EXPECT_GE(w.pollTimes[i] - w.pollTimes[i - 1], 900);
+  // The last ask before the end; the receive command closes the port.
+  const std::vector<std::string>& writes = w.rig.serial.writes;
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes.back(), "RX;");
+  EXPECT_EQ(writes[writes.size() - 2], std::string("IF;AI1;") + pollString);
+}
+
+TEST(LinkWatch, TheScreenComesBackByItselfOnceTheRadioAnswers) {
+  WatchedRig w;
+  w.radioOn = false;
+  w.at = [&w](std::int64_t now) { w.radioOn = now >= 3500; };
+  EXPECT_EQ(w.runUntil(9000), 128 + SIGTERM);
+  EXPECT_EQ(w.rig.text(4, 48, 10), " 14.195.00");
+  EXPECT_EQ(w.linkRow(), "");
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
+  // Once it answers, the radio is not asked again until it has been idle a while.
+  EXPECT_EQ(w.pollsBetween(5000, 9000), 0);
+}
+
+TEST(LinkWatch, AnIdleRadioIsAskedNowAndThenSoThatOneSwitchedOffIsNoticed) {
+  WatchedRig w;
+  w.at = [&w](std::int64_t now) { w.radioOn = now < 15000; };
+  EXPECT_EQ(w.runUntil(26000), 128 + SIGTERM);
+  // The start's poll, then one after ten idle seconds, then one more ten
+  // seconds later, which goes unanswered (and is asked again from then on).
+  ASSERT_GE(w.pollTimes.size(), 3u);
+  EXPECT_EQ(w.pollsBetween(0, w.silentSince), 3);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_GE(w.pollTimes[i] - w.pollTimes[i - 1], idleAskMs);
+    EXPECT_LE(w.pollTimes[i] - w.pollTimes[i - 1], idleAskMs + pollAnswerTimeoutMs + 100);
+  }
+  EXPECT_GE(w.silentSince, w.pollTimes[2] + radioSilentAfterMs);
+  EXPECT_LE(w.silentSince, w.pollTimes[2] + radioSilentAfterMs + 100);
+  // An idle program sleeps: a handful of waits in all, none of them short.
+  int shortWaits = 0;
+  for (const WaitRequest& r : w.rig.waiter.requests) shortWaits += r.timeoutMs >= 0 && r.timeoutMs < 500;
+  EXPECT_LE(w.rig.waiter.requests.size(), 20u);
+  EXPECT_LE(shortWaits, 4);
+}
+
+TEST(LinkWatch, ARadioThatRefusesEverythingIsSaidAndAskedAtACalmPace) {
+  WatchedRig w;
+  w.refuses = true;
+  EXPECT_EQ(w.runUntil(10000), 128 + SIGTERM);
+  EXPECT_EQ(w.linkRow(), trimmed(radioRefusesText));
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::refusing);
+  // Once a second or so, and never the recovery's own request.
+  EXPECT_LE(w.rig.serial.writes.size(), 4u + 11u);
+  EXPECT_GE(w.pollTimes.size(), 5u);
+  EXPECT_EQ(w.rig.serial.wire.find("if;"), std::string::npos);
+}
+
+TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
+  WatchedRig w;
+  const std::string callsignRow = " ENTER CALLSIGN : W1AW";
+  std::string rowsWhileDown;
+  std::int64_t unpluggedAt = -1, reopenedAt = -1;
+  std::size_t writesWhenUnplugged = 0;
+  w.rig.key(altE).keys("W1AW").then([&] {
+    // The adapter is pulled out, and comes back two and a half seconds later.
+    w.rig.serial.failWaiting = errorClass::deviceFault;
+    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    unpluggedAt = w.rig.clock.ms;
+    writesWhenUnplugged = w.rig.serial.writes.size();
+  });
+  w.at = [&](std::int64_t now) {
+    if (unpluggedAt < 0 || reopenedAt >= 0) return;
+    if (now >= unpluggedAt + 1500 && rowsWhileDown.empty())
+      rowsWhileDown = w.rig.screen().rowText(13) + "|" + w.rig.screen().rowText(14);
+    if (now >= unpluggedAt + 2500) {
+      w.rig.serial.failWaiting = 0;
+      w.rig.serial.failOpen = 0;
+      reopenedAt = now;
+      for (char c : std::string("\r599\r\r")) w.rig.keyboard.typed.push_back(std::string(1, c));
+    }
+  };
+  EXPECT_EQ(w.runUntil(20000), 128 + SIGTERM);
+  EXPECT_EQ(rowsWhileDown, callsignRow + "|" + " /dev/ttyS0 HAS GONE - OPENING IT AGAIN EVERY SECOND");
+  // Opened again by itself, the screen asked for; the contact was logged.
+  // (The port is given up with the receive command, should the radio have
+  // been transmitting; the end closes it with another.)
+  ASSERT_GE(w.rig.serial.writes.size(), writesWhenUnplugged + 2);
+  EXPECT_EQ(w.rig.serial.writes[writesWhenUnplugged], "RX;");
+  EXPECT_EQ(w.rig.serial.writes[writesWhenUnplugged + 1], "AI1;if;");
+  EXPECT_GE(w.rig.serial.opened.size(), 3u);
+  EXPECT_EQ(w.rig.serial.opened.back(), "/dev/ttyS0");
+  EXPECT_EQ(w.linkRow(), "");
+  EXPECT_EQ(w.rig.cx.state.logbook.sessionCount, 1);
+  EXPECT_EQ(w.rig.cx.state.logbook.sessionLog[0].callsign, "W1AW");
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
+}
+
+TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
+  WatchedRig w;
+  std::size_t writesWhenUnplugged = 0;
+  std::int64_t unpluggedAt = -1;
+  w.rig.then([&] {
+    w.rig.serial.failWaiting = errorClass::deviceFault;
+    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    writesWhenUnplugged = w.rig.serial.writes.size();
+    unpluggedAt = w.rig.clock.ms;
+  });
+  // Keys pressed while it is away (the tuning key, the S-meter key).
+  bool typed = false;
+  w.at = [&](std::int64_t now) {
+    if (unpluggedAt >= 0 && now >= unpluggedAt + 1000 && !typed) {
+      w.rig.keyboard.typed = {extendedKey(scanCode::up), "M"};
+      typed = true;
+    }
+    if (unpluggedAt >= 0 && now >= unpluggedAt + 3000) {
+      w.rig.serial.failWaiting = 0;
+      w.rig.serial.failOpen = 0;
+    }
+  };
+  EXPECT_EQ(w.runUntil(8000), 128 + SIGTERM);
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(w.rig.keyboard.typed.empty());
+  ASSERT_GT(w.rig.serial.writes.size(), writesWhenUnplugged);
+  const std::vector<std::string> after(w.rig.serial.writes.begin() + static_cast<long>(writesWhenUnplugged),
+                                       w.rig.serial.writes.end());
+  // The receive command as the port is given up and at the end; between
+  // them only the ask when it is back.
+  EXPECT_EQ(after, (std::vector<std::string>{"RX;", "AI1;if;", "RX;"}));
+}
+
+TEST(LinkWatch, TheFirstPollsRepliesComingSlowlyAreTakenAsASet) {
+  // The answer to the start's poll comes in three pieces, far apart: no
+  // piece brings the recovery, and the poll is counted as answered.
+  TestRig rig;
+  std::vector<std::string> pieces{"FL002009;PT0", "4;SL07;SH07;" + statusReply.substr(0, 10), statusReply.substr(10)};
+  rig.waiter.duringTimedWait = [&] {
+    if (!pieces.empty() && rig.serial.wire.ends_with(pollString)) {
+      rig.serial.input += pieces.front();
+      pieces.erase(pieces.begin());
+    }
+  };
+  rig.key("1");
+  rig.runProgram();
+  EXPECT_EQ(rig.serial.wire, std::string("AI1;") + pollString);
+  EXPECT_EQ(rig.text(4, 48, 10), " 14.195.00");
+  EXPECT_EQ(rig.cx.state.replies.pollsAnswered, 1u);
+}
+
+TEST(LinkWatch, RowFourteenFitsTheScreenAndNamesTheDevice) {
+  struct Case {
+    const char* name;
+    LinkCondition condition;
+    std::string trouble, shared, text;
+    bool fault;
+  };
+  const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  const Case cases[] = {
+      {"answering", LinkCondition::answering, "", "", "", false},
+      {"silent", LinkCondition::silent, "", "", radioSilentText, true},
+      {"refusing", LinkCondition::refusing, "", "", radioRefusesText, true},
+      {"gone", LinkCondition::portDown, "/dev/ttyUSB0 HAS GONE", "",
+       " /dev/ttyUSB0 HAS GONE - OPENING IT AGAIN EVERY SECOND ", true},
+      {"gone, a long name", LinkCondition::portDown, byId + " HAS GONE", "",
+       " ...T232R_USB_UART_A50285BI-if00-port0 HAS GONE - OPENING IT AGAIN EVERY SECOND ", true},
+      {"taken meanwhile", LinkCondition::portDown, "/dev/ttyUSB0: in use by process 42 (minicom)", "",
+       " /dev/ttyUSB0: in use by process 42 (minicom) - OPENING IT AGAIN EVERY SECOND ", true},
+      {"shared", LinkCondition::answering, "", "process 42 (rigctld)",
+       " PORT ALSO OPEN IN process 42 (rigctld) - IT MAY TAKE THE RADIO'S REPLIES ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkState link;
+    link.condition = c.condition;
+    link.portTrouble = c.trouble;
+    link.portSharedWith = c.shared;
+    bool fault = !c.fault;
+    const std::string text = linkLineText(link, fault);
+    EXPECT_EQ(text, c.text);
+    EXPECT_LE(text.size(), 80u);
+    if (!text.empty()) {
+      EXPECT_EQ(fault, c.fault);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrano::testing
