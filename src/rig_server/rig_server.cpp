@@ -723,6 +723,9 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
     // the others were planned on the frame it leaves.
     for (const Member& m : batch) {
       if (!joins) break;
+      // A reading is answered from what the radio shows once the poll is
+      // in, as the VFO in use then has it: never beside a change of it.
+      if ((!r.call.row->sets && m.touches.frame) || (!m.request->call.row->sets && touches.frame)) joins = false;
       for (const Touch& touch : touches.touches) {
         const std::vector<const Touch*> theirs = touchesOfSetting(m.touches, touch.setting);
         if (theirs.empty()) continue;

@@ -1397,7 +1397,8 @@ TEST_F(RigServerTest, SeveralClientsSetsGoInOneWriteEachAnsweredByTheReportThatS
 // request (each client's order is kept), a second change of the VFO, split
 // or channel, a client's own command, a keying, a command of many steps,
 // one step after another of the same setting, a reading of what a set in
-// the write sets, and what would make the write more than ten commands.
+// the write sets or beside a change of the VFO, and what would make the
+// write more than ten commands.
 TEST(RigServerBatches, WhatConflictsGoesInTheNextWrite) {
   const IfReply split = with([](IfReply& r) { r.split = '1'; });
   struct Row {
@@ -1417,6 +1418,7 @@ TEST(RigServerBatches, WhatConflictsGoesInTheNextWrite) {
       {"the RIT and the XIT: one offset", startReply(), "J 40", "Z 40", "RT1;RC;RU;RU;", "XT1;RC;RU;RU;"},
       {"a step after a step", startReply(), "G UP", "G DOWN", "UP;", "DN;"},
       {"a reading of what is set", split, "I 7010000", "i", "FB00007010000;", "FB;"},
+      {"a reading beside a VFO change", startReply(), "\\get_rig_info", "V VFOB", "FB;", "FR1;"},
       {"a mode and the transmit VFO's", split, "M CW -1", "X LSB -1", "MD3;", "FR1;MD1;FR0;FT1;"},
       {"more than ten commands", startReply(), "J 160", "F 14200000", "RT1;RC;" + repeated("RU;", 8), "FA00014200000;"},
   };
