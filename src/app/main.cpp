@@ -176,9 +176,11 @@ int main(int argc, char** argv) {
   std::optional<TracedSerialPort> traced;
   if (trace) traced.emplace(watched, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : watched;
-  const int status = memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
-                                : runProgram(std::move(settings), port, listener.get(),
-                                             RigServerLimits{.clients = options.rigServerClients}, trace.get());
+  const int status =
+      memoryTool ? runMemoryTool(options, settings.portDevices[0], port)
+                 : runProgram(std::move(settings), port, listener.get(),
+                              RigServerLimits{.clients = options.rigServerClients, .vfoMode = options.rigServerVfoMode},
+                              trace.get());
 
   // Said once the terminal is back, where the operator can read it.
   std::fputs(rigServerWarning(options).c_str(), stderr);

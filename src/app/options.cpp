@@ -207,6 +207,7 @@ constexpr OptionRow optionTable[] = {
      .value = Value::required,
      .more = setRigServerClients,
      .shown = rigServerClientsShown},
+    {.name = "--rig-server-vfo-mode", .setting = true, .flag = &Options::rigServerVfoMode},
     {.name = "--config", .value = Value::required, .text = &Options::configFile},
     {.name = "--no-config", .flag = &Options::noConfig},
     {.name = "--show-config", .flag = &Options::showConfig},
@@ -450,6 +451,10 @@ std::string helpText() {
          "      --rig-server-any-user  let every client that reaches the port in,\n"
          "                        other users and other computers too\n"
          "      --rig-server-clients N  serve N clients at once (1 to 200, default 16)\n"
+         "      --rig-server-vfo-mode  tell Hamlib clients to name the VFO in every\n"
+         "                        command, as rigctld -o does (split programs read\n"
+         "                        VFO B without switching to it; rigctl then needs\n"
+         "                        a VFO in each command it is given)\n"
          "      --config FILE   read the settings from FILE instead of the usual file\n"
          "      --no-config     read no settings file\n"
          "      --show-config   print the settings in force, each with where it came\n"
@@ -462,8 +467,9 @@ std::string helpText() {
          "sudo usermod -aG dialout $USER, then log in again.\n"
          "\n"
          "Settings: com1, com2, com3, com4, simulator, no-handshake, trace, utc-offset,\n"
-         "adx, verify, rig-server, rig-server-any-user and rig-server-clients may be\n"
-         "kept in the settings file ~/.config/veltrano/veltrano.conf (or\n"
+         "adx, verify, rig-server, rig-server-any-user, rig-server-clients and\n"
+         "rig-server-vfo-mode may be kept in the settings file\n"
+         "~/.config/veltrano/veltrano.conf (or\n"
          "$XDG_CONFIG_HOME/veltrano/veltrano.conf), one \"name = value\" a line, a switch\n"
          "as \"simulator = yes\". The command line wins (--simulator=no turns a switch\n"
          "off).\n"

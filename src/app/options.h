@@ -6,6 +6,7 @@
 // [--export-csv NAME.str] [--import-csv FILE.csv NAME.str]
 // [--read-memories NAME.str | --write-memories NAME.str [--empty-transmit-halves]] [--verify]
 // [--rig-server [[ADDR:]PORT]] [--rig-server-any-user] [--rig-server-clients N]
+// [--rig-server-vfo-mode]
 // [--help] [--version] [--config FILE | --no-config] [--show-config]
 // The settings among them may stand in a settings file as "name = value"
 // lines; the command line wins over the file.
@@ -31,6 +32,8 @@ struct Options {
   // Off: only the user running the program, from this computer, may connect.
   bool rigServerAnyUser = false;
   int rigServerClients = 16;  // served at once, 1 to maxRigServerClients
+  // Hamlib's VFO mode, as rigctld -o: its clients then name the VFO in every command.
+  bool rigServerVfoMode = false;
   bool listPorts = false;
   bool listPortNames = false;  // --list-ports=names: the device names alone, for shell completion
   // The file tools: each does its job without the screen and exits.

@@ -2,6 +2,7 @@
 #pragma once
 // What the radio screen shows beyond the radio's status, which the program
 // state keeps typed (KeptStatus).
+#include <array>
 #include <string>
 
 namespace veltrano {
@@ -14,6 +15,10 @@ struct DisplayState {
   std::string meterReadingReply;
   std::string idReply;
   std::string modelName;
+  // The mode digit of VFO A and of VFO B as the status last showed each (0
+  // for none yet): the radio reports only the mode of the VFO it shows, and
+  // the line of the other one keeps it.
+  std::array<char, 2> vfoModes{};
   // A full-screen listing covers the radio screen: replies are still taken,
   // kept and decoded, but the display is not drawn until the radio screen is
   // back.

@@ -110,9 +110,17 @@ void showChannelNotes(Context& cx, const RadioStatus& s) {
   }
 }
 
-void showFrequencyLine(Context& cx, const RadioStatus& s) {
+// The line whose frequency and mode the status shows: the transmitting
+// VFO's while the radio transmits in split (it reports the transmit
+// frequency then), else the line in use.
+RadioFunction shownFunction(const RadioStatus& s) {
+  if (!s.transmit || !s.split || s.function == RadioFunction::memory) return s.function;
+  return s.function == RadioFunction::vfoA ? RadioFunction::vfoB : RadioFunction::vfoA;
+}
+
+void showFrequencyLine(Context& cx, RadioFunction line, const RadioStatus& s, long hz) {
   cx.colour(15, 0);
-  const int row = functionRow(s.function);
+  const int row = functionRow(line);
   if (row == 4 || row == 5) {
     cx.put(row, 39, 15, 0, "VFO ");
     cx.put(row, 43, 11, 0, row == 4 ? "A  - " : "B  - ");
@@ -121,7 +129,7 @@ void showFrequencyLine(Context& cx, const RadioStatus& s) {
     cx.put(6, 44, 11, 0, twoDigits(s.memoryChannel) + " -");
   }
   cx.colour(15, 0);
-  cx.print(fullWidth(frequencyDisplayText(s.frequencyHz / 10), frequencyWidth));
+  cx.print(fullWidth(frequencyDisplayText(hz / 10), frequencyWidth));
 }
 
 // On the line in use, or on the memory line when it shows the empty-channel
@@ -131,6 +139,22 @@ void showMode(Context& cx, int row, char mode) {
   if (!m) return;
   for (const ModeColour& c : modeColours)
     if (c.digit == m->digit) cx.put(row, 72, c.colour, 0, fullWidth(std::string(m->panelName), modeWidth));
+}
+
+// A VFO's own reply (FA or FB, eleven digits of hertz) just come in: its
+// line follows it, with the mode the status last showed for that VFO, so
+// that the VFO not in use (the transmit VFO in split, which the poll then
+// asks for) is on screen as the radio has it, whoever set it. The line the
+// status shows is the status's.
+void showOtherVfoLine(Context& cx, const RadioStatus& s) {
+  const std::string& reply = cx.state.replies.replyBuffer;
+  if (reply.size() != 13 || reply[0] != 'F' || (reply[1] != 'A' && reply[1] != 'B') || !allDigits(reply.substr(2)))
+    return;
+  const RadioFunction line = reply[1] == 'A' ? RadioFunction::vfoA : RadioFunction::vfoB;
+  if (line == shownFunction(s)) return;
+  showFrequencyLine(cx, line, s, std::stol(reply.substr(2)));
+  if (const char mode = cx.state.display.vfoModes[line == RadioFunction::vfoA ? 0 : 1]; mode != 0)
+    showMode(cx, functionRow(line), mode);
 }
 
 void showActiveLineMarker(Context& cx, const RadioStatus& s) {
@@ -236,12 +260,15 @@ void refreshRadioDisplay(Context& cx) {
   const RadioStatus status = *cx.state.radio.status;
   const ToneShown tone = toneShownFor(status);
   takeToneNumber(cx.state, status, tone);
+  const RadioFunction shown = shownFunction(status);
+  if (shown != RadioFunction::memory) cx.state.display.vfoModes[shown == RadioFunction::vfoA ? 0 : 1] = status.mode;
   if (hidden) return;
 
   showNotice(cx);
   showChannelNotes(cx, status);
-  showFrequencyLine(cx, status);
-  int modeRow = functionRow(status.function);
+  showFrequencyLine(cx, shown, status, status.frequencyHz);
+  showOtherVfoLine(cx, status);
+  int modeRow = functionRow(shown);
   if (emptyChannel(status)) {
     cx.put(6, 48, 7, 0, "   .   .                    ");
     modeRow = 6;

@@ -2,11 +2,20 @@
 #include "link/cycle_exchange.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "cat/radio_status.h"
 #include "core/context.h"
 #include "link/receive_handler.h"
 
 namespace veltrano {
+
+const char* pollFor(const std::optional<RadioStatus>& status) {
+  if (!status || !status->split || status->function == RadioFunction::memory) return pollString;
+  const bool onVfoA = status->function == RadioFunction::vfoA;
+  // Transmitting, the status shows the transmit VFO, the other one.
+  return onVfoA != status->transmit ? pollStringAskingVfoB : pollStringAskingVfoA;
+}
 
 void sendPendingCommandAndPoll(Context& cx) {
   LinkState& link = cx.state.link;
@@ -17,7 +26,7 @@ void sendPendingCommandAndPoll(Context& cx) {
   ++link.pollsSent;
   link.pollAwaited = true;
   cx.state.radio.failedInARow = 0;  // the poll asks for the status afresh
-  cx.writeToRadio(link.pendingCommand + pollString);
+  cx.writeToRadio(link.pendingCommand + pollFor(cx.state.radio.status));
 }
 
 void awaitPollAnswer(Context& cx) {

@@ -42,10 +42,12 @@ std::optional<long> wholeNumber(const std::string& word) {
   return value;
 }
 
-// The frequency in hertz on the radio's 10-Hz grid, if the radio can take it.
+// The frequency in hertz on the radio's 10-Hz grid, if the radio can take it
+// (a number far outside is refused before it is rounded, which it would
+// overflow).
 std::optional<long> radioFrequency(const std::string& word) {
   const std::optional<double> hz = realNumber(word);
-  if (!hz) return std::nullopt;
+  if (!hz || *hz < 0 || *hz > 2.0 * radioHighestHz) return std::nullopt;
   const long rounded = std::lround(*hz / 10.0) * 10;
   if (!inRadioRange(rounded)) return std::nullopt;
   return rounded;
@@ -65,15 +67,50 @@ std::optional<int> passband(const std::string& filterReply) {
   return std::min(*first, *second);
 }
 
-// The filter pair chosen for a passband: the narrowest that is at least as
-// wide; 0 asks for the widest.
-std::string_view filterCommandFor(long hz) {
-  if (hz == 0) return "FL002002;";
-  if (hz <= 250) return "FL010009;";
-  if (hz <= 500) return "FL009009;";
-  if (hz <= 2700) return "FL007007;";
-  if (hz <= 6000) return "FL005005;";
-  return "FL002002;";
+// The filter pairs that serve a mode on this radio, widest first, as its
+// filter key offers them: FM takes the 12-kHz filter, AM 6 kHz or 2.7 kHz,
+// sideband 2.7 kHz, CW and FSK 2.7 kHz, 500 Hz or 270 Hz (Hamlib's 250).
+struct ModeFilter {
+  int widthHz;
+  std::string_view command;
+};
+constexpr ModeFilter fmFilters[] = {{12'000, "FL002002;"}};
+constexpr ModeFilter amFilters[] = {{6'000, "FL005005;"}, {2'700, "FL007007;"}};
+constexpr ModeFilter sidebandFilters[] = {{2'700, "FL007007;"}};
+constexpr ModeFilter narrowFilters[] = {{2'700, "FL007007;"}, {500, "FL009009;"}, {250, "FL010009;"}};
+
+std::span<const ModeFilter> filtersServing(char mode) {
+  switch (mode) {
+    case '1':
+    case '2':
+      return sidebandFilters;
+    case '3':
+    case '6':
+    case '7':
+    case '9':
+      return narrowFilters;
+    case '4':
+      return fmFilters;
+    case '5':
+      return amFilters;
+    default:
+      return {};
+  }
+}
+
+// The filter pair a mode set with a passband chooses: the narrowest that
+// serves the mode and is at least as wide (0, Hamlib's "normal", asks for
+// the mode's widest). None where no filter of the mode is that wide: the
+// filters are then left as they are, never widened to one the mode does not
+// use (a CW operator asking for 12 kHz keeps the CW filter).
+std::optional<std::string_view> filterCommandFor(char mode, long hz) {
+  const std::span<const ModeFilter> filters = filtersServing(mode);
+  if (filters.empty()) return std::nullopt;
+  if (hz == 0) return filters.front().command;
+  std::optional<std::string_view> chosen;
+  for (const ModeFilter& f : filters)
+    if (f.widthHz >= hz) chosen = f.command;
+  return chosen;
 }
 
 // An error answer, with no values.
@@ -85,7 +122,7 @@ RigAnswer singleValue(std::string_view label, std::string text) { return {0, {{l
 
 // Which VFO a VFO name is, as the function digit. Hamlib calls the two VFOs
 // of a radio without a sub receiver Main and Sub as well.
-std::optional<char> vfoDigit(const std::string& name) {
+std::optional<char> vfoDigit(std::string_view name) {
   if (name == "VFOA" || name == "Main") return '0';
   if (name == "VFOB" || name == "Sub") return '1';
   return std::nullopt;
@@ -113,15 +150,108 @@ std::string vfoQuery(char vfo) { return vfo == '0' ? "FA;" : "FB;"; }
 // The VFO the transmitter works on: the other one while split is on.
 char transmitVfo(const RigStatus& s) { return s.split ? otherVfo(s.function) : s.function; }
 
+// The VFO whose frequency and mode the status reply shows: the transmitting
+// one while the radio transmits, else the one it receives on. A memory
+// channel with a transmit half transmits on that half.
+char shownVfo(const RigStatus& s) {
+  if (s.function == '2' || !s.transmitting) return s.function;
+  return transmitVfo(s);
+}
+
+// The VFO a command is for, as the function digit: the one it names, else
+// the one in use. TX is the transmitting VFO, RX the receiving one, MEM the
+// memory channel; nothing for a VFO this radio has not got.
+std::optional<char> targetVfo(const RigStatus& s, std::string_view name) {
+  if (name.empty() || name == "currVFO" || name == "RX") return s.function;
+  if (name == "TX") return transmitVfo(s);
+  if (name == "MEM") return '2';
+  return vfoDigit(name);
+}
+
+// The VFO a reading is for. A memory channel is read as the radio works it
+// now, as rigctld reads it.
+std::optional<char> readVfo(const RigStatus& s, std::string_view name) {
+  if (name == "MEM") return s.function;
+  return targetVfo(s, name);
+}
+
+// Commands carried out on another VFO than the one in use (the radio sets
+// and reads a mode only where it receives): received on for a moment, then
+// the radio put back as it was, split and transmit VFO included. Going
+// back to a VFO ends split, so the transmit VFO is named again after it.
+std::string onVfo(const RigStatus& s, char vfo, const std::string& command) {
+  if (vfo == s.function) return command;
+  std::string back = std::string("FR") + s.function + ";";
+  if (s.split && s.function != '2') back += std::string("FT") + transmitVfo(s) + ";";
+  return std::string("FR") + vfo + ";" + command + back;
+}
+
 // --- plans ---------------------------------------------------------------
 
 // A get that needs nothing sent: answered from the kept replies.
 RigPlan fromKeptReplies(const RigStatus&, Args) { return {}; }
 
+// A VFO tuned by its own command, FA or FB, whichever is in use, and read
+// back where the status reply does not show it and the poll does not ask
+// for it (split on), so that the screen's line of that VFO follows.
+std::string tuneVfo(const RigStatus& s, char vfo, long hz) {
+  std::string command = (vfo == '0' ? "FA" : "FB") + hzField(hz / 10) + ";";
+  const bool pollAsks = s.split && s.function != '2';
+  if (vfo != shownVfo(s) && !pollAsks) command += vfoQuery(vfo);
+  return command;
+}
+
+// The memory channel is not tuned from here.
 RigPlan setFrequencyPlan(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = targetVfo(s, a.vfo);
+  if (!vfo) return {rigError::rejected, {}};
   const std::optional<long> hz = radioFrequency(a[0]);
-  if (!hz || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
-  return {0, (s.function == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
+  if (!hz || (*vfo != '0' && *vfo != '1')) return {rigError::invalid, {}};
+  return {0, tuneVfo(s, *vfo, *hz)};
+}
+
+// What reads a VFO's frequency: nothing for the one the status reply shows,
+// else FA or FB, never switching to it.
+std::string frequencyQuery(const RigStatus& s, char vfo) {
+  if (vfo == shownVfo(s) || (vfo != '0' && vfo != '1')) return {};
+  return vfoQuery(vfo);
+}
+
+// A reading's commands, answered as soon as the radio's reply to the last
+// of them is in, before the poll behind them: the kind of that reply ("FB",
+// "MD"), or the kind of the command itself when it is a plain question.
+RigPlan reading(std::string command, std::string lastKind = {}) {
+  if (command.empty()) return {};
+  if (lastKind.empty()) lastKind = command.substr(command.size() - 3, 2);
+  RigPlan plan{0, std::move(command), std::move(lastKind)};
+  plan.answeredByReply = true;
+  return plan;
+}
+
+RigPlan frequencyPlan(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = readVfo(s, a.vfo);
+  if (!vfo) return {rigError::rejected, {}};
+  return reading(frequencyQuery(s, *vfo));
+}
+
+// What reads a VFO's mode. The radio tells only the mode of the VFO its
+// status shows: another VFO is received on for a moment and its mode read
+// ("MD"), unless the radio transmits, when nothing may switch.
+RigPlan modeQuery(const RigStatus& s, char vfo) {
+  if (vfo == shownVfo(s) || s.transmitting || (vfo != '0' && vfo != '1') || s.function == '2') return {};
+  return reading(onVfo(s, vfo, "MD;"), "MD");
+}
+
+RigPlan modePlan(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = readVfo(s, a.vfo);
+  if (!vfo) return {rigError::rejected, {}};
+  return modeQuery(s, *vfo);
+}
+
+// A VFO's frequency and mode read in one go.
+RigPlan vfoQueries(const RigStatus& s, char vfo) {
+  const RigPlan mode = modeQuery(s, vfo);
+  return reading(frequencyQuery(s, vfo) + mode.radioCommand, mode.askedKind);
 }
 
 // The radio's mode digit for a Hamlib mode name, in either letter case. The
@@ -136,28 +266,51 @@ std::optional<char> modeDigitFor(const std::string& name) {
   return std::nullopt;
 }
 
-// The mode command and, unless the passband is -1 (leave it), the filters for it.
+// The mode command and, unless the passband is -1 (leave it), the filters
+// chosen for it, if the mode has any that wide.
 std::optional<std::string> modeCommand(const std::string& mode, const std::string& passband) {
   const std::optional<char> digit = modeDigitFor(mode);
   const std::optional<long> width = wholeNumber(passband);
   if (!digit || !width || *width < -1) return std::nullopt;
   std::string command = std::string("MD") + *digit + ";";
-  if (*width != -1) command += filterCommandFor(*width);
+  if (*width != -1) command += filterCommandFor(*digit, *width).value_or("");
   return command;
 }
 
-RigPlan setModePlan(const RigStatus&, Args a) {
-  const std::optional<std::string> command = modeCommand(a[0], a[1]);
-  if (!command) return {rigError::invalid, {}};
-  return {0, *command};
+// A mode set on the VFO named: on the one in use at once, on the other by
+// receiving on it for a moment, which is never done while the radio
+// transmits (it would move the transmitter).
+RigPlan modeSetOn(const RigStatus& s, char vfo, const std::string& command) {
+  if (vfo == s.function) return {0, command};
+  if (vfo == '2' || s.function == '2') return {rigError::invalid, {}};
+  if (s.transmitting) return {rigError::rejected, {}};
+  return {0, onVfo(s, vfo, command)};
 }
 
-RigPlan setVfoPlan(const RigStatus&, Args a) {
+RigPlan setModePlan(const RigStatus& s, Args a) {
+  const std::optional<char> vfo = targetVfo(s, a.vfo);
+  if (!vfo) return {rigError::rejected, {}};
+  const std::optional<std::string> command = modeCommand(a[0], a[1]);
+  if (!command) return {rigError::invalid, {}};
+  return modeSetOn(s, *vfo, *command);
+}
+
+// The VFO to receive on. Nothing is sent for the one in use. With split on
+// the radio keeps working split, the other VFO transmitting (FR alone would
+// end split), as Hamlib's own TS-850 driver does it; so a client that reads
+// the other VFO by choosing it, and then chooses its own again, leaves split
+// as it found it. Never while the radio transmits: the transmitter would
+// move to another VFO.
+RigPlan setVfoPlan(const RigStatus& s, Args a) {
   if (a[0] == "currVFO") return {};
-  if (a[0] == "MEM") return {0, "FR2;"};
-  const std::optional<char> vfo = vfoDigit(a[0]);
+  const std::optional<char> vfo = a[0] == "MEM" ? std::optional<char>('2') : vfoDigit(a[0]);
   if (!vfo) return {rigError::invalid, {}};
-  return {0, std::string("FR") + *vfo + ";"};
+  if (*vfo == s.function) return {};
+  if (s.transmitting) return {rigError::rejected, {}};
+  if (!s.split || *vfo == '2' || s.function == '2') return {0, std::string("FR") + *vfo + ";"};
+  RigPlan plan{0, std::string("FR") + *vfo + ";FT" + otherVfo(*vfo) + ";"};
+  plan.passesThrough = true;
+  return plan;
 }
 
 RigPlan setPttPlan(const RigStatus&, Args a) {
@@ -181,19 +334,12 @@ RigPlan setSplitPlan(const RigStatus& s, Args a) {
   return {0, std::string("FR") + rx + ";FT" + *tx + ";"};
 }
 
-// The radio sets the mode of the VFO it receives on: with split on, the
-// transmit VFO's mode is set by receiving on it for a moment, then split is
-// set up again as it was.
-std::string onTransmitVfo(const RigStatus& s, const std::string& command) {
-  if (!s.split) return command;
-  const char tx = transmitVfo(s);
-  return std::string("FR") + tx + ";" + command + "FR" + s.function + ";FT" + tx + ";";
-}
-
+// The transmit VFO's mode: with split on, set by receiving on it for a
+// moment, then split set up again as it was.
 RigPlan setSplitModePlan(const RigStatus& s, Args a) {
   const std::optional<std::string> command = modeCommand(a[0], a[1]);
   if (!command || (s.function != '0' && s.function != '1')) return {rigError::invalid, {}};
-  return {0, onTransmitVfo(s, *command)};
+  return modeSetOn(s, transmitVfo(s), *command);
 }
 
 // The radio sets an offset only by clearing it and stepping it.
@@ -213,19 +359,32 @@ RigPlan setSplitFrequencyPlan(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
   const char vfo = transmitVfo(s);
   if (!hz || (vfo != '0' && vfo != '1')) return {rigError::invalid, {}};
-  return {0, (vfo == '0' ? "FA" : "FB") + hzField(*hz / 10) + ";"};
+  return {0, tuneVfo(s, vfo, *hz)};
 }
 
 RigPlan setSplitFrequencyModePlan(const RigStatus& s, Args a) {
   const RigPlan frequency = setSplitFrequencyPlan(s, a.subspan(0, 1));
-  const RigPlan mode = setSplitModePlan(s, a.subspan(1, 2));
-  if (frequency.error != 0 || mode.error != 0) return {rigError::invalid, {}};
-  return {0, frequency.radioCommand + mode.radioCommand};
+  RigPlan mode = setSplitModePlan(s, a.subspan(1, 2));
+  if (frequency.error != 0) return {rigError::invalid, {}};
+  if (mode.error != 0) return mode;
+  mode.radioCommand = frequency.radioCommand + mode.radioCommand;
+  return mode;
 }
 
+// With split off the transmitter works on the VFO in use.
 RigPlan splitFrequencyPlan(const RigStatus& s, Args) {
   if (!s.split) return {};
-  return {0, vfoQuery(transmitVfo(s))};
+  return reading(frequencyQuery(s, transmitVfo(s)));
+}
+
+RigPlan splitModePlan(const RigStatus& s, Args) {
+  if (!s.split) return {};
+  return modeQuery(s, transmitVfo(s));
+}
+
+RigPlan splitFrequencyModePlan(const RigStatus& s, Args) {
+  if (!s.split) return {};
+  return vfoQueries(s, transmitVfo(s));
 }
 
 // The transmit meter's kinds as the radio numbers them in its RM command.
@@ -274,8 +433,7 @@ std::optional<char> infoVfo(const RigStatus& s, const std::string& name) {
 RigPlan vfoInfoPlan(const RigStatus& s, Args a) {
   const std::optional<char> vfo = infoVfo(s, a[0]);
   if (!vfo) return {rigError::invalid, {}};
-  if (*vfo == s.function) return {};
-  return {0, vfoQuery(*vfo)};
+  return vfoQueries(s, *vfo);
 }
 
 // A memory channel, 0 to 99, chosen as the channel keys choose it.
@@ -388,10 +546,11 @@ RigPlan sendCommandPlan(const RigStatus&, Args a) { return ownCommandPlan(a[0]);
 RigPlan sendRawPlan(const RigStatus&, Args a) { return ownCommandPlan(a[1]); }
 
 // The rig information names both VFOs: the one not in use is asked for.
-RigPlan rigInfoPlan(const RigStatus& s, Args) {
-  if (s.function == '0') return {0, "FB;"};
-  if (s.function == '1') return {0, "FA;"};
-  return {0, "FA;FB;"};
+// In VFO mode, as rigctld -o, with the other VFO's mode as well.
+RigPlan rigInfoPlan(const RigStatus& s, Args a) {
+  if (s.function != '0' && s.function != '1') return reading("FA;FB;");
+  const RigPlan mode = a.vfoMode ? modeQuery(s, otherVfo(s.function)) : RigPlan{};
+  return reading(frequencyQuery(s, '0') + frequencyQuery(s, '1') + mode.radioCommand, mode.askedKind);
 }
 
 // A memory channel read with both its halves. Hamlib reads one only as it
@@ -420,9 +579,10 @@ constexpr auto givenUp = refusedPlan<rigError::deprecated>;
 // radio in, so that a report the radio sent before it had taken them all
 // does not match.
 
+// A VFO the status reply does not show is answered by the poll.
 bool showsFrequency(const RigStatus& s, Args a) {
   const std::optional<long> hz = radioFrequency(a[0]);
-  return hz && s.hz == *hz;
+  return hz && targetVfo(s, a.vfo) == shownVfo(s) && s.hz == *hz;
 }
 
 // The filters are not in the status reply: with a passband, the filter
@@ -430,10 +590,10 @@ bool showsFrequency(const RigStatus& s, Args a) {
 bool showsMode(const RigStatus& s, Args a) {
   const std::optional<char> digit = modeDigitFor(a[0]);
   const std::optional<long> width = wholeNumber(a[1]);
-  if (!digit || !width || s.mode != *digit) return false;
-  if (*width == -1) return true;
-  const std::string_view filters = filterCommandFor(*width);
-  return !s.filterReply.empty() && s.filterReply == filters.substr(0, filters.size() - 1);
+  if (!digit || !width || targetVfo(s, a.vfo) != s.function || s.mode != *digit) return false;
+  const std::optional<std::string_view> filters = *width == -1 ? std::nullopt : filterCommandFor(*digit, *width);
+  if (!filters) return true;
+  return !s.filterReply.empty() && s.filterReply == filters->substr(0, filters->size() - 1);
 }
 
 bool showsVfo(const RigStatus& s, Args a) {
@@ -473,13 +633,14 @@ bool showsMemoryChannel(const RigStatus& s, Args a) { return wholeNumber(a[0]) =
 // through the other one the server holds itself). The mode and its passband
 // come last, after K's frequency.
 bool showsSplitMode(const RigStatus& s, Args a) {
-  const Args mode = a.subspan(a.size() - 2);
+  const Args mode = a.subspan(a.size() - 2, 2);
   if (!s.split) return showsMode(s, mode);
+  const std::optional<char> digit = modeDigitFor(mode[0]);
   const std::optional<long> width = wholeNumber(mode[1]);
-  if (!width) return false;
-  if (*width == -1) return true;
-  const std::string_view filters = filterCommandFor(*width);
-  return !s.filterReply.empty() && s.filterReply == filters.substr(0, filters.size() - 1);
+  if (!digit || !width) return false;
+  const std::optional<std::string_view> filters = *width == -1 ? std::nullopt : filterCommandFor(*digit, *width);
+  if (!filters) return true;
+  return !s.filterReply.empty() && s.filterReply == filters->substr(0, filters->size() - 1);
 }
 bool showsTone(const RigStatus& s, Args a) { return toneNumberFor(a[0]) == s.toneNumber; }
 
@@ -492,26 +653,50 @@ RigAnswer setSplitDone(const RigStatus&, Args a, RigMemory& memory) {
   return acknowledged();
 }
 
-// The transmit VFO's mode cannot be read without receiving on it; what a
-// client set is kept for it instead.
-RigAnswer setSplitModeDone(const RigStatus&, Args a, RigMemory& memory) {
-  const std::size_t mode = a.size() == 3 ? 1 : 0;  // after the frequency, for K
-  memory.splitMode = a[mode];
-  memory.splitPassband = a[mode + 1];
-  return acknowledged();
+// A VFO's frequency: the status reply's for the VFO it shows, else the
+// VFO's own reply.
+std::optional<long> frequencyOf(const RigStatus& s, char vfo) {
+  if (vfo == shownVfo(s) || (vfo != '0' && vfo != '1')) return s.hz;
+  return vfoReplyHz(vfoReply(s, vfo));
 }
 
-RigAnswer frequency(const RigStatus& s, Args, RigMemory&) { return singleValue("Frequency", std::to_string(s.hz)); }
+// A VFO's mode: the status reply's for the VFO it shows, else the radio's
+// answer to the mode read on it; while the radio transmits, when nothing was
+// read, the mode the radio last showed for it.
+std::optional<char> modeOf(const RigStatus& s, char vfo) {
+  if (vfo == shownVfo(s) || (vfo != '0' && vfo != '1') || s.function == '2') return s.mode;
+  if (!s.transmitting && s.askedReply.size() == 3 && sameLetters(s.askedReply.substr(0, 2), "MD"))
+    return s.askedReply[2];
+  const char shown = s.vfoModesShown[vfo == '0' ? 0 : 1];
+  if (shown == 0) return std::nullopt;
+  return shown;
+}
 
-RigAnswer mode(const RigStatus& s, Args, RigMemory&) {
-  const std::string_view name = modeNameOf(s.mode);
+// A mode and the passband the radio's filters leave, with their labels.
+RigAnswer modeAnswer(const RigStatus& s, std::optional<char> digit, std::string_view modeLabel,
+                     std::string_view passbandLabel) {
+  const std::string_view name = digit ? modeNameOf(*digit) : std::string_view{};
   const std::optional<int> width = passband(s.filterReply);
   if (name.empty() || !width) return refusedWith(rigError::protocol);
-  return {0, {{"Mode", std::string(name)}, {"Passband", std::to_string(*width)}}};
+  return {0, {{modeLabel, std::string(name)}, {passbandLabel, std::to_string(*width)}}};
 }
 
-RigAnswer vfo(const RigStatus& s, Args, RigMemory&) {
-  const std::string_view name = vfoName(s.function);
+RigAnswer frequency(const RigStatus& s, Args a, RigMemory&) {
+  const std::optional<char> vfo = readVfo(s, a.vfo);
+  const std::optional<long> hz = vfo ? frequencyOf(s, *vfo) : std::nullopt;
+  if (!hz) return refusedWith(rigError::protocol);
+  return singleValue("Frequency", std::to_string(*hz));
+}
+
+RigAnswer mode(const RigStatus& s, Args a, RigMemory&) {
+  const std::optional<char> vfo = readVfo(s, a.vfo);
+  return modeAnswer(s, vfo ? modeOf(s, *vfo) : std::nullopt, "Mode", "Passband");
+}
+
+// The VFO received on; for a client that has chosen another the radio has
+// not been put on yet, that one.
+RigAnswer vfo(const RigStatus& s, Args a, RigMemory&) {
+  const std::string_view name = vfoName(a.vfo.empty() ? s.function : targetVfo(s, a.vfo).value_or(0));
   if (name.empty()) return refusedWith(rigError::protocol);
   return singleValue("VFO", std::string(name));
 }
@@ -526,26 +711,16 @@ RigAnswer split(const RigStatus& s, Args, RigMemory& memory) {
 RigAnswer rit(const RigStatus& s, Args, RigMemory&) { return singleValue("RIT", std::to_string(s.offsetHz)); }
 RigAnswer xit(const RigStatus& s, Args, RigMemory&) { return singleValue("XIT", std::to_string(s.offsetHz)); }
 
+// The transmit VFO's frequency and mode, as the radio has them; with split
+// off the VFO in use transmits.
 RigAnswer splitFrequency(const RigStatus& s, Args, RigMemory&) {
-  if (!s.split) return singleValue("TX Frequency", std::to_string(s.hz));
-  const std::optional<long> hz = vfoReplyHz(vfoReply(s, transmitVfo(s)));
+  const std::optional<long> hz = frequencyOf(s, s.split ? transmitVfo(s) : s.function);
   if (!hz) return refusedWith(rigError::protocol);
   return singleValue("TX Frequency", std::to_string(*hz));
 }
 
-// The transmit mode: with split on, the one a client last set for it, if
-// any; else the mode in use. The passband is the radio's: the filters it has
-// (one pair for both VFOs), as for the 2.7-kHz pair chosen for 2400 Hz.
-RigAnswer splitMode(const RigStatus& s, Args, RigMemory& memory) {
-  const std::optional<int> width = passband(s.filterReply);
-  const std::string_view name = modeNameOf(s.mode);
-  if (s.split && !memory.splitMode.empty()) {
-    const std::optional<char> digit = modeDigitFor(memory.splitMode);
-    if (digit && width)
-      return {0, {{"TX Mode", std::string(modeNameOf(*digit))}, {"TX Passband", std::to_string(*width)}}};
-  }
-  if (name.empty() || !width) return refusedWith(rigError::protocol);
-  return {0, {{"TX Mode", std::string(name)}, {"TX Passband", std::to_string(*width)}}};
+RigAnswer splitMode(const RigStatus& s, Args, RigMemory&) {
+  return modeAnswer(s, modeOf(s, s.split ? transmitVfo(s) : s.function), "TX Mode", "TX Passband");
 }
 
 RigAnswer splitFrequencyMode(const RigStatus& s, Args a, RigMemory& memory) {
@@ -606,8 +781,9 @@ RigAnswer level(const RigStatus& s, Args a, RigMemory&) {
 
 RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
   const char which = *infoVfo(s, a[0]);
-  const std::optional<long> hz = which == s.function ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, which));
-  const std::string_view name = modeNameOf(s.mode);
+  const std::optional<long> hz = frequencyOf(s, which);
+  const std::optional<char> digit = modeOf(s, which);
+  const std::string_view name = digit ? modeNameOf(*digit) : std::string_view{};
   const std::optional<int> width = passband(s.filterReply);
   if (!hz || name.empty() || !width) return refusedWith(rigError::protocol);
   return {0,
@@ -618,10 +794,10 @@ RigAnswer vfoInfo(const RigStatus& s, Args a, RigMemory&) {
            {"SatMode", "0"}}};
 }
 
-RigAnswer dumpState(const RigStatus&, Args, RigMemory&) {
-  RigAnswer a;
-  for (const std::string& line : dumpStateLines()) a.values.push_back({{}, line});
-  return a;
+RigAnswer dumpState(const RigStatus&, Args a, RigMemory&) {
+  RigAnswer answer;
+  for (const std::string& line : dumpStateLines(a.vfoMode)) answer.values.push_back({{}, line});
+  return answer;
 }
 
 RigAnswer function(const RigStatus& s, Args a, RigMemory&) {
@@ -690,21 +866,22 @@ std::uint32_t checkSum(std::string_view text) {
 
 // One VFO of the rig information: its frequency, and the mode and passband
 // of the one in use (the other's cannot be read without switching to it).
-std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo) {
+std::optional<std::string> rigInfoVfo(const RigStatus& s, char vfo, bool withMode) {
   const bool inUse = vfo == s.function;
-  const std::optional<long> hz = inUse ? std::optional<long>(s.hz) : vfoReplyHz(vfoReply(s, vfo));
+  const std::optional<long> hz = frequencyOf(s, vfo);
   const std::optional<int> width = passband(s.filterReply);
-  if (!hz || (inUse && (modeNameOf(s.mode).empty() || !width))) return std::nullopt;
+  const std::string_view mode = inUse || withMode ? modeNameOf(modeOf(s, vfo).value_or(0)) : "None";
+  if (!hz || ((inUse || withMode) && (mode.empty() || !width))) return std::nullopt;
   const bool transmits = (s.function == '0' || s.function == '1') && vfo == transmitVfo(s);
-  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) +
-         " Mode=" + (inUse ? std::string(modeNameOf(s.mode)) : "None") +
-         " Width=" + (inUse ? std::to_string(*width) : "0") + " RX=" + (inUse ? "1" : "0") +
+  return "VFO=" + std::string(vfoName(vfo)) + " Freq=" + std::to_string(*hz) + " Mode=" + std::string(mode) +
+         " Width=" + (inUse || withMode ? std::to_string(*width) : "0") + " RX=" + (inUse ? "1" : "0") +
          " TX=" + (transmits ? "1" : "0");
 }
 
-RigAnswer rigInfo(const RigStatus& s, Args, RigMemory&) {
-  const std::optional<std::string> a = rigInfoVfo(s, '0');
-  const std::optional<std::string> b = rigInfoVfo(s, '1');
+RigAnswer rigInfo(const RigStatus& s, Args args, RigMemory&) {
+  const bool withModes = args.vfoMode && (s.function == '0' || s.function == '1');
+  const std::optional<std::string> a = rigInfoVfo(s, '0', withModes);
+  const std::optional<std::string> b = rigInfoVfo(s, '1', withModes);
   if (!a || !b) return refusedWith(rigError::protocol);
   std::string text = *a + "\n" + *b + "\nSplit=" + (s.split ? "1" : "0") +
                      " SatMode=0\nRig=TS-850\nApp=Hamlib\nVersion=20210506 1.0.0\n";
@@ -800,7 +977,8 @@ RigAnswer vfoList(const RigStatus&, Args, RigMemory&) { return singleValue("VFOs
 // The line end between the values of an extended answer, as rigctld writes it.
 RigAnswer separator(const RigStatus&, Args, RigMemory&) { return singleValue("Separator", "0xa"); }
 
-RigAnswer checkVfo(const RigStatus&, Args, RigMemory&) { return singleValue("ChkVFO", "0"); }
+// Hamlib's client names the VFO in every command once this says 1.
+RigAnswer checkVfo(const RigStatus&, Args a, RigMemory&) { return singleValue("ChkVFO", a.vfoMode ? "1" : "0"); }
 RigAnswer powerStatus(const RigStatus&, Args, RigMemory&) { return singleValue("Power Status", "1"); }
 RigAnswer quit(const RigStatus&, Args, RigMemory&) { return acknowledged(); }
 // The radio's lock is not shared with clients: always unlocked for them.
@@ -810,9 +988,9 @@ RigAnswer lockMode(const RigStatus&, Args, RigMemory&) { return singleValue("Loc
 // answer, and for a set what shows it done.
 constexpr RigCommandRow rows[] = {
     {'F', "set_freq", 1, true, true, setFrequencyPlan, setDone, showsFrequency},
-    {'f', "get_freq", 0, false, true, fromKeptReplies, frequency},
+    {'f', "get_freq", 0, false, true, frequencyPlan, frequency},
     {'M', "set_mode", 2, true, false, setModePlan, setDone, showsMode},
-    {'m', "get_mode", 0, false, true, fromKeptReplies, mode},
+    {'m', "get_mode", 0, false, true, modePlan, mode},
     {'V', "set_vfo", 1, true, false, setVfoPlan, setDone, showsVfo},
     {'v', "get_vfo", 0, false, true, fromKeptReplies, vfo},
     {'T', "set_ptt", 1, true, false, setPttPlan, setDone, showsPtt},
@@ -825,10 +1003,10 @@ constexpr RigCommandRow rows[] = {
     {'z', "get_xit", 0, false, true, fromKeptReplies, xit},
     {'I', "set_split_freq", 1, true, true, setSplitFrequencyPlan, setDone, nullptr, true},
     {'i', "get_split_freq", 0, false, true, splitFrequencyPlan, splitFrequency},
-    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setSplitModeDone, showsSplitMode},
-    {'x', "get_split_mode", 0, false, true, fromKeptReplies, splitMode},
-    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setSplitModeDone, showsSplitMode},
-    {'k', "get_split_freq_mode", 0, false, true, splitFrequencyPlan, splitFrequencyMode},
+    {'X', "set_split_mode", 2, true, true, setSplitModePlan, setDone, showsSplitMode},
+    {'x', "get_split_mode", 0, false, true, splitModePlan, splitMode},
+    {'K', "set_split_freq_mode", 3, true, true, setSplitFrequencyModePlan, setDone, showsSplitMode},
+    {'k', "get_split_freq_mode", 0, false, true, splitFrequencyModePlan, splitFrequencyMode},
     {'l', "get_level", 1, false, false, levelPlan, level},
     {'L', "set_level", 2, true, false, setLevelPlan, setDone},
     {'G', "vfo_op", 1, true, false, vfoOperationPlan, setDone},
@@ -910,6 +1088,47 @@ std::optional<std::string> rigQueryList(const RigCommandRow& row) {
     return list;
   }
   return std::nullopt;
+}
+
+bool rigTakesVfo(const RigCommandRow& row) {
+  // As rigctld's table marks them, each name between blanks.
+  constexpr std::string_view withoutVfo =
+      " set_vfo get_vfo set_channel get_channel get_info send_cmd send_cmd_rx send_morse "
+      "set_powerstat get_powerstat power2mW mW2power dump_caps dump_state chk_vfo set_vfo_opt "
+      "get_vfo_info get_rig_info get_vfo_list get_modes get_clock set_clock get_mode_bandwidths "
+      "get_separator get_lock_mode send_raw quit set_trn get_trn get_ant ";
+  const std::string name = " " + std::string(row.name) + " ";
+  return withoutVfo.find(name) == std::string_view::npos;
+}
+
+RigVfoUse rigVfoUse(const RigCommandRow& row) {
+  const std::string_view n = row.name;
+  if (n == "get_freq" || n == "set_freq" || n == "get_mode" || n == "set_mode" || n == "get_vfo")
+    return RigVfoUse::onTheVfo;
+  // Readings of the radio as a whole, and what never reaches it.
+  constexpr std::string_view wholeRadio =
+      " get_ptt get_split_vfo get_rit get_xit get_mem get_ctcss_tone get_func get_powerstat chk_vfo dump_state "
+      "dump_caps get_vfo_list get_separator get_lock_mode get_modes get_mode_bandwidths get_info power2mW mW2power "
+      "get_clock get_trn get_dcd get_rig_info get_vfo_info get_channel get_dcs_code get_dcs_sql get_ctcss_sql "
+      "get_rptr_shift get_rptr_offs get_ts ";
+  if (wholeRadio.find(" " + std::string(n) + " ") != std::string_view::npos) return RigVfoUse::anyVfo;
+  return RigVfoUse::thereFirst;
+}
+
+std::optional<std::string> rigVfoChoiceKept(const RigStatus& s, RigArguments a) {
+  const std::optional<char> vfo = vfoDigit(a[0]);
+  if (!s.known || s.transmitting || !vfo || (s.function != '0' && s.function != '1')) return std::nullopt;
+  if (*vfo == s.function) return std::string();
+  return std::string(vfoName(*vfo));
+}
+
+bool isHamlibVfoName(std::string_view word) {
+  // "VFO" is left out: it is also a scan's name ("g VFO 0").
+  static constexpr std::string_view names[] = {"VFOA",  "VFOB",  "VFOC", "currVFO", "MEM",  "Main", "Sub", "MainA",
+                                               "MainB", "MainC", "SubA", "SubB",    "SubC", "TX",   "RX",  "None"};
+  for (std::string_view name : names)
+    if (word == name) return true;
+  return false;
 }
 
 const RigCommandRow* findRigCommand(std::string_view word) {

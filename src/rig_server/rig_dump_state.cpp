@@ -87,7 +87,14 @@ std::string rangeLine(long low, long high, unsigned modes, int lowMw, int highMw
 // Hamlib's TS-850 (model 2009), its receive and transmit ranges, tuning
 // steps, filters, RIT/XIT limits, functions, levels and tones, then the
 // named settings up to "done".
-std::vector<std::string> buildDumpState() {
+//
+// Among them, which settings the server sets and reads on a VFO named in the
+// command ("targetable"): Hamlib's client then asks for another VFO's in one
+// command instead of choosing that VFO, asking and choosing its own again.
+// Only in VFO mode does the client name the VFO, so only there are the
+// frequency (FA, FB) and the mode (0x1 and 0x2) targetable; otherwise a plain
+// "f" meant for VFO B would be answered with the VFO in use.
+std::vector<std::string> buildDumpState(bool vfoMode) {
   std::vector<std::string> lines{"1", "2009", "0"};
   lines.push_back(rangeLine(radioLowestHz, radioHighestHz, allModes, -1, -1));
   lines.push_back("0 0 0 0 0 0 0");
@@ -113,7 +120,7 @@ std::vector<std::string> buildDumpState() {
            "0x0",
            "vfo_ops=0x60",
            "ptt_type=0x1",
-           "targetable_vfo=0x1",
+           vfoMode ? "targetable_vfo=0x3" : "targetable_vfo=0x0",
            "has_set_vfo=1",
            "has_get_vfo=1",
            "has_set_freq=1",
@@ -316,9 +323,10 @@ std::span<const RigTransmitRange> rigTransmitRanges(int list) {
 std::span<const int> rigFilterWidthsHz() { return filterWidths(); }
 unsigned rigModes() { return allModes; }
 
-std::span<const std::string> dumpStateLines() {
-  static const std::vector<std::string> lines = buildDumpState();
-  return lines;
+std::span<const std::string> dumpStateLines(bool vfoMode) {
+  static const std::vector<std::string> lines = buildDumpState(false);
+  static const std::vector<std::string> vfoModeLines = buildDumpState(true);
+  return vfoMode ? vfoModeLines : lines;
 }
 
 }  // namespace veltrano

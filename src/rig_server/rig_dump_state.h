@@ -39,7 +39,8 @@ std::vector<std::string_view> hamlibModeNames(unsigned bits);
 // A width or frequency as Hamlib writes one: "500.0 Hz", "2.7000 kHz".
 std::string hamlibFrequencyText(double hz);
 
-std::span<const std::string> dumpStateLines();
+// In VFO mode (the client names the VFO in its commands) or not.
+std::span<const std::string> dumpStateLines(bool vfoMode);
 // The "\dump_caps" answer: what Hamlib's rigctl -u prints for this model.
 const std::string& dumpCapsText();
 

@@ -22,6 +22,10 @@ std::string_view nextWord(std::string_view line, std::size_t& at) {
   return line.substr(start, at - start);
 }
 
+// A scan's first argument may be the memory ("g MEM 0"); only a client in
+// VFO mode puts a VFO's name there.
+bool mayBeFirstArgument(const RigCommandRow& row, std::string_view word) { return row.name == "scan" && word == "MEM"; }
+
 char separatorFor(char prefix) {
   switch (prefix) {
     case '+':
@@ -37,6 +41,8 @@ char separatorFor(char prefix) {
 
 }  // namespace
 
+RigArguments argumentsOf(const RigCall& call) { return {call.arguments, call.vfo, call.vfoMode}; }
+
 std::vector<RigCall> RigSession::read(std::string_view line) {
   std::vector<RigCall> calls;
   std::size_t at = 0;
@@ -44,6 +50,7 @@ std::vector<RigCall> RigSession::read(std::string_view line) {
     while (at < line.size() && blank(line[at])) ++at;
     if (at >= line.size()) break;
     RigCall call;
+    call.vfoMode = vfoMode_;
     call.separator = carriedSeparator_;
     carriedSeparator_ = 0;
     if (const char s = separatorFor(line[at]); s != 0) {
@@ -63,6 +70,13 @@ std::vector<RigCall> RigSession::read(std::string_view line) {
       call.error = rigError::invalid;
       calls.push_back(std::move(call));
       break;
+    }
+    if (std::size_t next = at; rigTakesVfo(*call.row)) {
+      const std::string_view named = nextWord(line, next);
+      if (isHamlibVfoName(named) && (vfoMode_ || !mayBeFirstArgument(*call.row, named))) {
+        call.vfo = named;
+        at = next;
+      }
     }
     if (call.row->arguments < 0) {
       // Nothing after it on the line is read as another command.
@@ -119,8 +133,17 @@ std::string formatAnswer(const RigCall& call, const RigAnswer& answer) {
   const char sep = call.separator;
   // The extended probe answers its label alone; rigctld ends it with a
   // line end whatever the separator.
-  if (row->name == "chk_vfo") return "ChkVFO: 0\n" + std::string(sep == '\n' ? "" : "\n");
+  if (row->name == "chk_vfo") {
+    const std::string said = answer.values.empty() ? "0" : answer.values[0].text;
+    return "ChkVFO: " + said + "\n" + std::string(sep == '\n' ? "" : "\n");
+  }
+  // The command as read: in VFO mode always with its VFO, the one in use
+  // for a command that names none.
   std::string text = std::string(row->name) + ":";
+  if (!call.vfo.empty())
+    text += " " + call.vfo;
+  else if (call.vfoMode)
+    text += " currVFO";
   for (const std::string& a : call.arguments) text += " " + a;
   text += sep;
   for (const RigValue& v : answer.values) {

@@ -33,6 +33,10 @@ bool quits(const RigCall& call) { return call.row && (call.row->letter == 'q' ||
 // 90 ms at 4800 baud); readings are not held up behind it.
 constexpr long longCommandSteps = 10;
 
+// How long a client's choice of VFO waits for the next of its commands
+// before the radio is put on that VFO.
+constexpr std::int64_t choiceKeptMs = 500;
+
 // What goes for a receive command: the command, and a status request whose
 // reply shows the radio receiving even where it sends no report of its own.
 constexpr const char* unkeyCommand = "RX;IF;";
@@ -44,7 +48,7 @@ constexpr const char* unkeyedBehindClientNotice =
 // transmit and receive commands are the same on every VFO.
 std::string commandOf(const RigCall& call) {
   if (!call.row || !call.row->sets || !call.row->plan || call.error != 0 || call.query) return {};
-  return call.row->plan(RigStatus{}, call.arguments).radioCommand;
+  return call.row->plan(RigStatus{}, argumentsOf(call)).radioCommand;
 }
 bool isUnkey(const RigCall& call) { return sameLetters(commandOf(call), "RX;"); }
 bool isKeying(const RigCall& call) {
@@ -171,6 +175,7 @@ int RigServer::msUntilDue() const {
   for (const TurnedAway& t : turnedAway_) consider(t.until);
   for (const Client& c : clients_) {
     consider(c.lastCommand + limits_.idleMs);
+    if (!c.chosenVfo.empty() && c.requests.empty()) consider(c.lastAnswer + choiceKeptMs);
     if (c.requests.empty()) continue;
     const Request& r = c.requests.front();
     if (r.superseded) consider(now);  // refused at once
@@ -206,8 +211,11 @@ void RigServer::serve(Context& cx) {
   for (const NetworkEvent& event : listener_.take()) handle(event, now);
   std::vector<ClientId> idle;
   for (const Client& c : clients_)
-    if (now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
+    if (!c.gone && now - c.lastCommand >= limits_.idleMs) idle.push_back(c.id);
   for (ClientId id : idle) drop(id);
+  for (Client& c : clients_)
+    if (!c.chosenVfo.empty() && c.requests.empty() && now - c.lastAnswer >= choiceKeptMs)
+      c.requests.push_back(radioOnChosenVfo(c, now));
   std::erase_if(turnedAway_, [&](const TurnedAway& t) {
     if (now < t.until) return false;
     listener_.drop(t.id);
@@ -234,7 +242,7 @@ void RigServer::sendAlone(Context& cx, const std::string& command) {
   writeMark_ = cx.state.replies.pollsAnswered;
   ++exchanges_;
   ++cx.state.link.pollsSent;
-  cx.writeToRadio(command + pollString);
+  cx.writeToRadio(command + pollFor(cx.state.radio.status));
 }
 
 void RigServer::sendUnkey(Context& cx, Client& client, Request& r, std::int64_t now) {
@@ -280,7 +288,7 @@ void RigServer::handle(const NetworkEvent& event, std::int64_t now) {
   switch (event.kind) {
     case NetworkEvent::Kind::connected:
       if (makeRoom(now))
-        clients_.push_back(Client{event.client, {}, {}, now, {}});
+        clients_.push_back(Client{event.client, RigSession(limits_.vfoMode), {}, now, now, {}, false, {}});
       else
         turnAway(event.client, now);
       return;
@@ -392,7 +400,16 @@ void RigServer::drop(ClientId client) {
   std::erase_if(turnedAway_, [&](const TurnedAway& t) { return t.id == client; });
   // What it asked is forgotten; a command already sent to the radio was the
   // dispatcher's, and the poll after it serves the others as any poll does.
-  std::erase_if(clients_, [&](const Client& c) { return c.id == client; });
+  // A VFO it chose is still put on the radio ("V VFOB" sent by a script that
+  // then hangs up), and only then is it gone.
+  Client* c = find(client);
+  if (c && !c->gone && !c->chosenVfo.empty()) {
+    c->gone = true;
+    c->requests.clear();
+    c->requests.push_back(radioOnChosenVfo(*c, clock_.monotonicMs()));
+    return;
+  }
+  std::erase_if(clients_, [&](const Client& k) { return k.id == client; });
 }
 
 bool RigServer::pollFresh(const Context& cx) const { return pollAnsweredSince(cx.state.replies, writeMark_); }
@@ -414,9 +431,46 @@ bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > 
 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
+  client.lastAnswer = clock_.monotonicMs();
+  if (request.ownMove) return;
   // The sets it stood for went with it: each has its answer.
   for (const RigCall& call : request.coalesced) listener_.send(client.id, formatAnswer(call, {answer.error, {}}));
   listener_.send(client.id, formatAnswer(request.call, answer));
+}
+
+RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
+  Request request;
+  request.call.row = findRigCommand("V");
+  request.call.vfoMode = limits_.vfoMode;
+  request.call.arguments = {std::exchange(client.chosenVfo, {})};
+  request.ownMove = true;
+  request.deadline = now + limits_.answerMs;
+  return request;
+}
+
+RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Request& r) {
+  const RigCommandRow* row = r.call.row;
+  if (r.state != RequestState::waiting || r.ownMove || r.unkeys || r.call.error != 0 || !row || r.call.query)
+    return Choice::none;
+  const RigStatus status = rigStatusFrom(cx.state);
+  if (row->name == "set_vfo") {
+    const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
+    client.chosenVfo = kept.value_or("");
+    if (!kept) return Choice::none;
+    settle(client, r, {});
+    return Choice::answered;
+  }
+  if (client.chosenVfo.empty()) return Choice::none;
+  switch (rigVfoUse(*row)) {
+    case RigVfoUse::onTheVfo:
+      if (r.call.vfo.empty()) r.call.vfo = client.chosenVfo;
+      return Choice::none;
+    case RigVfoUse::anyVfo:
+      return Choice::none;
+    case RigVfoUse::thereFirst:
+      break;
+  }
+  return Choice::radioFirst;
 }
 
 void RigServer::answerWhatCan(Context& cx) {
@@ -429,12 +483,21 @@ void RigServer::answerWhatCan(Context& cx) {
     for (Client* c = find(id); c && !c->requests.empty(); c = find(id)) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
-      if (!advance(cx, *c, r, now)) break;
+      const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::radioFirst) {
+        c->requests.push_front(radioOnChosenVfo(*c, now));
+        continue;
+      }
+      if (choice != Choice::answered && !advance(cx, *c, r, now)) break;
       if (quit) {
         drop(id);
         break;
       }
       c->requests.pop_front();
+      if (c->gone && c->requests.empty()) {
+        drop(id);
+        break;
+      }
       if (!c->requests.empty()) c->requests.front().deadline = now + limits_.answerMs;
     }
   }
@@ -444,6 +507,9 @@ bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
   if (r.unkeys) return unkeyDone(cx, r, status);
   const RigCommandRow* row = r.call.row;
   if (pollAnsweredSince(cx.state.replies, r.mark)) return true;
+  // A reading, once the radio has answered the last of its questions.
+  const std::string& asked = cx.state.replies.whole.asked;
+  if (r.byReply && asked.size() > 2 && sameLetters(std::string_view(asked).substr(0, 2), r.askedKind)) return true;
   if (r.nothingChanges || row->answeredOnceSent) {
     // Nothing for the radio to report: done once the command has left the port.
     const std::int64_t now = clock_.monotonicMs();
@@ -455,18 +521,17 @@ bool RigServer::sentAnswered(Context& cx, Request& r, const RigStatus& status) {
   // A status reply begun after the command went out showing it done, or the
   // one before it where that already showed the radio as the command leaves it
   // (the radio reports no change) and no report has begun since.
-  if (r.byPollOnly) return false;
   const ReplyState& replies = cx.state.replies;
   const bool newStatus = replies.lastStatusCompleted > r.statusMark;
   const bool stands = r.statusStands && replies.statusRepliesBegun == r.statusMark;
-  if (!row->shows || (!newStatus && !stands) || !status.known) return false;
+  if (!row->shows || r.pollOnly || (!newStatus && !stands) || !status.known) return false;
   // A command that steps through the other VFO (a mode set there) is done
   // only once the radio is back where it was.
   if (r.backTo != 0 && status.function != r.backTo) return false;
   // Only a filter reply that came after the command tells of the filters.
   RigStatus seen = status;
   if (replies.filterRepliesCompleted <= r.filterMark) seen.filterReply.clear();
-  if (!row->shows(seen, r.call.arguments)) return false;
+  if (!row->shows(seen, argumentsOf(r.call))) return false;
   if (newStatus) shownInExchange_ = r.exchange;
   return true;
 }
@@ -478,12 +543,12 @@ bool RigServer::answerFromKept(const Context& cx, Client& client, Request& r, co
     // Right after a set the radio showed done, the status reply is as new as
     // the command; the other replies may not be.
     if (shownInExchange_ != exchanges_) return false;
-    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), r.call.arguments, memory_);
+    const RigAnswer answer = row->answer(statusAloneFrom(cx.state), argumentsOf(r.call), memory_);
     if (answer.error != 0) return false;
     settle(client, r, answer);
     return true;
   }
-  settle(client, r, row->answer(status, r.call.arguments, memory_));
+  settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
   return true;
 }
 
@@ -507,7 +572,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
       if (sentAnswered(cx, r, status)) {
         // A receive command has no reply of its own to show.
         if (r.unkeys) status.askedReply.clear();
-        settle(client, r, row->answer(status, r.call.arguments, memory_));
+        settle(client, r, row->answer(status, argumentsOf(r.call), memory_));
         return true;
       }
       if (now >= r.deadline) {
@@ -561,7 +626,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     settle(client, r, {rigError::timedOut, {}});
     return true;
   }
-  const RigPlan plan = row->plan ? row->plan(status, r.call.arguments) : RigPlan{};
+  const RigPlan plan = row->plan ? row->plan(status, argumentsOf(r.call)) : RigPlan{};
   if (plan.error != 0) {
     settle(client, r, {plan.error, {}});
     return true;
@@ -573,7 +638,7 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
       // Nothing is sent; a reading answers from what was kept, if anything was.
       RigAnswer answer{rigError::busy, {}};
       if (!row->sets) {
-        answer = row->answer(status, r.call.arguments, memory_);
+        answer = row->answer(status, argumentsOf(r.call), memory_);
         if (answer.error != 0) answer = {rigError::busy, {}};
       }
       settle(client, r, answer);
@@ -595,6 +660,8 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
   r.state = RequestState::ready;
   r.radioCommand = plan.radioCommand;
   r.askedKind = plan.askedKind;
+  r.pollOnly = plan.passesThrough;
+  r.byReply = plan.answeredByReply;
   return false;
 }
 
@@ -652,32 +719,39 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
 
 void RigServer::coalesce(Client& client, const RigStatus& status) {
   // Only sets that put a setting where they say, whatever came before: not
-  // a step, a keying or a client's own command.
+  // a step, a keying, a client's own command, nor a choice of VFO (which
+  // may be kept for the client without moving the radio).
   auto coalescible = [](const Request& q, const RigPlan& plan) {
     const RigCommandRow* row = q.call.row;
-    return row && row->sets && q.call.error == 0 && !q.call.query && !q.unkeys && !q.keys && !q.superseded &&
-           plan.error == 0 && !plan.radioCommand.empty() && plan.askedKind.empty() &&
+    return row && row->sets && row->name != "set_vfo" && q.call.error == 0 && !q.call.query && !q.unkeys && !q.keys &&
+           !q.superseded && !q.ownMove && plan.error == 0 && !plan.radioCommand.empty() && plan.askedKind.empty() &&
            setsAbsolutely(touchesOf(plan.radioCommand));
   };
   Request& r = client.requests.front();
   if (!coalescible(r, RigPlan(0, r.radioCommand, r.askedKind))) return;
   const std::vector<std::string> letters = commandLetters(r.radioCommand);
   std::size_t last = 0;
+  RigCall lastCall;
   RigPlan lastPlan;
   for (std::size_t k = 1; k < client.requests.size(); ++k) {
     const Request& q = client.requests[k];
     if (q.state != RequestState::waiting || q.call.row != r.call.row || !q.call.row->plan) break;
-    RigPlan plan = q.call.row->plan(status, q.call.arguments);
+    // On the VFO the client chose, as the first was.
+    RigCall call = q.call;
+    if (call.vfo.empty() && !client.chosenVfo.empty() && rigVfoUse(*call.row) == RigVfoUse::onTheVfo)
+      call.vfo = client.chosenVfo;
+    RigPlan plan = call.row->plan(status, argumentsOf(call));
     if (!coalescible(q, plan) || commandLetters(plan.radioCommand) != letters) break;
     last = k;
+    lastCall = std::move(call);
     lastPlan = std::move(plan);
   }
   if (last == 0) return;
-  for (std::size_t k = 1; k <= last; ++k) {
-    r.coalesced.push_back(std::move(r.call));
-    r.call = std::move(client.requests[k].call);
-  }
+  for (std::size_t k = 1; k <= last; ++k)
+    r.coalesced.push_back(std::exchange(r.call, std::move(client.requests[k].call)));
+  r.call = std::move(lastCall);
   r.radioCommand = lastPlan.radioCommand;
+  r.pollOnly = lastPlan.passesThrough;
   client.requests.erase(client.requests.begin() + 1, client.requests.begin() + static_cast<std::ptrdiff_t>(last) + 1);
 }
 
@@ -762,7 +836,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
     RigStatus after = status;
     if (!filter.empty()) after.filterReply = filter;
     r.statusStands = status.known && r.call.row->shows && singleSetting(r.radioCommand, filter) &&
-                     r.call.row->shows(after, r.call.arguments);
+                     r.call.row->shows(after, argumentsOf(r.call));
     r.nothingChanges = r.statusStands && (filter.empty() || status.filterReply == filter);
     // A set of what an earlier one in the write sets: the radio goes through
     // the earlier value first, so neither the status before the write nor a
@@ -770,7 +844,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
     for (std::size_t j = 0; j < i; ++j)
       for (const Touch& touch : batch[i].touches.touches)
         for (const Touch* theirs : touchesOfSetting(batch[j].touches, touch.setting)) {
-          r.byPollOnly = r.byPollOnly || r.statusStands || theirs->command == touch.command;
+          r.pollOnly = r.pollOnly || r.statusStands || theirs->command == touch.command;
           r.nothingChanges = r.statusStands = false;
         }
     r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;

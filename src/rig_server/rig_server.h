@@ -42,6 +42,7 @@
 // Only where no port is open (the title screen, the port error prompt) or
 // while the error handling has the screen (a file error message) are sets
 // refused as busy; gets answer from what is kept.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -74,6 +75,9 @@ struct RigServerLimits {
   std::size_t queued = 16;        // requests one client may have unanswered
   std::int64_t idleMs = 600'000;  // a client this long without a complete command is dropped
   std::int64_t answerMs = 3'000;  // the longest a get waits for a fresh status
+  // Hamlib's VFO mode, as rigctld -o: the server says so to Hamlib's clients,
+  // and they name the VFO in every command; either way it reads both forms.
+  bool vfoMode = false;
 };
 
 class RigServer final : public KeyWaitClients {
@@ -95,7 +99,10 @@ class RigServer final : public KeyWaitClients {
   void radioScreenWaitEnds() override;
   std::optional<std::string> takeRadioCommand(Context& cx) override;
 
-  std::size_t clientCount() const { return clients_.size(); }
+  std::size_t clientCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.gone; }));
+  }
 
  private:
   // How far a set can go now: no port; the error handling has the screen; the
@@ -116,10 +123,16 @@ class RigServer final : public KeyWaitClients {
     unsigned filterMark = 0;    // filter replies completed by then
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
-    std::string askedKind;      // a client's own command: the reply to keep for it
-    bool unkeys = false;        // its command is the receive command: sent the moment it comes
-    bool keys = false;          // its command keys the transmitter
-    bool superseded = false;    // a keying another client's receive command overtook: never sent
+    std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
+    // Answered by the poll after its command alone: its commands pass through
+    // a state a report would take for it done, or a set before it in the same
+    // write leaves the radio at its value first.
+    bool pollOnly = false;
+    bool byReply = false;     // a reading: answered by the reply of askedKind
+    bool ownMove = false;     // the server's own, answered to no one: the radio put on a client's chosen VFO
+    bool unkeys = false;      // its command is the receive command: sent the moment it comes
+    bool keys = false;        // its command keys the transmitter
+    bool superseded = false;  // a keying another client's receive command overtook: never sent
     // What it leaves unchanged: the status reply already shows the radio as
     // it leaves it (no report will come), or nothing changes at all (answered
     // once its command has left the port, which the line takes by leftPortDue).
@@ -128,10 +141,6 @@ class RigServer final : public KeyWaitClients {
     char backTo = 0;                // the VFO its command comes back to after receiving on the other, if it does
     std::uint64_t sentThrough = 0;  // characters handed to the port by the end of its command
     std::int64_t leftPortDue = 0;
-    // Another client's set in the same write sets what this one sets, to the
-    // same value or from the value this one sets: a report may show that
-    // value before this command is taken, so only the poll answers it.
-    bool byPollOnly = false;
     // The client's sets of the same setting just before it, one after
     // another, that it stands for: answered with it, in their order.
     std::vector<RigCall> coalesced;
@@ -144,8 +153,21 @@ class RigServer final : public KeyWaitClients {
     RigSession session;
     std::string partial;           // a line not yet ended
     std::int64_t lastCommand;      // when its last complete line came in
+    std::int64_t lastAnswer;       // when it was last answered
+    std::string chosenVfo;         // a VFO it chose that the radio is not put on yet
+    bool gone;                     // disconnected, its chosen VFO still to be put on the radio
     std::deque<Request> requests;  // the first is the one being served
   };
+  // A client's choice of VFO ("V VFOB") is kept for it while its commands
+  // can be done on that VFO by the VFO's own commands (FA, FB, a mode read
+  // or set on it): Hamlib's client, told that no VFO can be named, reads
+  // VFO B by choosing it, reading it and choosing VFO A again, at every
+  // connection, so the receiver would leave VFO A each time. Any other
+  // command, a quit, a hang-up or half a second without a command puts the
+  // radio on the chosen VFO first; a receive command never waits for it.
+  enum class Choice { none, answered, radioFirst };
+  Choice takeChoice(const Context& cx, Client& client, Request& request);
+  Request radioOnChosenVfo(Client& client, std::int64_t now);
 
   Reach reach(const Context& cx) const;
   // A connection past the limit, told why until it hangs up or its time is up.

@@ -41,6 +41,7 @@ RigStatus statusAloneFrom(const ProgramState& state) {
   // transmit frequency with the XIT offset; the VFO itself is unshifted.
   const bool shifted = s.transmitting ? s.xit : s.rit;
   s.hz = status->frequencyHz - (shifted ? s.offsetHz : 0);
+  s.vfoModesShown = state.display.vfoModes;
   s.known = true;
   return s;
 }

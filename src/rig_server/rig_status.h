@@ -2,6 +2,7 @@
 #pragma once
 // What the network rig server answers from: the radio as its last good
 // status and the latest whole replies show it. Built afresh for every answer.
+#include <array>
 #include <string>
 
 namespace veltrano {
@@ -34,6 +35,10 @@ struct RigStatus {
   std::string lockReply;         // "LK" and 0 or 1, as last asked for
   std::string vfoAReply;         // "FA" and eleven digits, as last asked for
   std::string vfoBReply;
+  // The mode digit of VFO A and of VFO B as the status last showed each (0
+  // for none yet): what is known of a VFO's mode while the radio transmits
+  // on the other and nothing may switch to it.
+  std::array<char, 2> vfoModesShown{};
 };
 
 // Reads the last good status and the last whole replies; before a good

@@ -85,6 +85,10 @@ TEST(Options, RigServerPlace) {
     EXPECT_EQ(o.rigServerAddress, c.address);
     EXPECT_EQ(o.rigServerPort, c.port);
   }
+  const Options vfoMode = parseOptions({"--rig-server", "--rig-server-vfo-mode"});
+  EXPECT_TRUE(vfoMode.rigServerVfoMode);
+  EXPECT_EQ(vfoMode.rigServerPort, 4532);
+  EXPECT_FALSE(parseOptions({"--rig-server"}).rigServerVfoMode);
   EXPECT_FALSE(parseOptions({"--rig-server=99999"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=host:x"}).error.empty());
   EXPECT_FALSE(parseOptions({"--rig-server=[::1]:"}).error.empty());

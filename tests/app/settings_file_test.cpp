@@ -185,7 +185,8 @@ TEST(SettingsFile, ShowConfigNamesEachSettingAndWhereItCameFrom) {
             "verify = no                             default\n"
             "rig-server = [::1]:4600                 command line\n"
             "rig-server-any-user = no                default\n"
-            "rig-server-clients = 16                 default\n");
+            "rig-server-clients = 16                 default\n"
+            "rig-server-vfo-mode = no                default\n");
   EXPECT_TRUE(settingsText(optionsInForce({}, files, "/nowhere.conf"))
                   .starts_with("settings file: /nowhere.conf (not there)\ncom1 = /dev/ttyS0  "));
   EXPECT_TRUE(
@@ -209,6 +210,7 @@ TEST(SettingsFile, EverySettingReadsBackAsShown) {
       {"rig-server-any-user", "yes"},
       {"rig-server-clients", "40"},
       {"no-handshake", "yes"},
+      {"rig-server-vfo-mode", "yes"},
   };
   std::set<std::string> settings;
   for (const std::string_view name : settingNames()) settings.emplace(name);

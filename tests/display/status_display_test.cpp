@@ -139,6 +139,39 @@ TEST_F(StatusDisplay, SplitLabelAndTransmitMarkers) {
   expectCells({{3, 44, "     ", -1}});
 }
 
+// Split: the transmit VFO's line shows what the radio reports of it (its FB
+// reply, which the poll asks for then, and the mode it last showed), and
+// while the radio transmits the status reply's transmit frequency and mode
+// stand on the transmit VFO's line, the receive VFO's line on its FA reply.
+TEST_F(StatusDisplay, InSplitEachVfoLineShowsThatVfo) {
+  IfReply onB = vfoA("00007040000", '1');  // VFO B seen once, in LSB
+  onB.function = '1';
+  show(onB);
+  IfReply split = vfoA("00014074000", '2');
+  split.split = '1';
+  show(split);
+  rig.arrive("FB00014120000;");  // a client set VFO B, the poll asks it
+  expectCells({{4, 37, "\x10", 11},
+               {4, 48, " 14.074.00", 15},
+               {4, 72, "USB  ", 10},
+               {5, 39, "VFO B  - ", -1},
+               {5, 48, " 14.120.00", 15},
+               {5, 72, "LSB  ", 14}});
+  IfReply keyed = vfoA("00014120000", '7');  // transmitting on VFO B, in CW-R
+  keyed.split = '1';
+  keyed.transmit = '1';
+  show(keyed);
+  rig.arrive("FA00014074000;");
+  expectCells({{4, 37, "\x10", 11},
+               {4, 48, " 14.074.00", 15},
+               {4, 72, "USB  ", 10},
+               {5, 48, " 14.120.00", 15},
+               {5, 72, "CW-R ", 13},
+               {8, 5, "XMIT", 12}});
+  show(split);  // receiving again: VFO B keeps what it showed
+  expectCells({{4, 48, " 14.074.00", 15}, {5, 48, " 14.120.00", 15}, {5, 72, "CW-R ", 13}});
+}
+
 TEST_F(StatusDisplay, ToneFrequency) {
   struct Case {
     const char* name;

@@ -81,6 +81,34 @@ TEST(CycleExchange, KeyWaitBeginsOnceThePollHasLeftThePortAndBeenAnswered) {
   }
 }
 
+// Only while split is on does the poll carry more: the VFO the status does
+// not show.
+TEST(CycleExchange, InSplitThePollAsksForTheVfoTheStatusDoesNotShow) {
+  struct Row {
+    const char* name;
+    char function, split, transmit;
+    const char* poll;
+  } rows[] = {
+      {"no split", '0', '0', '0', pollString},
+      {"split, receiving on VFO A", '0', '1', '0', pollStringAskingVfoB},
+      {"split, transmitting on VFO B", '0', '1', '1', pollStringAskingVfoA},
+      {"split, receiving on VFO B", '1', '1', '0', pollStringAskingVfoA},
+      {"a memory channel's own split", '2', '1', '0', pollString},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestRig rig;
+    rig.startedOnPort1();
+    IfReply status = vfoA("00014074000");
+    status.function = row.function;
+    status.split = row.split;
+    status.transmit = row.transmit;
+    rig.report(status);
+    sendPendingCommandAndPoll(rig.cx);
+    EXPECT_EQ(row.poll, rig.serial.wire);
+  }
+}
+
 TEST(CycleExchange, KeysTypedDuringTheExchangeAreThrownAway) {
   CycleTestRig r;
   r.rig.serial.responder = radioAnswer;

@@ -44,14 +44,18 @@ sim::TransceiverSettings stillMeter() {
 
 // The whole program from its start on the simulated radio, the server on the
 // fake port.
+// The server in Hamlib's VFO mode (rigctld -o) or not.
+enum class VfoMode { off, on };
+
 struct ProgramWithServer {
   TestRig rig;
   SimulatedRadio radio{rig, stillMeter()};
   FakeTcpListener port;
-  RigServer server{port, rig.clock};
+  VfoMode vfoMode = VfoMode::off;
+  RigServer server{port, rig.clock, RigServerLimits{.vfoMode = vfoMode == VfoMode::on}};
   ClientId client = 0;
 
-  ProgramWithServer() {
+  explicit ProgramWithServer(VfoMode mode = VfoMode::off) : vfoMode(mode) {
     radio.state().sMeter = 7;
     rig.cx.attachClients(&server);
     rig.key("1");  // the port question
@@ -59,7 +63,7 @@ struct ProgramWithServer {
   // One client sends its line at the first key wait and nothing else
   // happens, so whatever the line needs (a set's cycle included) runs
   // without another wake-up.
-  explicit ProgramWithServer(const std::string& line) : ProgramWithServer() {
+  explicit ProgramWithServer(const std::string& line, VfoMode mode = VfoMode::off) : ProgramWithServer(mode) {
     rig.then([this, line] { clientSends(line); });
     EXPECT_EQ(-1, rig.runProgram());
   }
@@ -68,13 +72,14 @@ struct ProgramWithServer {
     port.sendFrom(client, line + "\n");
   }
   const std::string& answer() { return port.answers[client]; }
-  // The commands the cycles wrote before their polls, and the receive
-  // commands written at once (with the status request behind each).
+  // The commands the cycles wrote before their polls (which ask for the
+  // other VFO as well in split), and the receive commands written at once
+  // (with the status request behind each).
   std::vector<std::string> commandsSent() const {
     std::vector<std::string> sent;
-    const std::string_view poll = pollString;
     for (const std::string& w : rig.serial.writes) {
-      if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
+      for (const std::string_view poll : {pollString, pollStringAskingVfoA, pollStringAskingVfoB})
+        if (w.ends_with(poll) && w.size() > poll.size()) sent.push_back(w.substr(0, w.size() - poll.size()));
       if (w == "RX;IF;") sent.emplace_back("RX;");
     }
     return sent;
@@ -341,8 +346,9 @@ TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
   ProgramWithServer program("S 1 VFOB\nI 14076000\nX USB 2700\nx\nk\ns\nT 1\nT 0\nS 0 currVFO\ns");
   EXPECT_EQ("RPRT 0\nRPRT 0\nRPRT 0\nUSB\n2700\n14076000\nUSB\n2700\n1\nVFOB\nRPRT 0\nRPRT 0\nRPRT 0\n0\ncurrVFO\n",
             program.answer());
-  EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FB;", "TX;", "RX;",
-                                      "FR0;FT0;"}),
+  // The transmit VFO's mode is read from the radio, receiving on it for a moment.
+  EXPECT_EQ((std::vector<std::string>{"FR0;FT1;", "FB00014076000;", "FR1;MD2;FL007007;FR0;FT1;", "FR1;MD;FR0;FT1;",
+                                      "FB;FR1;MD;FR0;FT1;", "TX;", "RX;", "FR0;FT0;"}),
             program.commandsSent());
   EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   const sim::RadioState& radio = program.radio.state();
@@ -350,6 +356,159 @@ TEST(RigServerOnTheRadio, SplitIsOperatedOnTheRadio) {
   EXPECT_EQ(sim::Mode::usb, radio.vfoB.mode);
   EXPECT_EQ(sim::Source::vfoA, radio.transmit);
   EXPECT_EQ(sim::Source::vfoA, radio.receive);
+}
+
+// Split with VFO B left on another band, as WSJT-X finds the radio after a
+// band change: VFO A 14.074 MHz USB receiving, VFO B 7.040 MHz LSB
+// transmitting.
+void splitOnAnotherBand(sim::RadioState& radio) {
+  radio.vfoA = {14'074'000, sim::Mode::usb};
+  radio.vfoB = {7'040'000, sim::Mode::lsb};
+  radio.transmit = sim::Source::vfoB;
+}
+
+// Each VFO read and set by its own commands, named or not (FA and FB never
+// switch the receiver); a mode, which the radio tells only for the VFO in
+// use, read by receiving on the other for a moment; split left as it was.
+TEST(RigServerOnTheRadio, EachVfoIsReadAndSetByItsOwnCommandsInSplit) {
+  struct Row {
+    const char* line;
+    const char* answer;
+    const char* command;  // what went to the radio; empty: nothing
+  } rows[] = {
+      {"f VFOB", "7040000\n", "FB;"},
+      {"+f VFOB", "get_freq: VFOB\nFrequency: 7040000\nRPRT 0\n", "FB;"},
+      {"f Sub", "7040000\n", "FB;"},
+      {"f TX", "7040000\n", "FB;"},
+      {"f VFOA", "14074000\n", ""},
+      {"f", "14074000\n", ""},
+      {"i", "7040000\n", "FB;"},
+      {"m VFOB", "LSB\n2700\n", "FR1;MD;FR0;FT1;"},
+      {"x", "LSB\n2700\n", "FR1;MD;FR0;FT1;"},
+      {"m", "USB\n2700\n", ""},
+      {"\\get_vfo_info VFOB", "7040000\nLSB\n2700\n1\n0\n", "FB;FR1;MD;FR0;FT1;"},
+      {"F VFOB 7041000", "RPRT 0\n", "FB00007041000;"},
+      {"F VFOA 14075000", "RPRT 0\n", "FA00014075000;"},
+      {"M VFOB CW 500", "RPRT 0\n", "FR1;MD3;FL009009;FR0;FT1;"},
+      // Choosing the other VFO keeps split, the other transmitting.
+      {"V VFOB", "RPRT 0\n", "FR1;FT0;"},
+      {"V VFOA", "RPRT 0\n", ""},
+      {"f VFOC", "RPRT -9\n", ""},
+      {"l VFOA STRENGTH", "-28\n", "SM;"},
+      {"s VFOA", "1\nVFOB\n", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ProgramWithServer program;
+    splitOnAnotherBand(program.radio.state());
+    program.rig.then([&] { program.clientSends(row.line); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(row.answer, program.answer());
+    EXPECT_EQ(*row.command == 0 ? std::vector<std::string>{} : std::vector<std::string>{row.command},
+              program.commandsSent());
+    EXPECT_TRUE(sim::isSplit(program.radio.state()));
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+  }
+}
+
+// Hamlib's client, told that no VFO can be named, reads and sets VFO B by
+// choosing it and choosing VFO A again: the choice is kept for the client
+// while its commands can be done on VFO B by VFO B's own, so the receiver
+// stays on VFO A; a command that needs the radio on VFO B, a quit or a pause
+// puts it there.
+TEST(RigServerOnTheRadio, AClientsChoiceOfVfoIsKeptWhileItsCommandsNeedNoSwitch) {
+  struct Row {
+    const char* lines;
+    const char* answer;
+    std::vector<std::string> commands;
+    sim::Source receive;
+  } rows[] = {
+      {"V VFOB\nf\nF 7041000\nm\nv\nV VFOA\nf",
+       "RPRT 0\n7040000\nRPRT 0\nLSB\n2700\nVFOB\nRPRT 0\n14074000\n",
+       {"FB;", "FB00007041000;", "FR1;MD;FR0;FT1;"},
+       sim::Source::vfoA},
+      {"V VFOB\nt\ns\nV VFOA", "RPRT 0\n0\n1\nVFOB\nRPRT 0\n", {}, sim::Source::vfoA},
+      {"V VFOB\nl STRENGTH", "RPRT 0\n-28\n", {"FR1;FT0;", "SM;"}, sim::Source::vfoB},
+      {"V VFOB\nq", "RPRT 0\nRPRT 0\n", {"FR1;FT0;"}, sim::Source::vfoB},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines);
+    ProgramWithServer program;
+    splitOnAnotherBand(program.radio.state());
+    program.rig.then([&] { program.clientSends(row.lines); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ(row.answer, program.answer());
+    EXPECT_EQ(row.commands, program.commandsSent());
+    EXPECT_EQ(row.receive, program.radio.state().receive);
+    EXPECT_TRUE(sim::isSplit(program.radio.state()));
+  }
+}
+
+// A choice the client follows with nothing, or hangs up after, puts the
+// radio on the VFO.
+TEST(RigServerOnTheRadio, AChoiceOfVfoLeftAloneReachesTheRadio) {
+  for (const bool hangsUp : {false, true}) {
+    SCOPED_TRACE(hangsUp ? "hangs up" : "stays");
+    ProgramWithServer program;
+    program.rig.then([&] { program.clientSends("V VFOB\nt"); });
+    if (hangsUp) program.rig.then([&] { program.port.hangUp(program.client); });
+    EXPECT_EQ(-1, program.rig.runProgram());
+    EXPECT_EQ("RPRT 0\n0\n", program.answer());
+    EXPECT_EQ(std::vector<std::string>{"FR1;"}, program.commandsSent());
+    EXPECT_EQ(sim::Source::vfoB, program.radio.state().receive);
+  }
+}
+
+// Keyed in split: the receive VFO is still the one in use ("v"), read by its
+// own command as the status reply then shows the transmit VFO; its mode is
+// the one the radio showed before; nothing switches a VFO while the radio
+// transmits, and a client that names the VFO unkeys the radio.
+TEST(RigServerOnTheRadio, WhileTransmittingInSplitNothingMovesTheTransmitter) {
+  ProgramWithServer program;
+  splitOnAnotherBand(program.radio.state());
+  program.rig.then(
+      [&] { program.clientSends("T VFOA 1\nv\nf\nm\nf VFOB\nm VFOB\nV VFOB\nM VFOB CW 500\nX CW 500\nt\nT VFOA 0"); });
+  EXPECT_EQ(-1, program.rig.runProgram());
+  EXPECT_EQ("RPRT 0\nVFOA\n14074000\nUSB\n2700\n7040000\nLSB\n2700\nRPRT -9\nRPRT -9\nRPRT -9\n1\nRPRT 0\n",
+            program.answer());
+  EXPECT_EQ((std::vector<std::string>{"TX;", "FA;", "RX;"}), program.commandsSent());
+  const sim::RadioState& radio = program.radio.state();
+  EXPECT_FALSE(radio.transmitting);
+  EXPECT_EQ(sim::Source::vfoA, radio.receive);
+  EXPECT_EQ(sim::Source::vfoB, radio.transmit);
+  EXPECT_EQ(sim::Mode::lsb, radio.vfoB.mode);
+}
+
+// In VFO mode the server says so, as rigctld -o does, and targets the
+// frequency and the mode; lines that name no VFO (gpredict's padded
+// frequency, CQRLOG's "fmv" and band button) still work.
+TEST(RigServerOnTheRadio, InVfoModeTheVfoIsNamedOrNot) {
+  struct Row {
+    const char* line;
+    const char* answer;
+  } rows[] = {
+      {"\\chk_vfo", "1\n"},
+      {"+\\chk_vfo", "ChkVFO: 1\n"},
+      {"+f VFOA", "get_freq: VFOA\nFrequency: 14195000\nRPRT 0\n"},
+      {"+f", "get_freq: currVFO\nFrequency: 14195000\nRPRT 0\n"},
+      {"+v", "get_vfo: currVFO\nVFO: VFOA\nRPRT 0\n"},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info: currVFO VFOA\nFreq: 14195000\nMode: USB\nWidth: 2700\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+      {"fmv", "14195000\nUSB\n2700\nVFOA\n"},
+      {"F   14889214", "RPRT 0\n"},
+      {"M LSB 1800 m", "RPRT 0\nLSB\n2700\n"},
+      {"M  500", "RPRT -1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ProgramWithServer program(row.line, VfoMode::on);
+    EXPECT_EQ(row.answer, program.answer());
+  }
+  for (const VfoMode mode : {VfoMode::off, VfoMode::on}) {
+    ProgramWithServer program("\\dump_state", mode);
+    EXPECT_NE(std::string::npos,
+              program.answer().find(mode == VfoMode::on ? "\ntargetable_vfo=0x3\n" : "\ntargetable_vfo=0x0\n"));
+  }
 }
 
 // A key the operator presses while a client's set runs its cycle counts, as
@@ -494,8 +653,8 @@ TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio)
 // write with one poll, each client is answered, and the radio has taken
 // every one.
 TEST(RigServerOnTheRadio, EightClientsSetsGoInOneWriteAndTheRadioTakesEach) {
-  const char* lines[] = {"V VFOB",  "F 7000000",     "M CW 500", "L CWPITCH 650",
-                         "U AIP 1", "L SLOPE_LOW 2", "C 1000",   "L SLOPE_HIGH 3"};
+  const char* lines[] = {"S 1 VFOB", "F 7000000",     "M CW 500", "L CWPITCH 650",
+                         "U AIP 1",  "L SLOPE_LOW 2", "C 1000",   "L SLOPE_HIGH 3"};
   struct Row {
     const char* screen;
     std::string key;
@@ -521,7 +680,7 @@ TEST(RigServerOnTheRadio, EightClientsSetsGoInOneWriteAndTheRadioTakesEach) {
     std::string written;
     for (const std::string& w : program.rig.serial.writes) written += w;
     EXPECT_NE(std::string::npos,
-              written.find(std::string("FA00007000000;MD3;FL009009;PT05;MX1;SL02;TN12;SH03;FR1;") + pollString));
+              written.find(std::string("FA00007000000;MD3;FL009009;PT05;MX1;SL02;TN12;SH03;FR0;FT1;") + pollString));
     for (ClientId c : clients) EXPECT_EQ("RPRT 0\n", program.port.answers[c]);
     const sim::RadioState& radio = program.radio.state();
     EXPECT_EQ(7'000'000, radio.vfoA.hz);
@@ -532,7 +691,8 @@ TEST(RigServerOnTheRadio, EightClientsSetsGoInOneWriteAndTheRadioTakesEach) {
     EXPECT_EQ(2, radio.slopeLow);
     EXPECT_EQ(3, radio.slopeHigh);
     EXPECT_EQ(12, radio.toneNumber);
-    EXPECT_EQ(sim::Source::vfoB, radio.receive);
+    EXPECT_EQ(sim::Source::vfoA, radio.receive);
+    EXPECT_EQ(sim::Source::vfoB, radio.transmit);
     EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
 }
@@ -575,23 +735,34 @@ TEST(RigServerOnTheRadio, SetsBecomeTheRadiosOwnCommands) {
       {"F 30000010", ""},
       {"F -5", ""},
       {"F 14.2MHz", ""},
+      {"F 1e300", ""},  // far outside: refused, never rounded
       {"M CW 500", "MD3;FL009009;"},
-      {"M USB 0", "MD2;FL002002;"},
+      {"M USB 0", "MD2;FL007007;"},  // the mode's widest filter
       {"M RTTY 250", "MD6;FL010009;"},
       {"M LSB 2400", "MD1;FL007007;"},
       {"M AM 6000", "MD5;FL005005;"},
       {"M USB -1", "MD2;"},
+      // A passband no filter of the mode reaches leaves the filters alone.
+      {"M CWR 12000", "MD7;"},
+      {"M AM 12000", "MD5;"},
+      {"M USB 500", "MD2;FL007007;"},
+      {"M CW 100", "MD3;FL010009;"},
+      {"M AM 2700", "MD5;FL007007;"},
+      {"M FM 2400", "MD4;FL002002;"},
+      {"M VFOB CW 500", "FR1;MD3;FL009009;FR0;"},
+      {"F VFOB 7041000", "FB00007041000;FB;"},  // read back for the screen
+      {"F Main 7041000", "FA00007041000;"},
+      {"F MEM 7041000", ""},
       {"M usb 2400", "MD2;FL007007;"},
       // The radio has no data modes: packet is sideband.
       {"M PKTUSB 2400", "MD2;FL007007;"},
-      {"M PKTLSB 0", "MD1;FL002002;"},
+      {"M PKTLSB 0", "MD1;FL007007;"},
       {"M FOO 0", ""},
       {"X USB -1", "MD2;"},  // split off: the transmit VFO is the one in use
       {"X CW 500", "MD3;FL009009;"},
       {"X FOO 0", ""},
       {"K 7010000 LSB 2700", "FA00007010000;MD1;FL007007;"},
       {"K 1 USB 0", ""},
-      {"V Main", "FR0;"},
       {"V Sub", "FR1;"},
       {"V VFOB", "FR1;"},
       {"V MEM", "FR2;"},
@@ -706,7 +877,7 @@ TEST(RigCommands, MeterReadingsBecomeHamlibsLevels) {
     status.meterReply = r.reply;
     RigMemory memory;
     const std::vector<std::string> arguments{r.level};
-    const RigAnswer answer = row->answer(status, arguments, memory);
+    const RigAnswer answer = row->answer(status, RigArguments(arguments), memory);
     if (*r.answer == 0) {
       EXPECT_EQ(rigError::protocol, answer.error);
     } else {
@@ -785,7 +956,7 @@ TEST(RigServerSets, AreAnsweredByTheFirstStatusReplyThatShowsThemDone) {
   } rows[] = {
       {"F 14200000", startReply(), with([](IfReply& r) { r.frequencyHz = "00014200000"; })},
       {"M CW -1", startReply(), with([](IfReply& r) { r.mode = '3'; })},
-      {"V VFOB", startReply(), with([](IfReply& r) { r.function = '1'; })},
+      {"V MEM", startReply(), with([](IfReply& r) { r.function = '2'; })},
       {"T 1", startReply(), with([](IfReply& r) { r.transmit = '1'; })},
       // After the FR command and before the FT command, split is still off.
       {"S 1 VFOB", startReply(), with([](IfReply& r) { r.split = '1'; })},
@@ -841,6 +1012,34 @@ TEST(RigServerSets, ThatTheStatusReplyCannotShowWaitForThePoll) {
   }
 }
 
+// A reading of the VFO not in use is answered by the radio's reply to its
+// question, before the poll behind it.
+TEST_F(RigServerTest, AReadingOfTheOtherVfoIsAnsweredByTheRadiosReply) {
+  struct Row {
+    const char* line;
+    const char* command;
+    const char* reply;
+    const char* answer;
+  } rows[] = {
+      {"f VFOB", "FB;", "FB00007050000;", "7050000\n"},
+      {"m VFOB", "FR1;MD;FR0;", "MD1;", "LSB\n2700\n"},
+      {"\\get_vfo_info VFOB", "FB;FR1;MD;FR0;", "FB00007050000;MD1;", "7050000\nLSB\n2700\n0\n0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, std::string(row.line) + "\n");
+    EXPECT_EQ(row.command, s.cycleSendsWhatAClientAsked());
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("", s.port.answers[c]);
+    s.radio(row.reply);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answer, s.port.answers[c]);
+  }
+}
+
 // A mode with a passband: the radio's report shows the mode, and a filter
 // reply after the command (the poll's first) the filters chosen for it; the
 // filters kept from before the command tell nothing.
@@ -876,7 +1075,7 @@ TEST(RigServerSets, AModeWithAPassbandIsAnsweredOnceAReportAndAFilterReplyShowIt
 // left the port for the line, without waiting for the poll; a mode already
 // in use with new filters waits only for the filter reply after it.
 TEST_F(RigServerTest, ASetTheRadioReportsNothingOfIsAnsweredOnceItsCommandHasLeftThePort) {
-  for (const char* line : {"F 14195000", "M USB -1", "V VFOA", "I 7010000"}) {
+  for (const char* line : {"F 14195000", "M USB -1", "I 7010000"}) {
     SCOPED_TRACE(line);
     ServerOnRig s;
     s.report(startReply());
@@ -893,10 +1092,10 @@ TEST_F(RigServerTest, ASetTheRadioReportsNothingOfIsAnsweredOnceItsCommandHasLef
     EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
   }
   ServerOnRig s;
-  s.report(startReply());
+  s.report(with([](IfReply& r) { r.mode = '3'; }));
   const ClientId c = s.port.connect();
-  s.port.sendFrom(c, "M USB 500\n");
-  EXPECT_EQ("MD2;FL009009;", s.cycleSendsWhatAClientAsked());
+  s.port.sendFrom(c, "M CW 500\n");
+  EXPECT_EQ("MD3;FL009009;", s.cycleSendsWhatAClientAsked());
   s.radio("FL009009;");
   s.server.serve(s.rig.cx);
   EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
@@ -1364,14 +1563,14 @@ TEST_F(RigServerTest, SeveralClientsSetsGoInOneWriteEachAnsweredByTheReportThatS
   const ClientId c = port.connect();
   const ClientId a = port.connect();
   const ClientId b = port.connect();
-  port.sendFrom(c, "V VFOB\n");
+  port.sendFrom(c, "S 1 VFOB\n");
   port.sendFrom(a, "F 14200000\n");
   port.sendFrom(b, "M CW -1\n");
   const std::size_t writes = rig.serial.writes.size();
-  // The VFO changes last: the others were planned on VFO A.
-  EXPECT_EQ("FA00014200000;MD3;FR1;", cycleSendsWhatAClientAsked());
+  // Split is set up last: the others were planned on VFO A alone.
+  EXPECT_EQ("FA00014200000;MD3;FR0;FT1;", cycleSendsWhatAClientAsked());
   EXPECT_EQ(writes + 1, rig.serial.writes.size());
-  EXPECT_EQ(std::string("FA00014200000;MD3;FR1;") + pollString, rig.serial.writes.back());
+  EXPECT_EQ(std::string("FA00014200000;MD3;FR0;FT1;") + pollString, rig.serial.writes.back());
   struct Step {
     const char* name;
     IfReply report;
@@ -1379,7 +1578,7 @@ TEST_F(RigServerTest, SeveralClientsSetsGoInOneWriteEachAnsweredByTheReportThatS
   } steps[] = {
       {"the frequency's report", with([](IfReply& r) { r.frequencyHz = "00014200000"; }), "RPRT 0\n", "", ""},
       {"the mode's", with([](IfReply& r) { r.frequencyHz = "00014200000", r.mode = '3'; }), "RPRT 0\n", "RPRT 0\n", ""},
-      {"the VFO's", with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000", r.mode = '1'; }), "RPRT 0\n",
+      {"split's", with([](IfReply& r) { r.frequencyHz = "00014200000", r.mode = '3', r.split = '1'; }), "RPRT 0\n",
        "RPRT 0\n", "RPRT 0\n"},
   };
   for (const Step& step : steps) {
@@ -1409,7 +1608,7 @@ TEST(RigServerBatches, WhatConflictsGoesInTheNextWrite) {
     std::string firstWrite, nextWrite;
   } rows[] = {
       {"a client's next set", startReply(), "F 14200000\nM CW -1", "", "FA00014200000;", "MD3;"},
-      {"a second VFO or split change", startReply(), "V VFOB", "S 1 VFOA", "FR1;", "FR1;FT0;"},
+      {"a second VFO, split or channel change", startReply(), "S 1 VFOB", "E 5", "FR0;FT1;", "MC 05;"},
       {"a client's own command", startReply(), "F 14200000", "w MD3;", "FA00014200000;", "MD3;"},
       {"after a client's own command", startReply(), "W MD3; 0", "F 14200000", "MD3;", "FA00014200000;"},
       {"a keying", startReply(), "F 14200000", "T 1", "FA00014200000;", "TX;"},
@@ -1418,7 +1617,7 @@ TEST(RigServerBatches, WhatConflictsGoesInTheNextWrite) {
       {"the RIT and the XIT: one offset", startReply(), "J 40", "Z 40", "RT1;RC;RU;RU;", "XT1;RC;RU;RU;"},
       {"a step after a step", startReply(), "G UP", "G DOWN", "UP;", "DN;"},
       {"a reading of what is set", split, "I 7010000", "i", "FB00007010000;", "FB;"},
-      {"a reading beside a VFO change", startReply(), "\\get_rig_info", "V VFOB", "FB;", "FR1;"},
+      {"a reading beside a split change", startReply(), "\\get_rig_info", "S 1 VFOB", "FB;", "FR0;FT1;"},
       {"a mode and the transmit VFO's", split, "M CW -1", "X LSB -1", "MD3;", "FR1;MD1;FR0;FT1;"},
       {"more than ten commands", startReply(), "J 160", "F 14200000", "RT1;RC;" + repeated("RU;", 8), "FA00014200000;"},
   };
@@ -1491,8 +1690,7 @@ TEST(RigServerBatches, AClientsBurstOfOneSettingGoesAsItsLastAndIsAnsweredWhenTh
   } rows[] = {
       {"frequencies", "F 14200010\nF 14200020\n+F 14200030", "FA00014200030;",
        with([](IfReply& r) { r.frequencyHz = "00014200030"; }), "RPRT 0\nRPRT 0\nset_freq: 14200030\nRPRT 0\n"},
-      {"modes with their passbands", "M CW 500\nM LSB 500", "MD1;FL009009;",
-       with([](IfReply& r) { r.frequencyHz = "00014200000", r.mode = '1'; }), ""},
+      {"modes with their passbands", "M LSB 2400\nM USB 2400", "MD2;FL007007;", startReply(), ""},
       {"a reading between", "F 14200010\nf\nF 14200020", "FA00014200010;",
        with([](IfReply& r) { r.frequencyHz = "00014200010"; }), "RPRT 0\n14200010\n"},
       {"steps", "G UP\nG UP", "UP;", startReply(), ""},

@@ -10,10 +10,13 @@ takes. Lines starting with "#" are copied as comments. The transcript holds
 "> LINE" for what was sent, then the answer's lines exactly ("\\n" kept, an
 answer without a final newline ends in "\\" + newline).
 """
+import re
 import socket
 import sys
 
-SENTINEL = b"get_powerstat:\nPower Status: 1\nRPRT 0\n"
+# In rigctld's VFO mode (-o) the extended answer names the VFO after the
+# command's name ("get_powerstat: currVFO").
+SENTINEL = re.compile(rb"get_powerstat:[^\n]*\nPower Status: 1\nRPRT 0\n")
 
 
 def main():
@@ -27,12 +30,13 @@ def main():
             print(line)
             continue
         s.sendall(line.encode() + b"\n+\\get_powerstat\n")
-        while SENTINEL not in buffered:
+        while not SENTINEL.search(buffered):
             data = s.recv(65536)
             if not data:
                 break
             buffered += data
-        answer, _, buffered = buffered.partition(SENTINEL)
+        found = SENTINEL.search(buffered)
+        answer, buffered = (buffered[: found.start()], buffered[found.end() :]) if found else (buffered, b"")
         print("> " + line)
         text = answer.decode(errors="replace")
         if text and not text.endswith("\n"):

@@ -42,22 +42,7 @@ sleep 1
 # and separated answers, and the errors rigctld gives; first, on the radios
 # as they start, as in the recording. rigctld keeps what it read from the
 # radio for a moment, so lines are a little apart.
-raw() {  # raw PORT LINE: the answer to LINE, up to a sentinel's answer
-  local port=$1 line=$2 answer= reply
-  exec 3<> "/dev/tcp/127.0.0.1/$port"
-  printf '%s\n+\\get_powerstat\n' "$line" >&3
-  while IFS= read -r -t 20 reply <&3; do
-    [[ $reply == "get_powerstat:" ]] && break
-    answer+="$reply"$'\n'
-  done
-  exec 3>&-
-  printf '%s' "$answer" | grep -v '^rigctld_version='
-}
-while IFS= read -r line <&7; do
-  [[ -z $line || $line == "#"* ]] && continue
-  sleep 0.3
-  check "raw '$line'" "$(raw "$ref_port" "$line")" "$(raw "$our_port" "$line")"
-done 7< "$here/protocol_lines.txt"
+compare_protocol_lines "$here/protocol_lines.txt" "$ref_port" "$our_port" 0x0
 
 # One rigctl session against each server; rigctld keeps what it read from
 # the radio for a moment, so groups are apart.

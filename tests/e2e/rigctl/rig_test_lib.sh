@@ -103,6 +103,33 @@ check() {  # check LABEL EXPECTED ACTUAL
   fi
 }
 
+# The answer to a protocol line, up to a sentinel's answer; only the version
+# line left out, and the VFOs the server can be told to target given as
+# TARGETS (see rig_server_matches_recording.sh).
+raw() {  # raw PORT LINE [TARGETS]
+  local port=$1 line=$2 answer= reply
+  exec 3<> "/dev/tcp/127.0.0.1/$port"
+  printf '%s\n+\\get_powerstat\n' "$line" >&3
+  while IFS= read -r -t 20 reply <&3; do
+    [[ $reply == "get_powerstat:"* ]] && break
+    answer+="$reply"$'\n'
+  done
+  exec 3>&-
+  printf '%s' "$answer" | grep -v '^rigctld_version=' | sed "s/^targetable_vfo=0x1$/targetable_vfo=${3:-0x1}/"
+}
+
+# Each line of a protocol lines file sent to rigctld (on REF) and to the rig
+# server (on OURS): the same answers. rigctld keeps what it read from the
+# radio for a moment, so lines are a little apart.
+compare_protocol_lines() {  # compare_protocol_lines FILE REF OURS TARGETS
+  local line
+  while IFS= read -r line <&7; do
+    [[ -z $line || $line == "#"* ]] && continue
+    sleep 0.3
+    check "raw '$line'" "$(raw "$2" "$line" "$4")" "$(raw "$3" "$line")"
+  done 7< "$1"
+}
+
 # The program's screen and keys in the script's tmux session.
 # A script with a second program points target at its window.
 screen() { tmux -L "$tmux_socket" capture-pane -p -t "${target:-radio}"; }
@@ -128,11 +155,27 @@ choose_port_1() {
 
 # The program in the script's tmux session on a simulated radio of its own
 # (its traffic in $work/trace), its rig server on the loopback port PORT,
-# past the port question and listening. Needs veltrano, sim and tmux_socket.
-start_program_on_sim() {  # start_program_on_sim PORT
+# past the port question and listening; more options for the program may
+# follow. Needs veltrano, sim and tmux_socket.
+start_program_on_sim() {  # start_program_on_sim PORT [OPTION...]
+  local port=$1
+  shift
   start_sim "$work/radio" "$work/trace" || return 1
   tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
-    "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$1; sleep 30"
+    "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port $*; sleep 30"
   choose_port_1 || { echo "the radio screen did not come up"; screen; return 1; }
-  wait_port "$1" || { screen; return 1; }
+  wait_port "$port" || { screen; return 1; }
+}
+
+# A second program beside the first, in the session's window NAME, on a
+# simulated radio of its own (its traffic in $work/NAME.trace), its rig
+# server on the loopback port PORT; more options for it may follow.
+start_second_program() {  # start_second_program NAME PORT [OPTION...]
+  local name=$1 port=$2
+  shift 2
+  start_sim "$work/$name" "$work/$name.trace" || return 1
+  tmux -L "$tmux_socket" new-window -d -t radio -n "$name" \
+    "cd '$work' && '$veltrano' --com1 '$work/$name' --rig-server 127.0.0.1:$port $*; sleep 30"
+  target="radio:$name" choose_port_1 || { echo "the second radio screen did not come up"; target="radio:$name" screen; return 1; }
+  wait_port "$port" || return 1
 }
