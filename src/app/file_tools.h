@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/channel_table.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 

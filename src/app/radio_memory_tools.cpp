@@ -21,6 +21,7 @@
 #include "memory_db/load_report.h"
 #include "memory_db/memory_file.h"
 #include "memory_db/radio_reading.h"
+#include "platform/clear_to_send.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
@@ -34,11 +35,22 @@ namespace {
 
 // The radio's port alone, for the tools: a wait watches it, so an adapter
 // unplugged meanwhile is a failure at once, and a termination signal stops
-// the waits.
+// the waits; a write waits a second at most for the radio's clear-to-send.
 class PortRadioLine final : public RadioLine {
  public:
   explicit PortRadioLine(RadioLink radio) : radio_(radio) {}
-  void write(std::string_view text) override { radio_.port.write(text); }
+  void write(std::string_view text) override {
+    awaitClearToSend(radio_.port, radio_.waiter, radio_.clock, "");
+    radio_.port.write(text);
+  }
+  // A tool that stops leaves nothing in the port for a radio that comes
+  // back (one switched off holds clear-to-send down, and the port with it).
+  void throwAwayUnsent() {
+    try {
+      radio_.port.discardOutput();
+    } catch (const PlatformError&) {
+    }
+  }
   std::size_t inPort() override { return radio_.port.outputPending(); }
   std::string received() override { return std::exchange(received_, {}) + radio_.port.takeAll(); }
   void wait(int ms) override {
@@ -84,6 +96,7 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
     });
     if (counting) std::fputs("\n", io.err);
   } catch (const PlatformError& e) {
+    line.throwAwayUnsent();
     std::fprintf(io.err, "veltrano: the radio's port: %s; %s is left as it was\n", e.what(), memoryFile.c_str());
     return 1;
   }
@@ -221,6 +234,7 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
                      held ? megahertzText(held->frequency).c_str() : why.c_str(), memoryFile.c_str());
       }
     } catch (const PlatformError& e) {
+      line.throwAwayUnsent();
       std::fprintf(io.err, "veltrano: the radio's port: %s; nothing written\n", e.what());
       return 1;
     }
@@ -242,11 +256,13 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
     // A moment for a refusal of the last command.
     refused = replies.refusalsWithin(300);
   } catch (const PlatformError& e) {
+    line.throwAwayUnsent();
     std::fprintf(io.err, "veltrano: %d of %d channels written: the radio's port: %s\n", written(), channelCount,
                  e.what());
     return 1;
   }
   if (pacer.itemsOnLine() < static_cast<int>(writes.size())) {
+    line.throwAwayUnsent();
     std::fprintf(io.err, "veltrano: %d of %d channels written: %s\n", written(), channelCount,
                  line.stopped() ? "stopped" : "the rest did not leave the port (is clear-to-send held low?)");
     return 1;
@@ -277,6 +293,7 @@ int writeMemories(RadioLink radio, const std::string& memoryFile, bool verify, T
         }
       }
     } catch (const PlatformError& e) {
+      line.throwAwayUnsent();
       std::fprintf(io.err, "veltrano: the radio's port: %s\n", e.what());
       return 1;
     }

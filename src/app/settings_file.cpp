@@ -16,27 +16,21 @@ constexpr std::size_t largestSettingsFile = 64 * 1024;
 // that is not there (a non-plain file counts as not there).
 std::optional<std::string> readSettingsText(FileSystem& files, const std::string& path, std::string& why,
                                             bool& missing) {
-  FileSystem::Handle file = -1;
+  bool opened = false;
   try {
-    file = files.openForReading(path);
+    FileSystem::Handle file = files.openForReading(path);
+    opened = true;
     std::string text;
     char buffer[4096];
     while (const std::size_t n = files.read(file, buffer, sizeof buffer)) {
       text.append(buffer, n);
       if (text.size() > largestSettingsFile)
-        throw PlatformError(errorClass::badFileName, path + ": longer than 64 KiB");
+        throw PlatformError(ErrorKind::otherFailure, path + ": longer than 64 KiB");
     }
     files.close(file);
     return text;
   } catch (const PlatformError& e) {
-    if (file >= 0) {
-      try {
-        files.close(file);
-      } catch (const PlatformError&) {
-        // The file was only read: nothing is lost when its close fails.
-      }
-    }
-    missing = file < 0 && e.errorClass() == errorClass::fileNotFound;
+    missing = !opened && e.kind() == ErrorKind::fileNotFound;
     why = e.what();
     return std::nullopt;
   }

@@ -99,16 +99,6 @@ std::string readItem(FileCharacters& in) {
   return item;
 }
 
-OpenedFile::~OpenedFile() {
-  if (handle_ == Context::noFile) return;
-  try {
-    cx_.io.files.close(handle_);
-  } catch (const PlatformError&) {
-  }
-}
-
-void OpenedFile::close() { cx_.closeFile(std::exchange(handle_, Context::noFile)); }
-
 std::string itemText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   const bool readsBack =

@@ -38,8 +38,9 @@ class FileCharacters {
   // Fills the buffer with up to `size` bytes; 0 at the end.
   using ChunkReader = std::function<std::size_t(char* buffer, std::size_t size)>;
   explicit FileCharacters(ChunkReader read) : read_(std::move(read)) {}
-  FileCharacters(Context& cx, Context::FileHandle file)
-      : read_([&cx, file](char* buffer, std::size_t size) { return cx.readFile(file, buffer, size); }) {}
+  // The file's handle must outlive the reader.
+  FileCharacters(Context& cx, const Context::FileHandle& file)
+      : read_([&cx, &file](char* buffer, std::size_t size) { return cx.readFile(file, buffer, size); }) {}
   // The characters of a text held in memory, which must outlive the reader.
   static FileCharacters ofText(std::string_view text);
   bool atEnd();
@@ -60,22 +61,6 @@ class FileCharacters {
 std::string readItem(FileCharacters& in);
 // Every item of a text held in memory, by the rules above.
 std::vector<std::string> itemsOfText(std::string_view text);
-
-// A file open for reading, closed on every way out: a file error message or a
-// failing radio port leaves the work that opened it by a transfer.
-class OpenedFile {
- public:
-  OpenedFile(Context& cx, Context::FileHandle handle) : cx_(cx), handle_(handle) {}
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  ~OpenedFile();
-  Context::FileHandle handle() const { return handle_; }
-  void close();  // as a step of the work, through the error handling
-
- private:
-  Context& cx_;
-  Context::FileHandle handle_;
-};
 
 // The written form of a text item that must read back unchanged: as it is,
 // unless it holds a comma or a line end or would begin with a quote, then

@@ -12,29 +12,27 @@ namespace veltrano {
 
 namespace {
 
-// The new file is closed and removed unless the save got to its end.
+// A save's new file beside the old one: closed, and then removed unless the
+// save got to its end.
 class NewFile {
  public:
-  NewFile(FileSystem& files, FileSystem::Handle handle, std::string path)
-      : files_(files), handle_(handle), path_(std::move(path)) {}
+  NewFile(FileSystem& files, const std::string& beside) : files_(files), handle_(files.createBeside(beside, path_)) {}
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
   ~NewFile() {
-    if (handle_ >= 0) {
-      try {
-        files_.close(handle_);
-      } catch (const PlatformError&) {
-      }
-    }
+    handle_.reset();
     if (!kept_) files_.remove(path_);
   }
-  void closed() { handle_ = -1; }
+  const FileSystem::Handle& handle() const { return handle_; }
+  const std::string& path() const { return path_; }
+  // Closed, and the close reported.
+  void close() { files_.close(handle_); }
   void kept() { kept_ = true; }
 
  private:
   FileSystem& files_;
+  std::string path_;  // before the handle: createBeside names it
   FileSystem::Handle handle_;
-  std::string path_;
   bool kept_ = false;
 };
 
@@ -44,23 +42,18 @@ class NewFile {
 // on some file systems), and then the append has failed as a whole.
 class AppendedFile {
  public:
-  AppendedFile(FileSystem& files, FileSystem::Handle handle) : files_(files), handle_(handle) {}
+  AppendedFile(FileSystem& files, const std::string& path) : files_(files), handle_(files.openForAppending(path)) {}
   AppendedFile(const AppendedFile&) = delete;
   AppendedFile& operator=(const AppendedFile&) = delete;
   ~AppendedFile() {
-    if (!open_) return;
+    if (!handle_.isOpen() || !measured_) return;
     try {
-      if (measured_) {
-        files_.truncate(handle_, sizeBefore_);
-        files_.flushToDisk(handle_);
-      }
-    } catch (const PlatformError&) {
-    }
-    try {
-      files_.close(handle_);
+      files_.truncate(handle_, sizeBefore_);
+      files_.flushToDisk(handle_);
     } catch (const PlatformError&) {
     }
   }
+  const FileSystem::Handle& handle() const { return handle_; }
   void measure() {
     sizeBefore_ = files_.sizeOf(handle_);
     measured_ = true;
@@ -68,14 +61,9 @@ class AppendedFile {
   // The close is made on the file's own handle while a second one stays
   // open, through which a failed close is cut back.
   void closeComplete() {
-    const FileSystem::Handle spare = files_.duplicate(handle_);
-    const FileSystem::Handle own = std::exchange(handle_, spare);
+    FileSystem::Handle own = std::exchange(handle_, files_.duplicate(handle_));
     files_.close(own);
-    open_ = false;
-    try {
-      files_.close(spare);  // the first close has reported what there was to report
-    } catch (const PlatformError&) {
-    }
+    handle_.reset();  // the first close has reported what there was to report
   }
 
  private:
@@ -83,7 +71,6 @@ class AppendedFile {
   FileSystem::Handle handle_;
   std::uint64_t sizeBefore_ = 0;
   bool measured_ = false;
-  bool open_ = true;
 };
 
 }  // namespace
@@ -94,32 +81,28 @@ void saveReplacing(FileSystem& files, const std::string& path, const std::vector
     if (betweenSteps) betweenSteps();
   };
   step();
-  std::string tempPath;
-  const FileSystem::Handle handle = files.createBeside(path, tempPath);
-  NewFile file(files, handle, tempPath);
+  NewFile file(files, path);
   for (const std::string& line : lines) {
     step();
-    files.write(handle, line);
+    files.write(file.handle(), line);
   }
   step();
-  files.flushToDisk(handle);
-  file.closed();
-  files.close(handle);
+  files.flushToDisk(file.handle());
+  file.close();
   step();
-  files.replace(tempPath, path);
+  files.replace(file.path(), path);
   file.kept();
 }
 
 void appendFlushed(FileSystem& files, const std::string& path, const std::string& bytes, std::uint64_t cutFromEnd) {
-  const FileSystem::Handle handle = files.openForAppending(path);
-  AppendedFile file(files, handle);
+  AppendedFile file(files, path);
   if (cutFromEnd > 0) {
-    const std::uint64_t size = files.sizeOf(handle);
-    files.truncate(handle, size - std::min(size, cutFromEnd));
+    const std::uint64_t size = files.sizeOf(file.handle());
+    files.truncate(file.handle(), size - std::min(size, cutFromEnd));
   }
   file.measure();
-  if (!bytes.empty()) files.write(handle, bytes);
-  files.flushToDisk(handle);
+  if (!bytes.empty()) files.write(file.handle(), bytes);
+  files.flushToDisk(file.handle());
   file.closeComplete();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/transfers.h"
+#include "platform/clear_to_send.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -204,7 +205,7 @@ std::string Context::radioDevice() const {
 void Context::openRadioPort() {
   const std::string device = radioDevice();
   if (device.empty()) {
-    raiseRunTimeError(errorClass::badFileName);
+    raiseRunTimeError(ErrorKind::otherFailure);
     return;
   }
   guardedPort([&] { io.serial.open(device); });
@@ -223,7 +224,9 @@ void Context::closeRadioPort() {
 void Context::sendReceiveCommandBeforeClosing() {
   // Whatever keyed the radio (F10, a network client, a command cut short),
   // it is not left transmitting. Nothing here is reported: the port is
-  // being given up, and a failure only ends the wait.
+  // being given up, and a failure only ends the wait. What has not left
+  // by the end of the wait (a radio holding clear-to-send down) is thrown
+  // away, so that nothing of this run reaches the radio when it comes back.
   try {
     io.serial.write(receiveCommand);
     const std::int64_t end = io.clock.monotonicMs() + closingWaitMs;
@@ -232,7 +235,11 @@ void Context::sendReceiveCommandBeforeClosing() {
       const std::int64_t now = io.clock.monotonicMs();
       const std::int64_t lineMs = (lineBusyUntilUs_ - now * 1000 + 999) / 1000;
       const std::size_t inPort = io.serial.outputPending();
-      if ((inPort == 0 && lineMs <= 0) || now >= end) return;
+      if (inPort == 0 && lineMs <= 0) return;
+      if (now >= end) {
+        if (inPort > 0) io.serial.discardOutput();
+        return;
+      }
       const std::int64_t waitMs =
           std::max<std::int64_t>({1, lineMs, static_cast<std::int64_t>((inPort * characterMicros + 999) / 1000)});
       io.waiter.wait(WaitRequest{-1, -1, static_cast<int>(std::min(waitMs, end - now))});
@@ -241,9 +248,23 @@ void Context::sendReceiveCommandBeforeClosing() {
   }
 }
 
+bool Context::clearToSendWatched() const {
+  return armed_ && settings.watchLink && hooks.linkWatchDueMs && !state.replies.databaseScreenActive;
+}
+
 void Context::writeNow(std::string_view text) {
   const bool written = guardedPort(
       [&] {
+        std::int64_t& downSince = state.link.clearToSendDownSinceMs;
+        if (!clearToSendWatched()) {
+          awaitClearToSend(io.serial, io.waiter, io.clock, radioDevice());
+        } else if (io.serial.clearToSend()) {
+          downSince = -1;
+        } else if (downSince < 0) {
+          // Held in the port, as the handshake holds what is written while
+          // the radio is busy; the link's watch looks again in a second.
+          downSince = io.clock.monotonicMs();
+        }
         io.serial.write(text);
         return true;
       },
@@ -264,8 +285,8 @@ void Context::writeNow(std::string_view text) {
 }
 
 void Context::portFailed(const PlatformError& e) {
-  state.link.lastPortFailure = {e.errorClass(), e.what()};
-  raiseRunTimeError(e.errorClass());
+  state.link.lastPortFailure = {e.kind(), e.what()};
+  raiseRunTimeError(e.kind());
 }
 
 void Context::writeToRadio(std::string_view text) {
@@ -274,11 +295,14 @@ void Context::writeToRadio(std::string_view text) {
     // The memory-file loader counts on what it writes: it hears that the
     // port has gone. Anything else is simply not sent.
     if (state.replies.databaseScreenActive) {
-      link.lastPortFailure = {errorClass::deviceFault, link.portTrouble};
-      raiseRunTimeError(errorClass::deviceFault);
+      link.lastPortFailure = {ErrorKind::deviceGone, link.portTrouble};
+      raiseRunTimeError(ErrorKind::deviceGone);
     }
     return;
   }
+  // Nor while the radio holds clear-to-send down, except behind the
+  // database screens, where a write waits for it as at the start.
+  if (link.condition == LinkCondition::noClearToSend && !state.replies.databaseScreenActive) return;
   handedOver_ += text.size();
   if (heldBack_.empty() && text.size() <= longText) {
     writeNow(text);
@@ -289,9 +313,15 @@ void Context::writeToRadio(std::string_view text) {
 }
 
 void Context::writeToRadioAtOnce(std::string_view text) {
-  if (state.link.condition == LinkCondition::portDown) return;
+  if (sendsNothing(state.link.condition)) return;
   handedOver_ += text.size();
   writeNow(text);
+}
+
+void Context::discardRadioOutput() {
+  heldBack_.clear();
+  lineBusyUntilUs_ = std::min(lineBusyUntilUs_, nowUs(io.clock));
+  guardedPort([&] { io.serial.discardOutput(); });
 }
 
 std::size_t Context::charactersInPort() {
@@ -333,17 +363,18 @@ int Context::msUntilLeftPort(std::uint64_t count) {
   return static_cast<int>(((count - left) * characterMicros + 999) / 1000);
 }
 
-void Context::raiseRunTimeError(int errorClass) {
+void Context::raiseRunTimeError(ErrorKind failure) {
   if (failuresHeld_ > 0) {
-    if (heldFailure_ == 0) heldFailure_ = errorClass;
+    if (!heldFailure_) heldFailure_ = failure;
     return;
   }
-  hooks.runTimeError(*this, errorClass);
+  hooks.runTimeError(*this, failure);
 }
 
 void Context::raiseHeldError() {
-  if (failuresHeld_ > 0 || heldFailure_ == 0) return;
-  raiseRunTimeError(std::exchange(heldFailure_, 0));
+  if (failuresHeld_ > 0 || !heldFailure_) return;
+  const ErrorKind failure = *std::exchange(heldFailure_, std::nullopt);
+  raiseRunTimeError(failure);
 }
 
 void Context::serveWhileTerminalLent(std::span<const int> readyNetworkFds) {
@@ -366,7 +397,11 @@ void Context::waitUntilSent() {
   while (left > 0) {
     const std::int64_t now = io.clock.monotonicMs();
     if (now >= giveUp) return;
-    const std::int64_t lineTime = (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
+    // Nothing leaves while clear-to-send is down: no looking every line
+    // time then (the link's watch ends the wait when it looks again).
+    const std::int64_t lineTime = state.link.clearToSendDownSinceMs >= 0
+                                      ? giveUp - now
+                                      : (static_cast<std::int64_t>(left) * characterMicros + 999) / 1000;
     waitForActivity(static_cast<int>(std::min(lineTime, giveUp - now)), WaitFor::clients);
     betweenSteps();
     left = pending();
@@ -375,19 +410,19 @@ void Context::waitUntilSent() {
 
 Context::FileHandle Context::openForReading(const std::string& path) {
   betweenSteps();
-  return guarded([&] { return io.files.openForReading(path); }, noFile);
+  return guarded([&] { return io.files.openForReading(path); }, FileHandle{});
 }
 
-std::size_t Context::readFile(FileHandle file, char* buffer, std::size_t size) {
+std::size_t Context::readFile(const FileHandle& file, char* buffer, std::size_t size) {
   betweenSteps();
   actOnSignals();
-  if (file == noFile) return 0;
+  if (!file.isOpen()) return 0;
   return guarded([&] { return io.files.read(file, buffer, size); }, std::size_t{0});
 }
 
-void Context::closeFile(FileHandle file) {
+void Context::closeFile(FileHandle& file) {
   betweenSteps();
-  if (file != noFile) guarded([&] { io.files.close(file); });
+  if (file.isOpen()) guarded([&] { io.files.close(file); });
 }
 
 bool Context::receptionMayRun() const {

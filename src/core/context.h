@@ -6,6 +6,7 @@
 // characters, so the display follows the radio between any two steps.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,7 +97,7 @@ class Context {
   // The radio's port. Closing it after anything was written sends the
   // receive command first and waits (a second at most) until it has left:
   // however the program ends or starts again, it never leaves the radio
-  // transmitting.
+  // transmitting. What has not left by then is thrown away.
   void openRadioPort();
   void closeRadioPort();
   // The device of the port chosen on the title screen; empty before.
@@ -105,11 +106,18 @@ class Context {
   // takes them (the rest is held back meanwhile, and written between any two
   // steps), so that a command written at once can go between two of its
   // commands. Nothing goes out while the port is down (it is being opened
-  // again).
+  // again) or the radio holds clear-to-send down, and nothing is kept for
+  // later.
   void writeToRadio(std::string_view text);
   // Written ahead of whatever is held back: the receive command, which never
   // waits behind a long text.
   void writeToRadioAtOnce(std::string_view text);
+  // Once the radio screen stands, a write does not wait for the radio's
+  // clear-to-send: what it writes waits in the port, and a clear-to-send
+  // found down is noted for the link's watch (state.link). Before, and
+  // behind the database screens, a write waits a second at most for it.
+  // What is held back and what has not left the port are thrown away.
+  void discardRadioOutput();
   // Characters handed to the port so far, held back ones included; how long
   // until the first `count` of them have left the port for the line (0 once
   // they have), as the port tells or as a 4800-baud line would take them,
@@ -125,12 +133,12 @@ class Context {
   // File reading steps. Each lets reception run first, and a termination
   // signal ends the program between two reads; a failure goes to the error
   // handling in force, and where that carries on the step yields nothing
-  // (no file, no bytes).
+  // (a handle that is not open, no bytes). A file left by a transfer (a
+  // file message, a failing radio port) is closed by its handle.
   using FileHandle = FileSystem::Handle;
-  static constexpr FileHandle noFile = -1;
   FileHandle openForReading(const std::string& path);
-  std::size_t readFile(FileHandle file, char* buffer, std::size_t size);
-  void closeFile(FileHandle file);
+  std::size_t readFile(const FileHandle& file, char* buffer, std::size_t size);
+  void closeFile(FileHandle& file);
 
   // Runs one platform step. A failure goes to the error handling in force;
   // where that handling carries on after the failing operation, the step
@@ -140,7 +148,7 @@ class Context {
     try {
       return step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(e.errorClass());
+      raiseRunTimeError(e.kind());
       return fallback;
     }
   }
@@ -150,7 +158,7 @@ class Context {
     try {
       step();
     } catch (const PlatformError& e) {
-      raiseRunTimeError(e.errorClass());
+      raiseRunTimeError(e.kind());
     }
   }
 
@@ -165,7 +173,7 @@ class Context {
           try {
             step();
           } catch (const PlatformError& e) {
-            throw PlatformError(errorClass::ofFailedWrite(e.errorClass()), e.what());
+            throw PlatformError(ofFailedWrite(e.kind()), e.what());
           }
           return true;
         },
@@ -193,11 +201,11 @@ class Context {
     }
   }
 
-  // Reports a failure of the given error class to the handling in force.
+  // Reports a failure to the handling in force.
   // Returns only where the handling continues right after the failing
   // operation. While failures are held (see below) the first is kept
   // instead, and the step yields its fallback.
-  void raiseRunTimeError(int errorClass);
+  void raiseRunTimeError(ErrorKind failure);
 
   // While one of these lives, a failure is held instead of handled: the
   // network clients are served inside a wait, and the handling a failing
@@ -214,7 +222,7 @@ class Context {
    private:
     Context& cx_;
   };
-  bool failureHeld() const { return heldFailure_ != 0; }
+  bool failureHeld() const { return heldFailure_.has_value(); }
   void raiseHeldError();
 
   // What ends a wait besides the radio, a signal and the time-out: a key or
@@ -270,6 +278,9 @@ class Context {
   void writeHeldBack();
   std::size_t charactersInPort();
   void sendReceiveCommandBeforeClosing();
+  // Whether the link's watch minds the radio's clear-to-send (the radio
+  // screen stands, and the database screens are not open).
+  bool clearToSendWatched() const;
   void portFailed(const PlatformError& e);
   bool linkWatchMayRun() const { return armed_ && !inHandler_ && errorHandlingDepth_ == 0; }
   // When the link's watch is due, where it may run; -1 for not.
@@ -291,7 +302,7 @@ class Context {
   int startUps_ = 0;
   KeyWaitClients* clients_ = nullptr;
   int failuresHeld_ = 0;
-  int heldFailure_ = 0;
+  std::optional<ErrorKind> heldFailure_;
   // The port's output: what a long text still holds back, every character
   // handed over and written, when a 4800-baud line would have carried all
   // written so far, and whether anything was written since the port opened.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the context runs that lives above it: the receive handler, the error
-// handling in force and the network clients served in the key waits. The
-// program hands them in when it builds the context, so everything below the
-// program's top can run them without knowing where they live.
+// handling in force, the network clients served in the key waits, and the
+// memory-channel database's note for a channel, which the radio screen
+// shows. The program hands them in when it builds the context, so
+// everything below the program's top can run them without knowing where
+// they live.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,7 @@
 namespace veltrano {
 
 class Context;
+enum class ErrorKind;
 struct ReplyState;
 
 struct ProgramHooks {
@@ -20,9 +23,9 @@ struct ProgramHooks {
   void (*receiveHandler)(Context&) = nullptr;
   // The radio display drawn again from the kept replies.
   void (*redrawFromKeptReplies)(Context&) = nullptr;
-  // A failure of an error class, reported to the handling in force; returns
-  // only where that handling goes on right after the failing operation.
-  void (*runTimeError)(Context&, int errorClass) = nullptr;
+  // A failure, reported to the handling in force; returns only where that
+  // handling goes on right after the failing operation.
+  void (*runTimeError)(Context&, ErrorKind failure) = nullptr;
   // After the receive handler took this many characters: how long the port
   // may stay unheard, because the reply under way cannot be complete sooner.
   std::int64_t (*replyQuietMs)(const ReplyState&, std::size_t taken) = nullptr;
@@ -31,6 +34,9 @@ struct ProgramHooks {
   // nothing; and the watch itself, run between steps once that time has come.
   std::int64_t (*linkWatchDueMs)(const Context&) = nullptr;
   void (*linkWatch)(Context&) = nullptr;
+  // The notes the memory file in the database gives a channel's receive
+  // half (0 to 99); empty for none.
+  std::string (*channelNote)(const Context&, int channel) = nullptr;
 };
 
 // Clients of the program other than the keyboard (the network rig server):

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's one body of state, grouped by subsystem; each group's types
-// live with the subsystem that owns them. Every start and every
-// restart begins from a default-constructed ProgramState: texts empty, numbers
-// zero, tables empty.
+// The program's one body of state, grouped by subsystem. The groups of the
+// link, the replies, the radio's status, the screen and the command keys are
+// defined here, below everything that reads them; the logbook's and the
+// memory-channel database's are their own subsystems' (logbook/, memory_db/,
+// on a floor above), held here by a pointer that is made with the state and
+// goes with it. Every start and every restart begins from a
+// default-constructed ProgramState: texts empty, numbers zero, tables empty.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cat/radio_status.h"
-#include "core/channel_table.h"
 #include "core/command_state.h"
 #include "core/display_state.h"
-#include "core/log_entry.h"
+#include "platform/platform_error.h"
 
 namespace veltrano {
 
@@ -23,13 +27,20 @@ enum class ErrorHandling { portErrorPrompt, general };
 // How the radio and its port are doing, as the screen says and as the rig
 // server's clients are answered: the radio answers; it has left a command
 // unanswered for two seconds; it has refused every command of late ("?;");
-// the port has gone (an adapter unplugged) and is being opened again.
-enum class LinkCondition { answering, silent, refusing, portDown };
+// the port has gone (an adapter unplugged) and is being opened again; the
+// radio has held clear-to-send down for a second (switched off, its
+// interface unpowered) and is watched until it raises it again.
+enum class LinkCondition { answering, silent, refusing, portDown, noClearToSend };
+
+// Whether nothing is sent for now, and nothing asked meanwhile later.
+inline bool sendsNothing(LinkCondition condition) {
+  return condition == LinkCondition::portDown || condition == LinkCondition::noClearToSend;
+}
 
 // A failure of the radio's port, as the port said it.
 struct PortFailure {
-  int errorClass = 0;
-  std::string text;  // "/dev/ttyUSB0: in use by process 1234 (minicom)"
+  std::optional<ErrorKind> kind;  // none before a failure
+  std::string text;               // "/dev/ttyUSB0: in use by process 1234 (minicom)"
 };
 
 struct LinkState {
@@ -48,10 +59,12 @@ struct LinkState {
   std::int64_t lastWriteMs = -1;
   std::int64_t lastHeardMs = -1;
   std::int64_t lastCharacterMs = -1;
-  int refusalsInRow = 0;          // "?;" replies with no other reply between
-  std::int64_t nextReopenMs = 0;  // while the port is down
-  std::string portTrouble;        // while it is down: what the screen says of it
-  std::string portSharedWith;     // another process that had the device open at the opening
+  int refusalsInRow = 0;  // "?;" replies with no other reply between
+  // When a write first found clear-to-send down, -1 while it is up.
+  std::int64_t clearToSendDownSinceMs = -1;
+  std::int64_t nextLookMs = 0;  // while the port is down or clear-to-send is: when the watch looks again
+  std::string portTrouble;      // while it is down: what the screen says of it
+  std::string portSharedWith;   // another process that had the device open at the opening
   PortFailure lastPortFailure;
 };
 
@@ -112,14 +125,41 @@ struct ReplyState {
   std::size_t unhandledFrom = 0;
 };
 
+// A group of the state whose type a subsystem above defines: owned, and
+// const wherever the state is const, as a member would be. It is made,
+// moved and destroyed only by ProgramState's own members, which are defined
+// where every group's type is complete (program/program_state.cpp).
+template <class Group>
+class OwnedGroup {
+ public:
+  explicit OwnedGroup(std::unique_ptr<Group> group) : group_(std::move(group)) {}
+  Group& operator*() { return *group_; }
+  const Group& operator*() const { return *group_; }
+  Group* operator->() { return group_.get(); }
+  const Group* operator->() const { return group_.get(); }
+
+ private:
+  std::unique_ptr<Group> group_;
+};
+
+struct LogbookState;   // logbook/logbook_state.h
+struct MemoryDbState;  // memory_db/memory_db_state.h
+
 struct ProgramState {
+  // Defined in program/program_state.cpp. A state moved from holds no
+  // groups from above: it is only destroyed or assigned to.
+  ProgramState();
+  ~ProgramState();
+  ProgramState(ProgramState&&) noexcept;
+  ProgramState& operator=(ProgramState&&) noexcept;
+
   LinkState link;
   ReplyState replies;
   KeptStatus radio;
   DisplayState display;
   CommandState commands;
-  MemoryDbState memoryDb;
-  LogbookState logbook;
+  OwnedGroup<MemoryDbState> memoryDb;
+  OwnedGroup<LogbookState> logbook;
 };
 
 }  // namespace veltrano

@@ -21,11 +21,15 @@ struct ProgramEnd {
   int exitCode = 0;
 };
 
-// After the file-not-found message: the memory-file load starts again.
-struct RestartMemoryFileLoad {};
-
-// After the write-error message: the database menu starts again.
-struct RestartDatabaseMenu {};
+// A file message has been shown and the operator has pressed Esc: the file
+// work that failed is given up. Caught where that work was started, which
+// goes on as its own screens need: the memory-channel database at the
+// memory-file load or at its menu, the logbook at the radio screen.
+struct FileErrorShown {};
+// After the file-not-found message: a file to be read was not there.
+struct FileNotFoundShown : FileErrorShown {};
+// After the write-error message: a file could not be written.
+struct WriteErrorShown : FileErrorShown {};
 
 // Discards all state and runs the start-up again from the title screen.
 [[noreturn]] void restartProgram();

@@ -96,16 +96,14 @@ void takeToneNumber(ProgramState& s, const RadioStatus& status, ToneShown tone) 
 
 void showChannelNotes(Context& cx, const RadioStatus& s) {
   if (messageRowHeld(cx)) return;  // the dialog's question, or a message the operator reads
-  static const ChannelRecord none;
-  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb.channelTable, s.memoryChannel);
-  const ChannelRecord& entry = found ? *found : none;
-  if (entry.notes.empty()) {
+  const std::string notes = cx.hooks.channelNote ? cx.hooks.channelNote(cx, s.memoryChannel) : std::string();
+  if (notes.empty()) {
     clearMessageRow(cx);
   } else if (s.function == RadioFunction::memory) {
     clearMessageRow(cx);
     // A long note from a file is cut at the row's end (the file keeps it
     // whole); one edited in UTF-8 shows in the screen's characters.
-    const std::string line = "MCHL " + entry.channel + ": " + fieldAsCp437(entry.notes);
+    const std::string line = "MCHL " + twoDigits(s.memoryChannel) + ": " + fieldAsCp437(notes);
     cx.put(messageRow, 2, 15, 3, line.substr(0, screenColumns - 1));
   }
 }
@@ -254,7 +252,7 @@ void refreshRadioDisplay(Context& cx) {
   // Under the database screens no recovery cuts them short either.
   const bool hidden = cx.state.display.radioScreenHidden;
   if (!cx.state.radio.status) {
-    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(errorClass::invalidArgument);
+    if (!hidden && !cx.state.replies.databaseScreenActive) cx.raiseRunTimeError(ErrorKind::noStatusYet);
     return;
   }
   const RadioStatus status = *cx.state.radio.status;

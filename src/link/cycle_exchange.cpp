@@ -19,9 +19,9 @@ const char* pollFor(const std::optional<RadioStatus>& status) {
 
 void sendPendingCommandAndPoll(Context& cx) {
   LinkState& link = cx.state.link;
-  // While the port is being opened again, nothing is sent, and nothing
-  // sent meanwhile is sent later.
-  if (link.condition == LinkCondition::portDown) return;
+  // While the port is being opened again, or the radio holds clear-to-send
+  // down, nothing is sent, and nothing sent meanwhile is sent later.
+  if (sendsNothing(link.condition)) return;
   link.pollsAnsweredBeforeCycle = cx.state.replies.pollsAnswered;
   ++link.pollsSent;
   link.pollAwaited = true;
@@ -56,7 +56,7 @@ void awaitPollAnswer(Context& cx) {
   for (;;) {
     cx.betweenSteps();
     const LinkState& link = cx.state.link;
-    if (link.condition == LinkCondition::portDown) return;
+    if (sendsNothing(link.condition)) return;
     if (pollAnsweredSince(cx.state.replies, link.pollsAnsweredBeforeCycle)) return;
     // A radio that is still answering, slowly, is waited for, up to a limit.
     const std::int64_t deadline =

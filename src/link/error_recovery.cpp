@@ -19,12 +19,12 @@ bool portReopensByItself(const Context& cx) { return cx.receptionArmed() && !cx.
 
 }  // namespace
 
-void raiseRunTimeErrorInForce(Context& cx, int errorClass) {
+void raiseRunTimeErrorInForce(Context& cx, ErrorKind failure) {
   // Once the radio screen stands, a port that has gone is opened again by
   // itself, also before the radio has first answered.
-  const bool portGoneMidRun = errorClass == errorClass::deviceFault && portReopensByItself(cx);
+  const bool portGoneMidRun = failure == ErrorKind::deviceGone && portReopensByItself(cx);
   if (cx.state.link.handlingInForce == ErrorHandling::portErrorPrompt && !portGoneMidRun) portErrorPrompt(cx);
-  handleRunTimeError(cx, errorClass);
+  handleRunTimeError(cx, failure);
 }
 
 namespace {
@@ -46,11 +46,10 @@ void showWhatThePortSaid(Context& cx, const PortFailure& failure) {
   for (char& c : text)
     if (c < 0x20 || c > 0x7e) c = '?';
   cx.put(10, 3, 14, 0, text.substr(0, 77));
-  const char* hint = failure.errorClass == errorClass::deviceTimeout
-                         ? " Is the radio on? A cable without RTS/CTS needs --no-handshake."
-                     : failure.errorClass == errorClass::deviceInUse
-                         ? " Quit the program that has it, or choose another Comport."
-                         : nullptr;
+  const char* hint =
+      failure.kind == ErrorKind::deviceTimeout ? " Is the radio on? A cable without RTS/CTS needs --no-handshake."
+      : failure.kind == ErrorKind::deviceInUse ? " Quit the program that has it, or choose another Comport."
+                                               : nullptr;
   if (hint) cx.put(18, 3, 14, 0, hint);
 }
 
@@ -67,28 +66,31 @@ void returnToFailedRoutine(Context& cx) {
 // Each branch ends by itself: the file messages and the port prompt go on
 // elsewhere, the status request resumes the main cycle, and the last returns
 // to the failed routine.
-void handleRunTimeError(Context& cx, int code) {
+void handleRunTimeError(Context& cx, ErrorKind failure) {
   Context::ErrorHandlingScope handling(cx);
-  switch (code) {
-    case errorClass::fileNotFound:
+  switch (failure) {
+    case ErrorKind::fileNotFound:
       fileNotFoundMessage(cx);
       break;
-    case errorClass::deviceIoError:
-    case errorClass::diskFull:
-    case errorClass::diskNotReady:
+    case ErrorKind::ioError:
+    case ErrorKind::diskFull:
+    case ErrorKind::diskNotReady:
       writeErrorMessage(cx);
       break;
-    case errorClass::deviceTimeout:  // no clear-to-send: let the operator pick a port again
+    case ErrorKind::deviceTimeout:  // no clear-to-send: let the operator pick a port again
       portErrorPrompt(cx);
       break;
-    case errorClass::deviceFault:  // the serial link itself: opened again by itself
+    case ErrorKind::deviceGone:  // the serial link itself: opened again by itself
       if (!portReopensByItself(cx)) portErrorPrompt(cx);
       portGone(cx);
       break;
-    case errorClass::invalidArgument:
+    case ErrorKind::noStatusYet:
       askForStatusAndResume(cx);
       break;
-    default:
+    case ErrorKind::otherFailure:
+    case ErrorKind::noSuchDevice:
+    case ErrorKind::deviceInUse:
+    case ErrorKind::permissionDenied:
       returnToFailedRoutine(cx);
       break;
   }

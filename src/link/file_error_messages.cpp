@@ -17,13 +17,13 @@ void showFileMessageUntilEsc(Context& cx, const char* text) {
 
 void fileNotFoundMessage(Context& cx) {
   showFileMessageUntilEsc(cx, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ");
-  throw RestartMemoryFileLoad{};
+  throw FileNotFoundShown{};
 }
 
 void writeErrorMessage(Context& cx) {
   showFileMessageUntilEsc(cx, " WRITE ERROR - PRESS ESC KEY TO RESUME ");
   clearPromptRow(cx);
-  throw RestartDatabaseMenu{};
+  throw WriteErrorShown{};
 }
 
 }  // namespace veltrano

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/context.h"
+#include "platform/clear_to_send.h"
 #include "platform/platform_error.h"
 
 namespace veltrano {
@@ -24,6 +25,28 @@ std::string fitted(std::string text, std::size_t room) {
   return "..." + text.substr(text.size() - (room - 3));
 }
 
+// A reply cut off by a failure would run into the first one after it.
+void forgetReplyUnderWay(Context& cx) {
+  ReplyState& r = cx.state.replies;
+  r.replyBuffer.clear();
+  r.unhandled.clear();
+  r.unhandledFrom = 0;
+}
+
+// The radio is there again: as at the start, automatic information on and
+// the status asked for, so that the screen follows the radio again
+// whatever the program is doing.
+void linkBack(Context& cx) {
+  LinkState& link = cx.state.link;
+  link.condition = LinkCondition::answering;
+  link.portTrouble.clear();
+  link.refusalsInRow = 0;
+  link.unansweredSinceMs = -1;
+  link.clearToSendDownSinceMs = -1;
+  showLinkLine(cx);
+  cx.writeToRadio("AI1;if;");
+}
+
 void reopenPort(Context& cx) {
   LinkState& link = cx.state.link;
   const std::string device = cx.radioDevice();
@@ -31,20 +54,41 @@ void reopenPort(Context& cx) {
     cx.io.serial.open(device);
   } catch (const PlatformError& e) {
     // Not there yet, or there and refused (another program took it meanwhile).
-    link.portTrouble = e.errorClass() == errorClass::deviceUnavailable ? device + " HAS GONE" : e.what();
-    link.nextReopenMs = cx.io.clock.monotonicMs() + reopenEveryMs;
+    link.portTrouble = e.kind() == ErrorKind::noSuchDevice ? device + " HAS GONE" : e.what();
+    link.nextLookMs = cx.io.clock.monotonicMs() + reopenEveryMs;
     showLinkLine(cx);
     return;
   }
-  link.condition = LinkCondition::answering;
-  link.portTrouble.clear();
-  link.refusalsInRow = 0;
-  link.unansweredSinceMs = -1;
   link.portSharedWith = cx.io.serial.opening().sharedWith;
+  linkBack(cx);
+}
+
+bool clearToSendUp(Context& cx) {
+  return cx.guardedPort([&] { return cx.io.serial.clearToSend(); }, true);
+}
+
+// Clear-to-send has stayed down for a second: the radio is switched off
+// (its interface unpowered), and whatever waits in the port for it is
+// thrown away, never to key or move the radio when it comes back.
+void clearToSendLost(Context& cx) {
+  LinkState& link = cx.state.link;
+  link.condition = LinkCondition::noClearToSend;
+  link.unansweredSinceMs = -1;
+  link.nextLookMs = cx.io.clock.monotonicMs() + askAgainMs;
+  cx.discardRadioOutput();
+  forgetReplyUnderWay(cx);
   showLinkLine(cx);
-  // As at the start: automatic information on, and the status asked for,
-  // so that the screen follows the radio again whatever the program is doing.
-  cx.writeToRadio("AI1;if;");
+}
+
+void lookForClearToSend(Context& cx) {
+  if (!clearToSendUp(cx)) {
+    cx.state.link.nextLookMs = cx.io.clock.monotonicMs() + askAgainMs;
+    return;
+  }
+  // Nothing written while it was down goes now (the port was emptied as it
+  // was found down; this is for what came after).
+  cx.discardRadioOutput();
+  linkBack(cx);
 }
 
 }  // namespace
@@ -63,7 +107,9 @@ void noteReplyCompleted(Context& cx, const std::string& reply) {
   } else if (ofItsForm) {
     link.refusalsInRow = 0;
   }
-  if (link.condition == LinkCondition::portDown) return;
+  // A radio that talks while it holds clear-to-send down is still not one
+  // the program can send to.
+  if (sendsNothing(link.condition)) return;
   const LinkCondition now = link.refusalsInRow >= refusalsToSay ? LinkCondition::refusing : LinkCondition::answering;
   if (now == link.condition) return;
   link.condition = now;
@@ -74,19 +120,36 @@ std::int64_t linkWatchDueMs(const Context& cx) {
   const LinkState& link = cx.state.link;
   // The database screens own the line and the screen while they are open.
   if (cx.state.replies.databaseScreenActive) return -1;
-  if (link.condition == LinkCondition::portDown) return link.nextReopenMs;
+  if (sendsNothing(link.condition)) return link.nextLookMs;
+  std::int64_t due = -1;
   if (link.condition != LinkCondition::silent && link.unansweredSinceMs >= 0) {
-    return link.unansweredSinceMs + radioSilentAfterMs;
+    due = link.unansweredSinceMs + radioSilentAfterMs;
   }
-  return -1;
+  if (link.clearToSendDownSinceMs >= 0) {
+    const std::int64_t lost = link.clearToSendDownSinceMs + clearToSendWaitMs;
+    due = due < 0 ? lost : std::min(due, lost);
+  }
+  return due;
 }
 
 void watchLink(Context& cx) {
   LinkState& link = cx.state.link;
   const std::int64_t now = cx.io.clock.monotonicMs();
   if (link.condition == LinkCondition::portDown) {
-    if (now >= link.nextReopenMs) reopenPort(cx);
+    if (now >= link.nextLookMs) reopenPort(cx);
     return;
+  }
+  if (link.condition == LinkCondition::noClearToSend) {
+    if (now >= link.nextLookMs) lookForClearToSend(cx);
+    return;
+  }
+  if (link.clearToSendDownSinceMs >= 0 && now >= link.clearToSendDownSinceMs + clearToSendWaitMs) {
+    // Down for longer than the radio is ever busy.
+    if (!clearToSendUp(cx)) {
+      clearToSendLost(cx);
+      return;
+    }
+    link.clearToSendDownSinceMs = -1;
   }
   if (link.condition != LinkCondition::silent && link.unansweredSinceMs >= 0 &&
       now >= link.unansweredSinceMs + radioSilentAfterMs) {
@@ -97,7 +160,7 @@ void watchLink(Context& cx) {
 
 int msUntilLinkPoll(const Context& cx) {
   const LinkState& link = cx.state.link;
-  if (!cx.settings.watchLink || link.condition == LinkCondition::portDown || link.lastWriteMs < 0) return -1;
+  if (!cx.settings.watchLink || sendsNothing(link.condition) || link.lastWriteMs < 0) return -1;
   // A radio that has not answered, has refused, or has not yet said its
   // status is asked again soon; one that answers is asked when it has said
   // nothing for a while.
@@ -124,12 +187,9 @@ void portGone(Context& cx) {
   link.portTrouble = cx.radioDevice() + " HAS GONE";
   link.portSharedWith.clear();
   link.unansweredSinceMs = -1;
-  link.nextReopenMs = cx.io.clock.monotonicMs() + reopenEveryMs;
-  // A reply cut off by the failure would run into the first one after it.
-  ReplyState& r = cx.state.replies;
-  r.replyBuffer.clear();
-  r.unhandled.clear();
-  r.unhandledFrom = 0;
+  link.clearToSendDownSinceMs = -1;
+  link.nextLookMs = cx.io.clock.monotonicMs() + reopenEveryMs;
+  forgetReplyUnderWay(cx);
   showLinkLine(cx);
 }
 
@@ -144,6 +204,8 @@ std::string linkLineText(const LinkState& link, bool& fault) {
       return radioSilentText;
     case LinkCondition::refusing:
       return radioRefusesText;
+    case LinkCondition::noClearToSend:
+      return noClearToSendText;
     case LinkCondition::answering:
       break;
   }

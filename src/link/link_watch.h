@@ -10,7 +10,12 @@
 // key wait, so that the screen comes back by itself once it answers; an
 // idle radio that has said nothing for a while is asked once, so that one
 // switched off while nobody touched a key is noticed too. A port that has
-// gone is opened again, under the same name, about once a second.
+// gone is opened again, under the same name, about once a second. A radio
+// that holds clear-to-send down for a second (switched off with a full
+// RS-232 cable, its interface unpowered) is said too; what waits in the
+// port for it is thrown away, nothing is written until it raises it again
+// (looked at about once a second), and then the port is emptied once more
+// and the radio asked as after an unplugged adapter.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +34,8 @@ inline constexpr const char* radioSilentText =
     " RADIO NOT ANSWERING - IS IT ON? CHECK THE CABLE AND ITS BAUD RATE (4800) ";
 inline constexpr const char* radioRefusesText =
     " RADIO REFUSES THE PROGRAM'S COMMANDS - CHECK: TS-850S? 4800 BAUD? ITS MENU? ";
+inline constexpr const char* noClearToSendText =
+    " RADIO NOT ANSWERING, NO CLEAR-TO-SEND - IS IT ON? 3-WIRE CABLE: --no-handshake ";
 
 // A reply of the radio has come to its ";" (as the receive handler has it,
 // without the ";"): the radio is there; its refusals are counted.

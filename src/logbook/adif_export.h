@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/log_entry.h"
+#include "logbook/logbook_state.h"
 
 namespace veltrano::adif {
 

@@ -74,7 +74,7 @@ void showNotShown(Context& cx, std::size_t notShown) {
 // After every ninth entry of a page: continue or abort; either way the page
 // is cleared for what follows, row 1 as it was.
 void pagePrompt(Context& cx, ListingState& at) {
-  bool& abortRequested = cx.state.logbook.abortRequested;
+  bool& abortRequested = cx.state.logbook->abortRequested;
   clearPromptRow(cx);
   cx.colour(15, 3);
   cx.locate(promptRow, 27);
@@ -92,7 +92,7 @@ void pagePrompt(Context& cx, ListingState& at) {
 
 bool listingGoesOn(const Context& cx, const ListingState& at, const std::array<LogEntry, logSlots>& entries,
                    const ListingExtras& extras) {
-  if (at.listIndex >= entries.size() || cx.state.logbook.abortRequested) return false;
+  if (at.listIndex >= entries.size() || cx.state.logbook->abortRequested) return false;
   return !entries[at.listIndex].callsign.empty() || damageAt(extras, at.listIndex);
 }
 
@@ -121,7 +121,7 @@ void showLogListing(Context& cx, const std::array<LogEntry, logSlots>& entries, 
   cx.beep(2);
   cx.print("PRESS ANY KEY TO RETURN TO RADIO DISPLAY");
   cx.discardThenWaitKey();
-  cx.state.logbook.abortRequested = false;
+  cx.state.logbook->abortRequested = false;
   returnToRadioScreen(cx);
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/log_entry.h"
+#include "logbook/logbook_state.h"
 
 namespace veltrano {
 

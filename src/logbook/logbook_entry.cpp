@@ -91,7 +91,7 @@ void showUntilKey(Context& cx, const char* message, int background, int beeps) {
 // every one is in logbook.lgb, a new list begins (and the operator is told).
 // Nothing is ever written past the table.
 bool roomInSessionLog(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (log.sessionCount < static_cast<int>(logSlots)) return true;
   if (log.appendedCount < log.sessionCount) {
     showUntilKey(cx, sessionFullMessage, 4, 3);
@@ -108,7 +108,7 @@ bool roomInSessionLog(Context& cx) {
 }  // namespace
 
 void logbookEntry(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (!roomInSessionLog(cx)) return;
   LogEntry entry;
   entry.callsign = askUntilTaken(cx, " ENTER CALLSIGN : ", Blanks::refused);
@@ -126,6 +126,6 @@ void logbookEntry(Context& cx) {
   journalContact(cx, entry);
 }
 
-void viewSessionLog(Context& cx) { showLogListing(cx, cx.state.logbook.sessionLog, sessionListing); }
+void viewSessionLog(Context& cx) { showLogListing(cx, cx.state.logbook->sessionLog, sessionListing); }
 
 }  // namespace veltrano

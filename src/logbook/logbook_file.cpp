@@ -42,14 +42,11 @@ std::string_view withoutMarks(std::string_view line) {
   return line;
 }
 
-// The file messages go on in the memory-channel database; from the logbook
-// the operator comes back to the radio screen instead.
+// After either file message the operator comes back to the radio screen.
 void withLogbookContinuations(Context& cx, const std::function<void()>& fileWork) {
   try {
     fileWork();
-  } catch (const RestartMemoryFileLoad&) {
-    returnToRadioScreen(cx);
-  } catch (const RestartDatabaseMenu&) {
+  } catch (const FileErrorShown&) {
     returnToRadioScreen(cx);
   }
 }
@@ -151,18 +148,14 @@ std::string fileEnd(FileSystem& files, const std::string& path) {
   try {
     const FileSystem::Handle handle = files.openForReading(path);
     char buffer[4096];
-    try {
-      std::size_t total = 0;
-      for (std::size_t n; total < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;) {
-        total += n;
-        end.append(buffer, n);
-        if (end.size() > kept) end.erase(0, end.size() - kept);
-      }
-    } catch (const PlatformError&) {
-      end.clear();
+    std::size_t total = 0;
+    for (std::size_t n; total < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;) {
+      total += n;
+      end.append(buffer, n);
+      if (end.size() > kept) end.erase(0, end.size() - kept);
     }
-    files.close(handle);
   } catch (const PlatformError&) {
+    end.clear();
   }
   return end;
 }
@@ -170,7 +163,7 @@ std::string fileEnd(FileSystem& files, const std::string& path) {
 void appendLogbook(Context& cx) {
   withLogbookContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
-    LogbookState& log = cx.state.logbook;
+    LogbookState& log = *cx.state.logbook;
     std::string lines;
     for (int slot = log.appendedCount; slot < log.sessionCount; ++slot)
       lines += logbookLine(log.sessionLog[static_cast<std::size_t>(slot)]);
@@ -183,9 +176,9 @@ void appendLogbook(Context& cx) {
 void displayLogbook(Context& cx) {
   withLogbookContinuations(cx, [&] {
     cx.state.link.handlingInForce = ErrorHandling::general;
-    LogbookState& log = cx.state.logbook;
-    OpenedFile file(cx, cx.openForReading(logbookFileName));
-    if (file.handle() == Context::noFile) {
+    LogbookState& log = *cx.state.logbook;
+    Context::FileHandle file = cx.openForReading(logbookFileName);
+    if (!file.isOpen()) {
       // There, but not to be read (no permission, a directory).
       showFileMessageUntilEsc(cx, unreadableMessage);
       returnToRadioScreen(cx);
@@ -196,12 +189,12 @@ void displayLogbook(Context& cx) {
     const auto line = [&](std::string_view text) { reader.line(text); };
     char buffer[4096];
     std::size_t total = 0;
-    for (std::size_t n; total < logbookReadBound && (n = cx.readFile(file.handle(), buffer, sizeof buffer)) > 0;) {
+    for (std::size_t n; total < logbookReadBound && (n = cx.readFile(file, buffer, sizeof buffer)) > 0;) {
       total += n;
       lines.feed(std::string_view(buffer, n), line);
     }
     lines.finish(line);
-    file.close();
+    cx.closeFile(file);
     reader.into(log);
     showLogListing(cx, log.logbookTable, logbookListing, {&log.logbookDamage, log.logbookRecordsNotShown});
   });

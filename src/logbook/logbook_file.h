@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/log_entry.h"
+#include "logbook/logbook_state.h"
 #include "platform/file_system.h"
 
 namespace veltrano {

@@ -2,6 +2,7 @@
 #include "logbook/logbook_journal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -27,22 +28,17 @@ std::uint64_t journalByte(int journal) { return static_cast<std::uint64_t>(journ
 constexpr int appendWaitMs = 3000;
 constexpr int appendLookEveryMs = 20;
 
-// The whole of a small file (up to the bound); the error class when it cannot be read.
-int readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
+// The whole of a small file (up to the bound); what went wrong when it cannot be read.
+std::optional<ErrorKind> readWholeFile(FileSystem& files, const std::string& path, std::string& text) {
   try {
-    const FileSystem::Handle handle = files.openForReading(path);
-    int failure = 0;
-    try {
-      char buffer[4096];
-      for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    } catch (const PlatformError& e) {
-      failure = e.errorClass();
-    }
+    FileSystem::Handle handle = files.openForReading(path);
+    char buffer[4096];
+    for (std::size_t n; text.size() < logbookReadBound && (n = files.read(handle, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, n);
     files.close(handle);
-    return failure;
+    return std::nullopt;
   } catch (const PlatformError& e) {
-    return e.errorClass();
+    return e.kind();
   }
 }
 
@@ -94,20 +90,20 @@ std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT
 // locks are not to be had (a file system without them), this copy works as
 // the only one in the directory.
 bool lockFileOpen(Context& cx) {
-  JournalHold& hold = cx.state.logbook.journals;
-  if (hold.lockFile >= 0) return true;
-  for (int attempt = 0; attempt < 2 && hold.lockFile < 0; ++attempt) {  // twice: another copy may be making it
+  JournalHold& hold = cx.state.logbook->journals;
+  if (hold.lockFile.isOpen()) return true;
+  for (int attempt = 0; attempt < 2 && !hold.lockFile.isOpen(); ++attempt) {  // twice: another copy may be making it
     try {
       hold.lockFile = cx.io.files.openForAppending(logbookLockFileName);
     } catch (const PlatformError&) {
     }
   }
-  return hold.lockFile >= 0;
+  return hold.lockFile.isOpen();
 }
 
 bool locked(Context& cx, std::uint64_t byte) {
   try {
-    return cx.io.files.tryLock(cx.state.logbook.journals.lockFile, byte);
+    return cx.io.files.tryLock(cx.state.logbook->journals.lockFile, byte);
   } catch (const PlatformError&) {
     return false;
   }
@@ -115,7 +111,7 @@ bool locked(Context& cx, std::uint64_t byte) {
 
 void unlocked(Context& cx, std::uint64_t byte) {
   try {
-    cx.io.files.unlock(cx.state.logbook.journals.lockFile, byte);
+    cx.io.files.unlock(cx.state.logbook->journals.lockFile, byte);
   } catch (const PlatformError&) {
   }
 }
@@ -124,7 +120,7 @@ void unlocked(Context& cx, std::uint64_t byte) {
 // can be read (one that cannot is left as it is, and held, so that no one
 // writes into it meanwhile). True when there is one.
 bool ownJournal(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   JournalHold& hold = log.journals;
   if (hold.own >= 0) return true;
   if (log.journalBlocked) return false;
@@ -135,8 +131,8 @@ bool ownJournal(Context& cx) {
   for (int j = 0; j < journalCount; ++j) {
     if (!locked(cx, journalByte(j))) continue;
     std::string text;
-    const int failure = readWholeFile(cx.io.files, journalFileOf(j), text);
-    if (failure != 0 && failure != errorClass::fileNotFound) {
+    const std::optional<ErrorKind> failure = readWholeFile(cx.io.files, journalFileOf(j), text);
+    if (failure && failure != ErrorKind::fileNotFound) {
       hold.adopted.push_back(j);  // held, and left as it is
       showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
       continue;
@@ -156,7 +152,7 @@ bool ownJournal(Context& cx) {
 // gone copy's journal is let go; one that cannot be read is left as it is.
 enum class ThisRunsContacts { kept, lost };
 void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   JournalHold& hold = log.journals;
   if (hold.own < 0) return;
   FileSystem& files = cx.io.files;
@@ -168,7 +164,7 @@ void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
   for (const int j : mine) {
     const std::string name = journalFileOf(j);
     std::string text;
-    if (readWholeFile(files, name, text) != 0) continue;
+    if (readWholeFile(files, name, text)) continue;
     std::string kept;
     forEachLine(text, [&](std::string_view line) {
       if (!isEmptyLine(line) && !gone.contains(std::string(line))) kept.append(line).append("\r\n");
@@ -186,7 +182,7 @@ void rewriteJournals(Context& cx, ThisRunsContacts contacts) {
     }
     if (kept.empty() && j != hold.own) {
       std::erase(hold.adopted, j);
-      if (hold.lockFile >= 0) unlocked(cx, journalByte(j));
+      if (hold.lockFile.isOpen()) unlocked(cx, journalByte(j));
     }
   }
 }
@@ -229,7 +225,7 @@ std::string journalFileOf(int journal) {
 }
 
 void journalContact(Context& cx, const LogEntry&) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (!ownJournal(cx)) return;
   cx.betweenSteps();
   // This contact, and any before it that could not be journalled then.
@@ -250,7 +246,7 @@ void journalContact(Context& cx, const LogEntry&) {
 }
 
 bool appendToLogbook(Context& cx, const std::string& lines) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   ownJournal(cx);
   cx.betweenSteps();
   AppendLock lock(cx);
@@ -261,27 +257,27 @@ bool appendToLogbook(Context& cx, const std::string& lines) {
   }
   // The file's end is looked at under the lock: another copy's append
   // cannot come between.
-  int failure = 0;
+  std::optional<ErrorKind> failure;
   try {
     AppendStart start;
     if (!lines.empty()) start = appendStartAfter(fileEnd(cx.io.files, logbookFileName));
     appendFlushed(cx.io.files, logbookFileName, start.prefix + lines, start.cut);
   } catch (const PlatformError& e) {
-    failure = errorClass::ofFailedWrite(e.errorClass());
+    failure = ofFailedWrite(e.kind());
   }
-  if (failure == 0) {
+  if (!failure) {
     log.appendedCount = log.sessionCount;
     log.journalledCount = log.sessionCount;
     rewriteJournals(cx, ThisRunsContacts::kept);
   }
   lock.release();
   // The write-error message waits for a key: not while the other copies are held off.
-  if (failure != 0) cx.raiseRunTimeError(failure);
-  return failure == 0;
+  if (failure) cx.raiseRunTimeError(*failure);
+  return !failure;
 }
 
 void takeBackJournal(Context& cx) {
-  LogbookState& log = cx.state.logbook;
+  LogbookState& log = *cx.state.logbook;
   if (!ownJournal(cx)) return;
   JournalHold& hold = log.journals;
   FileSystem& files = cx.io.files;
@@ -289,17 +285,17 @@ void takeBackJournal(Context& cx) {
   // copies gone: the journals whose lock no one holds.
   std::vector<int> gone{hold.own};
   gone.insert(gone.end(), hold.adopted.begin(), hold.adopted.end());
-  for (int j = 0; hold.lockFile >= 0 && j < journalCount; ++j) {
+  for (int j = 0; hold.lockFile.isOpen() && j < journalCount; ++j) {
     if (j == hold.own || std::find(hold.adopted.begin(), hold.adopted.end(), j) != hold.adopted.end() ||
         !locked(cx, journalByte(j)))
       continue;
     std::string text;
-    const int failure = readWholeFile(files, journalFileOf(j), text);
-    if (failure == errorClass::fileNotFound || (failure == 0 && isEmptyLine(text))) {
+    const std::optional<ErrorKind> failure = readWholeFile(files, journalFileOf(j), text);
+    if (failure == ErrorKind::fileNotFound || (!failure && isEmptyLine(text))) {
       unlocked(cx, journalByte(j));
       continue;
     }
-    if (failure != 0)
+    if (failure)
       showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
     else
       gone.push_back(j);
@@ -310,7 +306,7 @@ void takeBackJournal(Context& cx) {
   std::string from;
   for (const int j : gone) {
     std::string text;
-    if (readWholeFile(files, journalFileOf(j), text) != 0) continue;
+    if (readWholeFile(files, journalFileOf(j), text)) continue;
     const int before = log.sessionCount;
     forEachLine(text, [&](std::string_view line) {
       const std::string whole(line);
@@ -333,7 +329,7 @@ void takeBackJournal(Context& cx) {
 }
 
 bool unsavedContactsMayGo(Context& cx, const char* goingOn) {
-  const LogbookState& log = cx.state.logbook;
+  const LogbookState& log = *cx.state.logbook;
   const int unsaved = log.sessionCount - log.appendedCount;
   if (unsaved <= 0) return true;
   clearMessageRow(cx);

@@ -95,7 +95,7 @@ void holdTableUntilKey(Context& cx) {
 }
 
 void showChannelRecord(Context& cx, std::size_t entriesHeld) {
-  const MemoryDbState& db = cx.state.memoryDb;
+  const MemoryDbState& db = *cx.state.memoryDb;
   if (db.recordIndex < 0 || db.recordIndex >= static_cast<int>(channelTableSize)) return;
   const ChannelRecord& record = db.channelTable[static_cast<std::size_t>(db.recordIndex)];
   if (!isTwoDigits(record.channel) || isEmptyRecord(record)) return;
@@ -114,7 +114,7 @@ void showChannelRecord(Context& cx, std::size_t entriesHeld) {
 }
 
 void showChannelRecords(Context& cx, std::size_t entries) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   for (const bool transmitHalves : {false, true}) {
     for (std::size_t i = 0; i < std::min(entries, channelTableSize); ++i) {
       if ((db.channelTable[i].split == "1") != transmitHalves) continue;

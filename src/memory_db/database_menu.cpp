@@ -7,6 +7,7 @@
 #include "display/help_screens.h"
 #include "display/radio_frame.h"
 #include "memory_db/database_dialogs.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 
@@ -21,7 +22,7 @@ constexpr int choiceCount = 5;
 constexpr int firstChoiceRow = 18;
 
 void openDatabaseScreens(Context& cx) {
-  cx.state.memoryDb.fileEntryAborted = false;
+  cx.state.memoryDb->fileEntryAborted = false;
   cx.state.replies.databaseScreenActive = true;
 }
 
@@ -73,9 +74,9 @@ void runDatabase(Context& cx, DatabaseEntry entry) {
       }
       closeDatabaseMenu(cx);
       return;
-    } catch (const RestartMemoryFileLoad&) {
+    } catch (const FileNotFoundShown&) {
       entry = running == DatabaseEntry::modify ? DatabaseEntry::modify : DatabaseEntry::load;
-    } catch (const RestartDatabaseMenu&) {
+    } catch (const WriteErrorShown&) {
       entry = DatabaseEntry::menu;
     }
   }
@@ -94,16 +95,6 @@ void closeDatabaseMenu(Context& cx) {
   showHelpScreen1(cx);
   cx.state.display.radioScreenHidden = false;
   cx.redrawRadioDisplay();
-}
-
-void withDatabaseContinuations(Context& cx, const std::function<void()>& fileWork) {
-  try {
-    fileWork();
-  } catch (const RestartMemoryFileLoad&) {
-    runDatabase(cx, DatabaseEntry::load);
-  } catch (const RestartDatabaseMenu&) {
-    runDatabase(cx, DatabaseEntry::menu);
-  }
 }
 
 }  // namespace veltrano

@@ -59,7 +59,7 @@ bool accepted(Context& cx) {
   cx.put(promptRow, 1, 15, 3, " ACCEPT FILENAME    Y/N ?                                    PRESS ESC TO ABORT ");
   const std::string key = cx.waitKey();
   if (key == "N" || key == "n") return false;
-  if (key.size() == 1 && key[0] == escapeKey) cx.state.memoryDb.fileEntryAborted = true;
+  if (key.size() == 1 && key[0] == escapeKey) cx.state.memoryDb->fileEntryAborted = true;
   return true;
 }
 
@@ -70,7 +70,7 @@ void enterMemoryFileName(Context& cx) {
   for (int row = 1; row <= 24; ++row) cx.put(row, 1, 0, 0, blank);
   cx.put(1, 1, 15, 1, blank);
   cx.put(1, 1, 15, 1, " DATABASE FILE:               ");
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   do {
     db.memoryFileName = askName(cx) + ".str";
     std::string shown = db.memoryFileName;

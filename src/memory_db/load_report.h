@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cat/radio_facts.h"
-#include "core/channel_table.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 

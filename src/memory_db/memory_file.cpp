@@ -59,9 +59,14 @@ bool isEmptyRecord(const ChannelRecord& r) {
          r.toneNumber.empty();
 }
 
+std::string channelNote(const Context& cx, int channel) {
+  const ChannelRecord* found = receiveHalfOf(cx.state.memoryDb->channelTable, channel);
+  return found ? found->notes : std::string();
+}
+
 bool writeMemoryFile(Context& cx) {
   cx.state.link.handlingInForce = ErrorHandling::general;
-  return saveFileReplacing(cx, cx.state.memoryDb.memoryFileName, memoryFileLines(cx.state.memoryDb.channelTable));
+  return saveFileReplacing(cx, cx.state.memoryDb->memoryFileName, memoryFileLines(cx.state.memoryDb->channelTable));
 }
 
 void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {
@@ -72,11 +77,11 @@ void readMemoryRecord(FileCharacters& in, ChannelRecord& record) {
 }
 
 std::vector<ChannelRecord> readMemoryFileRecords(Context& cx, const std::string& name) {
-  OpenedFile file(cx, cx.openForReading(name));
-  FileCharacters in(cx, file.handle());
+  Context::FileHandle file = cx.openForReading(name);
+  FileCharacters in(cx, file);
   std::vector<ChannelRecord> records;
   while (!in.atEnd() && records.size() < channelTableSize) readMemoryRecord(in, records.emplace_back());
-  file.close();
+  cx.closeFile(file);
   return records;
 }
 

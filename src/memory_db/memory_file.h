@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/file_items.h"
-#include "core/channel_table.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 
@@ -28,6 +28,10 @@ std::string memoryFileLine(const ChannelRecord& record);
 // 100 after them when it holds a record (a backup keeps a transmit half
 // there when no entry of an empty channel is left for it).
 std::vector<std::string> memoryFileLines(std::span<const ChannelRecord> table);
+
+// The notes of a channel's receive half in the channel table (0 to 99);
+// empty when the table holds none. The radio screen shows them.
+std::string channelNote(const Context& cx, int channel);
 
 // A record that holds no channel: nothing of the radio's fields, whatever
 // channel number or notes it has. Not sent, and nothing to report.

@@ -22,7 +22,7 @@ namespace veltrano {
 namespace {
 
 void showFileState(Context& cx, const char* state) {
-  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb.memoryFileName + state);
+  cx.put(promptRow, 58, 15, 4, " " + cx.state.memoryDb->memoryFileName + state);
 }
 
 void showReport(Context& cx, const LoadReport& report) {
@@ -32,15 +32,15 @@ void showReport(Context& cx, const LoadReport& report) {
 }  // namespace
 
 void loadMemoryFile(Context& cx) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   enterMemoryFileName(cx);
   if (db.fileEntryAborted) return;
   cx.state.link.handlingInForce = ErrorHandling::general;
-  OpenedFile file(cx, cx.openForReading(db.memoryFileName));
+  Context::FileHandle file = cx.openForReading(db.memoryFileName);
   showFileState(cx, " : OPENED ");
   // The whole file first, each record checked; then the records the radio
   // can take, at the line's pace.
-  FileCharacters in(cx, file.handle());
+  FileCharacters in(cx, file);
   LoadPlanner planner;
   std::vector<int> taken;
   ChannelRecord pastTheTable;  // records past the 101st are read and thrown away
@@ -50,7 +50,7 @@ void loadMemoryFile(Context& cx) {
     readMemoryRecord(in, record);
     if (planner.take(db.recordIndex, record)) taken.push_back(db.recordIndex);
   }
-  file.close();
+  cx.closeFile(file);
   const auto entriesRead = static_cast<std::size_t>(std::min(db.recordIndex, static_cast<int>(channelTableSize)));
   // The receive halves, then the split marks of the transmit halves.
   for (const bool transmitHalves : {false, true}) {

@@ -19,7 +19,7 @@
 namespace veltrano {
 
 void readRadioIntoMemoryFile(Context& cx) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   enterNewFileName(cx);
   if (db.fileEntryAborted) return;
   RadioReading reading;

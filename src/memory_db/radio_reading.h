@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cat/radio_facts.h"
-#include "core/channel_table.h"
 #include "link/radio_asker.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano {
 

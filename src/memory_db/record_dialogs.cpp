@@ -30,7 +30,7 @@ void askOnPromptRow(Context& cx, const char* question) {
 
 // Channel numbers until "S" (the table saved) or Esc.
 void channelPromptLoop(Context& cx, const char* prompt) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   for (;;) {
     askOnPromptRow(cx, prompt);
     cx.beep(2);
@@ -57,7 +57,7 @@ void channelPromptLoop(Context& cx, const char* prompt) {
 // Create on a name that is taken: "Y" replaces the file when saved, "N" asks
 // for another name, Esc leaves.
 std::string askToReplace(Context& cx) {
-  std::string question = " " + cx.state.memoryDb.memoryFileName + " EXISTS - REPLACE IT   Y/N ?";
+  std::string question = " " + cx.state.memoryDb->memoryFileName + " EXISTS - REPLACE IT   Y/N ?";
   question.resize(61, ' ');
   askOnPromptRow(cx, (question + "PRESS ESC TO ABORT ").c_str());
   const std::string key = waitForOfferedKey(cx, "YyNn\x1b");
@@ -69,15 +69,16 @@ std::string askToReplace(Context& cx) {
 bool fileExists(Context& cx, const std::string& name) {
   cx.betweenSteps();
   try {
-    cx.io.files.close(cx.io.files.openForReading(name));
+    FileSystem::Handle file = cx.io.files.openForReading(name);
+    cx.io.files.close(file);
     return true;
   } catch (const PlatformError& e) {
-    return e.errorClass() != errorClass::fileNotFound;
+    return e.kind() != ErrorKind::fileNotFound;
   }
 }
 
 void enterChannelRecord(Context& cx) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   ChannelRecord& record = db.channelTable[static_cast<std::size_t>(db.recordIndex)];
   clearPromptRow(cx);
   const ChannelFrequencyAndMode typed = enterChannelFrequencyAndMode(cx, promptRow);
@@ -99,7 +100,7 @@ void enterChannelRecord(Context& cx) {
 }
 
 void enterNewFileName(Context& cx) {
-  MemoryDbState& db = cx.state.memoryDb;
+  MemoryDbState& db = *cx.state.memoryDb;
   for (;;) {
     enterMemoryFileName(cx);
     if (db.fileEntryAborted) return;
@@ -115,13 +116,13 @@ void enterNewFileName(Context& cx) {
 
 void createMemoryFile(Context& cx) {
   enterNewFileName(cx);
-  if (cx.state.memoryDb.fileEntryAborted) return;
+  if (cx.state.memoryDb->fileEntryAborted) return;
   channelPromptLoop(cx, " ENTER MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?");
 }
 
 void modifyMemoryFile(Context& cx) {
   loadMemoryFile(cx);
-  if (cx.state.memoryDb.fileEntryAborted) return;
+  if (cx.state.memoryDb->fileEntryAborted) return;
   channelPromptLoop(cx, " MODIFY MEMORY CHANNEL # (enter 2 digits  <S> to save  <ESC> to abort) ?");
 }
 

@@ -19,27 +19,27 @@ namespace veltrano {
 
 namespace posix {
 
-int fileErrorClass(int e) {
+ErrorKind fileErrorKind(int e) {
   switch (e) {
     case ENOENT:
-      return errorClass::fileNotFound;
+      return ErrorKind::fileNotFound;
     case EIO:
-      return errorClass::deviceIoError;
+      return ErrorKind::ioError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return errorClass::diskFull;
+      return ErrorKind::diskFull;
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
     case EAGAIN:
-      return errorClass::diskNotReady;
+      return ErrorKind::diskNotReady;
     case EACCES:
     case EPERM:
     case EROFS:
-      return errorClass::permissionDenied;
+      return ErrorKind::permissionDenied;
     default:
-      return errorClass::badFileName;
+      return ErrorKind::otherFailure;
   }
 }
 
@@ -48,7 +48,7 @@ int fileErrorClass(int e) {
 namespace {
 
 [[noreturn]] void failWith(int e, const std::string& what) {
-  throw PlatformError(posix::fileErrorClass(e), what + ": " + std::strerror(e));
+  throw PlatformError(posix::fileErrorKind(e), what + ": " + std::strerror(e));
 }
 
 [[noreturn]] void fail(const std::string& what) { failWith(errno, what); }
@@ -57,7 +57,7 @@ namespace {
 // device, a file it may not write, an owner it cannot keep): refused before
 // anything is written, with the reason.
 [[noreturn]] void refuse(const std::string& path, const char* reason) {
-  throw PlatformError(errorClass::permissionDenied, path + ": " + reason);
+  throw PlatformError(ErrorKind::permissionDenied, path + ": " + reason);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -173,19 +173,19 @@ FileSystem::Handle PosixFileSystem::openForReading(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) fail(path);
   if (!S_ISREG(st.st_mode)) failWith(ENOENT, path + " (not a plain file)");
-  return openRegular(path, O_RDONLY, &st).release();
+  return handleOf(openRegular(path, O_RDONLY, &st).release());
 }
 
 FileSystem::Handle PosixFileSystem::openForAppending(const std::string& path) {
   const WriteTarget target = writeTarget(path);
-  if (target.exists) return openRegular(target.path, O_WRONLY | O_APPEND | O_NOFOLLOW, &target.st).release();
+  if (target.exists) return handleOf(openRegular(target.path, O_WRONLY | O_APPEND | O_NOFOLLOW, &target.st).release());
   // O_EXCL: a link put in its place meanwhile is not followed.
   UniqueFd fd(retryOnEintr(
       [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
   if (!fd.valid()) fail(path);
   // A new file's name survives a power cut only once its directory is on disk.
   syncDirectory(directoryOf(path));
-  return fd.release();
+  return handleOf(fd.release());
 }
 
 FileSystem::Handle PosixFileSystem::createBeside(const std::string& beside, std::string& tempPath) {
@@ -214,46 +214,48 @@ FileSystem::Handle PosixFileSystem::createBeside(const std::string& beside, std:
     }
   }
   ::fchmod(fd.get(), target.exists ? (target.st.st_mode & 07777) : newFileMode());
-  return fd.release();
+  return handleOf(fd.release());
 }
 
-std::size_t PosixFileSystem::read(Handle file, char* buffer, std::size_t size) {
-  const ssize_t n = retryOnEintr([&] { return ::read(file, buffer, size); });
+std::size_t PosixFileSystem::read(const Handle& file, char* buffer, std::size_t size) {
+  const ssize_t n = retryOnEintr([&] { return ::read(file.id(), buffer, size); });
   if (n < 0) fail("read");
   return static_cast<std::size_t>(n);
 }
 
-void PosixFileSystem::write(Handle file, std::string_view bytes) {
+void PosixFileSystem::write(const Handle& file, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = retryOnEintr([&] { return ::write(file, bytes.data(), bytes.size()); });
+    const ssize_t n = retryOnEintr([&] { return ::write(file.id(), bytes.data(), bytes.size()); });
     if (n < 0) fail("write");
     if (n == 0) failWith(ENOSPC, "write");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-void PosixFileSystem::flushToDisk(Handle file) {
-  if (::fsync(file) != 0 && errno != EINVAL && errno != EROFS) fail("fsync");
+void PosixFileSystem::flushToDisk(const Handle& file) {
+  if (::fsync(file.id()) != 0 && errno != EINVAL && errno != EROFS) fail("fsync");
 }
 
-std::uint64_t PosixFileSystem::sizeOf(Handle file) {
+std::uint64_t PosixFileSystem::sizeOf(const Handle& file) {
   struct stat st {};
-  if (::fstat(file, &st) != 0) fail("fstat");
+  if (::fstat(file.id(), &st) != 0) fail("fstat");
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-void PosixFileSystem::truncate(Handle file, std::uint64_t size) {
-  if (retryOnEintr([&] { return ::ftruncate(file, static_cast<off_t>(size)); }) != 0) fail("ftruncate");
+void PosixFileSystem::truncate(const Handle& file, std::uint64_t size) {
+  if (retryOnEintr([&] { return ::ftruncate(file.id(), static_cast<off_t>(size)); }) != 0) fail("ftruncate");
 }
 
-FileSystem::Handle PosixFileSystem::duplicate(Handle file) {
-  const int fd = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+FileSystem::Handle PosixFileSystem::duplicate(const Handle& file) {
+  const int fd = ::fcntl(file.id(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fail("dup");
-  return fd;
+  return handleOf(fd);
 }
 
-void PosixFileSystem::close(Handle file) {
-  if (const int e = UniqueFd(file).closeReporting(); e != 0) failWith(e, "close");
+std::optional<PlatformError> PosixFileSystem::closeFile(int fd) noexcept {
+  const int e = UniqueFd(fd).closeReporting();
+  if (e == 0) return std::nullopt;
+  return PlatformError(posix::fileErrorKind(e), std::string("close: ") + std::strerror(e));
 }
 
 namespace {
@@ -272,14 +274,14 @@ int lockOneByte(int fd, short type, std::uint64_t byte) {
 
 }  // namespace
 
-bool PosixFileSystem::tryLock(Handle file, std::uint64_t byte) {
-  if (lockOneByte(file, F_WRLCK, byte) == 0) return true;
+bool PosixFileSystem::tryLock(const Handle& file, std::uint64_t byte) {
+  if (lockOneByte(file.id(), F_WRLCK, byte) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
   fail("lock");
 }
 
-void PosixFileSystem::unlock(Handle file, std::uint64_t byte) {
-  if (lockOneByte(file, F_UNLCK, byte) != 0) fail("unlock");
+void PosixFileSystem::unlock(const Handle& file, std::uint64_t byte) {
+  if (lockOneByte(file.id(), F_UNLCK, byte) != 0) fail("unlock");
 }
 
 void PosixFileSystem::replace(const std::string& from, const std::string& to) {

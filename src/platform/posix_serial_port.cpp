@@ -21,17 +21,17 @@ namespace veltrano {
 
 namespace {
 
-int openErrorClass(int err) {
+ErrorKind openErrorKind(int err) {
   switch (err) {
     case ENOENT:
     case ENXIO:
     case ENODEV:
-      return errorClass::deviceUnavailable;
+      return ErrorKind::noSuchDevice;
     case EACCES:
     case EPERM:
-      return errorClass::permissionDenied;
+      return ErrorKind::permissionDenied;
     default:
-      return errorClass::deviceIoError;
+      return ErrorKind::ioError;
   }
 }
 
@@ -55,7 +55,8 @@ bool hasModemLines(int fd) {
 
 // 4800 baud, 8 data bits, no parity, 2 stop bits, raw; the carrier line is
 // ignored (CLOCAL); with the handshake the port holds back what it has to
-// send while the radio's CTS is down (CRTSCTS).
+// send while the radio's CTS is down (CRTSCTS), as the radio asks of it
+// while it is busy.
 bool setLine(int fd, termios tio, bool handshake) {
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
@@ -90,11 +91,11 @@ void PosixSerialPort::open(const std::string& device) {
   const std::string real = realDevice(device);
   if (::access(real.c_str(), F_OK) != 0) {
     const int err = errno;
-    throw PlatformError(openErrorClass(err), device + ": " + std::strerror(err));
+    throw PlatformError(openErrorKind(err), device + ": " + std::strerror(err));
   }
   // Another program's lock file is honoured before the device is touched.
   if (std::optional<pid_t> holder = lock_.take(real)) {
-    throw PlatformError(errorClass::deviceInUse,
+    throw PlatformError(ErrorKind::deviceInUse,
                         device + ": " + inUseBy(holder) + ", its lock file " + posix::lockFileName(real));
   }
   struct LockUntilOpen {
@@ -110,15 +111,15 @@ void PosixSerialPort::open(const std::string& device) {
     // EBUSY: another program has it in the tty's exclusive mode.
     if (err == EBUSY) {
       const std::vector<pid_t> others = posix::otherOpeners(real);
-      throw PlatformError(errorClass::deviceInUse,
+      throw PlatformError(ErrorKind::deviceInUse,
                           device + ": " + inUseBy(others.empty() ? std::nullopt : std::optional(others.front())));
     }
-    throw PlatformError(openErrorClass(err), device + ": " + std::strerror(err));
+    throw PlatformError(openErrorKind(err), device + ": " + std::strerror(err));
   }
-  if (!::isatty(fd.get())) throw PlatformError(errorClass::badFileName, device + ": not a serial port");
+  if (!::isatty(fd.get())) throw PlatformError(ErrorKind::otherFailure, device + ": not a serial port");
   // One program at a time on the radio's port.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    throw PlatformError(errorClass::deviceInUse, device + ": " + inUseBy(posix::flockHolder(real)));
+    throw PlatformError(ErrorKind::deviceInUse, device + ": " + inUseBy(posix::flockHolder(real)));
   }
   ::ioctl(fd.get(), TIOCEXCL);
   termios found{};
@@ -127,7 +128,7 @@ void PosixSerialPort::open(const std::string& device) {
   if (::tcgetattr(fd.get(), &found) != 0 || !setLine(fd.get(), found, handshake)) {
     const int err = errno;
     ::ioctl(fd.get(), TIOCNXCL);
-    throw PlatformError(errorClass::deviceIoError, device + ": " + std::strerror(err));
+    throw PlatformError(ErrorKind::ioError, device + ": " + std::strerror(err));
   }
   // Raise RTS (and DTR); a pseudo-terminal has no modem lines and refuses this.
   int lines = TIOCM_RTS | TIOCM_DTR;
@@ -147,6 +148,9 @@ void PosixSerialPort::open(const std::string& device) {
 
 void PosixSerialPort::close() {
   if (!fd_.valid()) return;
+  // Nothing held back by a radio's clear-to-send goes when it comes back
+  // (or at once, once the handshake is off), and closing does not wait for it.
+  ::tcflush(fd_.get(), TCOFLUSH);
   // The line as it was found, as a terminal program leaves it.
   ::tcsetattr(fd_.get(), TCSANOW, &found_);
   ::ioctl(fd_.get(), TIOCNXCL);
@@ -158,26 +162,23 @@ void PosixSerialPort::close() {
 
 void PosixSerialPort::linkFailed(const char* what) {
   int err = errno;
-  throw PlatformError(errorClass::deviceFault, device_ + ": " + what + ": " + std::strerror(err));
+  throw PlatformError(ErrorKind::deviceGone, device_ + ": " + what + ": " + std::strerror(err));
 }
 
-void PosixSerialPort::waitForClearToSend() {
-  if (!checksCts_) return;
-  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
-  for (;;) {
-    int lines = 0;
-    if (::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS)) return;
-    if (posix::monotonicMs() >= deadline) {
-      throw PlatformError(errorClass::deviceTimeout, device_ + ": no clear-to-send from the radio within a second");
-    }
-    posix::sleepMs(10);
-  }
+bool PosixSerialPort::clearToSend() {
+  if (!fd_.valid() || !checksCts_) return true;
+  int lines = 0;
+  // A device that cannot tell says so at its next read or write.
+  return ::ioctl(fd_.get(), TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS) != 0;
+}
+
+void PosixSerialPort::discardOutput() {
+  if (fd_.valid() && ::tcflush(fd_.get(), TCOFLUSH) != 0) linkFailed("discard");
 }
 
 void PosixSerialPort::write(std::string_view text) {
-  if (!fd_.valid()) throw PlatformError(errorClass::deviceFault, "the radio's port is not open");
-  waitForClearToSend();
-  std::int64_t deadline = posix::monotonicMs() + ctsTimeoutMs;
+  if (!fd_.valid()) throw PlatformError(ErrorKind::deviceGone, "the radio's port is not open");
+  std::int64_t deadline = posix::monotonicMs() + fullPortWaitMs;
   while (!text.empty()) {
     const ssize_t n = retryOnEintr([&] { return ::write(fd_.get(), text.data(), text.size()); });
     if (n > 0) {
@@ -186,7 +187,7 @@ void PosixSerialPort::write(std::string_view text) {
     }
     if (n < 0 && errno != EAGAIN) linkFailed("write");
     std::int64_t left = deadline - posix::monotonicMs();
-    if (left <= 0) throw PlatformError(errorClass::deviceTimeout, device_ + ": the radio takes no more characters");
+    if (left <= 0) throw PlatformError(ErrorKind::deviceTimeout, device_ + ": the radio takes no more characters");
     pollfd p{fd_.get(), POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(left));
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {

@@ -26,8 +26,9 @@ struct PosixPortOptions {
 // when it closes.
 class PosixSerialPort : public SerialPort {
  public:
-  // How long a write waits for the radio's clear-to-send before it gives up.
-  static constexpr int ctsTimeoutMs = 1000;
+  // How long a write waits for room in a port that is full (the radio has
+  // held clear-to-send down for kilobytes) before it gives up.
+  static constexpr int fullPortWaitMs = 1000;
 
   explicit PosixSerialPort(PosixPortOptions options = {});
   PosixSerialPort(const PosixSerialPort&) = delete;
@@ -38,6 +39,8 @@ class PosixSerialPort : public SerialPort {
   void close() override;
   bool isOpen() const override { return fd_.valid(); }
   void write(std::string_view text) override;
+  bool clearToSend() override;
+  void discardOutput() override;
   std::size_t outputPending() override;
   std::size_t waiting() override;
   std::string takeAll() override;
@@ -45,7 +48,6 @@ class PosixSerialPort : public SerialPort {
   PortOpening opening() const override { return opening_; }
 
  private:
-  void waitForClearToSend();
   [[noreturn]] void linkFailed(const char* what);
   PosixPortOptions options_;
   posix::UucpLock lock_;

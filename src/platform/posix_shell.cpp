@@ -163,13 +163,13 @@ void PosixShell::runInteractive(const std::string& greeting, ShellCompanion* com
   [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) throw PlatformError(errorClass::badFileName, "pipe failed");
+  if (::pipe2(report, O_CLOEXEC) != 0) throw PlatformError(ErrorKind::otherFailure, "pipe failed");
   UniqueFd reportRead(report[0]), reportWrite(report[1]);
   KeyboardSignalsIgnored ignored;
   TerminalOwner terminal;
   const pid_t child = ::fork();
   if (child < 0) {
-    throw PlatformError(errorClass::badFileName, std::string("cannot start a shell: ") + std::strerror(errno));
+    throw PlatformError(ErrorKind::otherFailure, std::string("cannot start a shell: ") + std::strerror(errno));
   }
   if (child == 0) {
     sigset_t none;
@@ -189,7 +189,7 @@ void PosixShell::runInteractive(const std::string& greeting, ShellCompanion* com
   if (got == static_cast<ssize_t>(sizeof execError)) {
     int status = 0;
     retryOnEintr([&] { return ::waitpid(child, &status, 0); });
-    throw PlatformError(errorClass::badFileName, path + ": " + std::strerror(execError));
+    throw PlatformError(ErrorKind::otherFailure, path + ": " + std::strerror(execError));
   }
   waitForShell(child, companion);
 }

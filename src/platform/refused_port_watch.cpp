@@ -15,11 +15,11 @@ void RefusedPortWatch::open(const std::string& device) {
   try {
     port_.open(device);
   } catch (const PlatformError& e) {
-    if (e.errorClass() == errorClass::permissionDenied &&
+    if (e.kind() == ErrorKind::permissionDenied &&
         std::find(refused_.begin(), refused_.end(), device) == refused_.end()) {
       refused_.push_back(device);
     }
-    if (e.errorClass() == errorClass::deviceInUse) note(std::string("veltrano: ") + e.what() + "\n");
+    if (e.kind() == ErrorKind::deviceInUse) note(std::string("veltrano: ") + e.what() + "\n");
     throw;
   }
   if (const std::string& other = port_.opening().sharedWith; !other.empty()) {

@@ -2,7 +2,7 @@
 #pragma once
 // A serial port that notes what the program should say about its ports once
 // the terminal is back: each device it was refused for lack of permission
-// (error class 70), so the program can say how to get access; each port it
+// (permissionDenied), so the program can say how to get access; each port it
 // found in use by another program, with who has it; and each port it opened
 // while another process had it open too. The wrapped port's behaviour,
 // failures included, is passed on unchanged.
@@ -21,6 +21,8 @@ class RefusedPortWatch : public SerialPort {
   void close() override { port_.close(); }
   bool isOpen() const override { return port_.isOpen(); }
   void write(std::string_view text) override { port_.write(text); }
+  bool clearToSend() override { return port_.clearToSend(); }
+  void discardOutput() override { port_.discardOutput(); }
   std::size_t outputPending() override { return port_.outputPending(); }
   std::size_t waiting() override { return port_.waiting(); }
   std::string takeAll() override { return port_.takeAll(); }

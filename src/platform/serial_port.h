@@ -2,7 +2,10 @@
 #pragma once
 // The radio's serial port: 4800 baud, 8 data bits, no parity, 2 stop bits,
 // RTS raised, DCD and DSR ignored. Failures throw PlatformError with the error
-// class the program's error handling expects.
+// class the program's error handling expects. With the RTS/CTS handshake,
+// what is written while the radio holds clear-to-send down waits in the port
+// until it rises: whoever writes decides how long that may last (see
+// link/clear_to_send.h), and throws away what should not go later.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,11 +30,18 @@ class SerialPort {
   virtual ~SerialPort() = default;
   // Opens and locks the device; a port another program holds cannot be opened.
   virtual void open(const std::string& device) = 0;
-  virtual void close() = 0;  // nothing happens if it is not open
+  // What has not left the port by then is thrown away, not sent later;
+  // nothing happens if it is not open.
+  virtual void close() = 0;
   virtual bool isOpen() const = 0;
-  // Writes the bytes unchanged; waits at most 1000 ms for clear-to-send
-  // (device time-out, class 24); a failing device is class 25.
+  // Writes the bytes unchanged, into the port's queue also while the radio
+  // holds clear-to-send down; a failing device is deviceGone.
   virtual void write(std::string_view text) = 0;
+  // Whether the radio raises clear-to-send; always where the line runs
+  // without the handshake, and where the device cannot tell.
+  virtual bool clearToSend() = 0;
+  // What was written and has not left the port is thrown away.
+  virtual void discardOutput() = 0;
   // Characters written and still in the port, not yet on the line; 0 where
   // the device cannot tell (a pseudo-terminal passes them on at once).
   virtual std::size_t outputPending() = 0;

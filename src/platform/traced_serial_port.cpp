@@ -14,7 +14,8 @@ auto recordingFailure(CatTrace& trace, const char* step, Step&& run) {
   try {
     return run();
   } catch (const PlatformError& e) {
-    trace.record(TraceMark::failure, std::string(step) + ": error " + std::to_string(e.errorClass()) + ": " + e.what());
+    trace.record(TraceMark::failure,
+                 std::string(step) + ": error " + std::to_string(errorNumber(e.kind())) + ": " + e.what());
     throw;
   }
 }
@@ -33,12 +34,25 @@ void TracedSerialPort::open(const std::string& device) {
 void TracedSerialPort::close() {
   const bool wasOpen = port_.isOpen();
   port_.close();
+  clearToSend_ = true;
   if (wasOpen) trace_.record(TraceMark::port, "close");
 }
 
 void TracedSerialPort::write(std::string_view text) {
   trace_.record(TraceMark::sent, text);
   recordingFailure(trace_, "write", [&] { port_.write(text); });
+}
+
+bool TracedSerialPort::clearToSend() {
+  const bool up = recordingFailure(trace_, "clear-to-send", [&] { return port_.clearToSend(); });
+  if (up != clearToSend_) trace_.record(TraceMark::port, up ? "clear-to-send up" : "clear-to-send down");
+  clearToSend_ = up;
+  return up;
+}
+
+void TracedSerialPort::discardOutput() {
+  recordingFailure(trace_, "discard", [&] { port_.discardOutput(); });
+  trace_.record(TraceMark::port, "what had not left the port thrown away");
 }
 
 std::size_t TracedSerialPort::outputPending() {

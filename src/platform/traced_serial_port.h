@@ -2,7 +2,7 @@
 #pragma once
 // A serial port that records in the CAT trace everything that goes over the
 // port it wraps: each write and each take of received characters, the port's
-// opening and closing, and every failure with its error class. The wrapped
+// opening and closing, and every failure with its error number. The wrapped
 // port's behaviour, failures included, is passed on unchanged.
 #include "platform/cat_trace.h"
 #include "platform/serial_port.h"
@@ -17,6 +17,9 @@ class TracedSerialPort : public SerialPort {
   void close() override;
   bool isOpen() const override { return port_.isOpen(); }
   void write(std::string_view text) override;
+  // A change of clear-to-send is a line of its own ("clear-to-send down").
+  bool clearToSend() override;
+  void discardOutput() override;
   std::size_t outputPending() override;
   std::size_t waiting() override;
   std::string takeAll() override;
@@ -26,6 +29,7 @@ class TracedSerialPort : public SerialPort {
  private:
   SerialPort& port_;
   CatTrace& trace_;
+  bool clearToSend_ = true;  // as last seen
 };
 
 }  // namespace veltrano

@@ -12,6 +12,8 @@
 #include "link/receive_handler.h"
 #include "link/title_screen.h"
 #include "logbook/logbook_journal.h"
+#include "logbook/logbook_state.h"
+#include "memory_db/memory_file.h"
 
 namespace veltrano {
 
@@ -31,9 +33,9 @@ void startUpSequence(Context& cx) {
   cx.clearScreen();
   cx.colour(7, 0);
   // The journals this copy holds stay its own through a reset.
-  JournalHold journals = std::move(cx.state.logbook.journals);
+  JournalHold journals = std::move(cx.state.logbook->journals);
   cx.state = ProgramState{};
-  cx.state.logbook.journals = std::move(journals);
+  cx.state.logbook->journals = std::move(journals);
 
   showTitleScreenAndAskPort(cx);
 
@@ -80,6 +82,7 @@ ProgramHooks programHooks() {
   hooks.replyQuietMs = replyQuietMs;
   hooks.linkWatchDueMs = linkWatchDueMs;
   hooks.linkWatch = watchLink;
+  hooks.channelNote = channelNote;
   return hooks;
 }
 

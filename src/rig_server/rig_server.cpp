@@ -275,7 +275,7 @@ bool RigServer::unkeyDone(const Context& cx, const Request& r, const RigStatus& 
 void RigServer::unkeyBehindGoneKeyer(Context& cx) {
   if (!keyerGone_) return;
   keyerGone_ = false;
-  if (!cx.io.serial.isOpen()) return;
+  if (!cx.io.serial.isOpen() || sendsNothing(cx.state.link.condition)) return;
   const RigStatus status = statusAloneFrom(cx.state);
   const bool mayTransmit =
       !status.known || status.transmitting || cx.state.replies.lastStatusCompleted <= keyedAtStatus_;
@@ -567,6 +567,11 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     case RequestState::ready:
       return false;  // the dispatcher takes it
     case RequestState::sent:
+      // Its command was thrown away with whatever waited for clear-to-send.
+      if (cx.state.link.condition == LinkCondition::noClearToSend) {
+        settle(client, r, {rigError::timedOut, {}});
+        return true;
+      }
       if (!r.unkeys && (pollAnsweredSince(cx.state.replies, r.mark) || now >= r.deadline))
         cx.state.replies.whole.askedKind.clear();
       if (sentAnswered(cx, r, status)) {
@@ -607,6 +612,12 @@ bool RigServer::advance(Context& cx, Client& client, Request& r, std::int64_t no
     // transmitter may still be on), unless there is no port to send it on.
     if (where == Reach::noPort || link == LinkCondition::portDown) {
       settle(client, r, {rigError::ioError, {}});
+      return true;
+    }
+    // A radio that holds clear-to-send down is off or out of reach: nothing
+    // goes to it, nor later, and the client hears so at once.
+    if (link == LinkCondition::noClearToSend) {
+      settle(client, r, {rigError::timedOut, {}});
       return true;
     }
     sendUnkey(cx, client, r, now);

@@ -49,7 +49,7 @@ class RadioWhileShellRuns final : public ShellCompanion {
 };
 
 struct ShellFailure {
-  int errorClass = 0;  // 0: the shell ran
+  std::optional<ErrorKind> kind;  // none: the shell ran
   std::string why;
 };
 
@@ -65,7 +65,7 @@ ShellFailure runShell(Context& cx) {
     RadioWhileShellRuns radio(cx);
     cx.io.shell.runInteractive(greeting, &radio);
   } catch (const PlatformError& e) {
-    failure = {e.errorClass(), e.what()};
+    failure = {e.kind(), e.what()};
   }
   cx.io.console.resume();
   return failure;
@@ -92,7 +92,7 @@ void runUserShell(Context& cx) {
   const ShellFailure failure = runShell(cx);
   cx.actOnSignals();    // a hang-up or SIGTERM while the shell ran ends the program now
   cx.raiseHeldError();  // the port failed while the shell ran
-  if (failure.errorClass != 0) cx.raiseRunTimeError(failure.errorClass);
+  if (failure.kind) cx.raiseRunTimeError(*failure.kind);
   cx.locate(1, 1);
   cx.colour(0, 0);
   cx.clearScreen();
@@ -100,7 +100,7 @@ void runUserShell(Context& cx) {
   showHelpScreen1(cx);
   cx.state.display.radioScreenHidden = false;
   cx.redrawRadioDisplay();
-  if (failure.errorClass != 0) showWhyNoShell(cx, failure.why);
+  if (failure.kind) showWhyNoShell(cx, failure.why);
 }
 
 }  // namespace veltrano

@@ -8,6 +8,7 @@
 #include "commands/command_rig.h"
 #include "link/line_pacer.h"
 #include "link/radio_asker.h"
+#include "platform/clear_to_send.h"
 #include "sim/status_replies.h"
 #include "support/fake_platform.h"
 #include "support/memory_file_text.h"
@@ -180,7 +181,7 @@ TEST_F(MemoryTools, ARestoreCutShortByAnUnplugSaysHowManyChannelsWent) {
   RadioOnPort r;
   r.rig.serial.paced = true;
   r.rig.clock.whileAsleep = [&] {
-    if (r.rig.clock.ms >= 4000) r.rig.serial.failWaiting = errorClass::deviceFault;
+    if (r.rig.clock.ms >= 4000) r.rig.serial.failWaiting = ErrorKind::deviceGone;
   };
   EXPECT_EQ(writeMemories(r.link(), dir / "full.str", false, streams()), 1);
   const std::string said = reported();
@@ -192,6 +193,66 @@ TEST_F(MemoryTools, ARestoreCutShortByAnUnplugSaysHowManyChannelsWent) {
   // 4 s of a 4800-baud line carry some 36 channels of 48 characters each.
   EXPECT_GE(written, 30);
   EXPECT_LE(written, 37);
+}
+
+// The radio switched off during a restore (four seconds into it) or a
+// backup, with a full RS-232 cable: it drops clear-to-send. The tool stops within a second
+// or two, says how far it got, ends with a status that is not success, and
+// leaves nothing in the port for the radio's return.
+TEST_F(MemoryTools, ARadioThatDropsClearToSendStopsTheToolsAndNothingIsLeftForItsReturn) {
+  struct Case {
+    const char* name;
+    bool restore;
+    std::size_t downAfter;  // characters the line has carried when the radio goes
+    std::string said;
+  };
+  const Case cases[] = {
+      {"restore", true, 4'000'000 / characterMicros,
+       "of 100 channels written: the radio's port: no clear-to-send from the radio within a second"},
+      {"backup", false, 400, "veltrano: the radio's port: no clear-to-send from the radio within a second; "},
+  };
+  std::array<ChannelRecord, 100> t{};
+  for (int i = 0; i < 100; ++i)
+    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
+                                      ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("full.str", testing::memoryFileText(t));
+    RadioOnPort r;
+    r.rig.serial.paced = true;
+    std::size_t reachedWhenDown = 0;
+    std::int64_t downAt = -1;
+    const auto answers = r.rig.serial.responder;
+    r.rig.serial.responder = [&, answers](std::string_view written) {
+      std::string answer = answers(written);
+      if (downAt < 0 && r.rig.serial.toRadio.size() >= c.downAfter) {
+        r.rig.serial.setCts(false);
+        downAt = r.rig.clock.ms;
+        reachedWhenDown = r.rig.serial.toRadio.size();
+      }
+      return answer;
+    };
+    const int status = c.restore ? writeMemories(r.link(), dir / "full.str", false, streams())
+                                 : readMemories(r.link(), dir / "full.str", false, streams());
+    EXPECT_EQ(status, 1);
+    const std::string said = reported();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (c.restore) {
+      int written = -1;
+      ASSERT_EQ(std::sscanf(said.c_str(), "veltrano: %d of 100", &written), 1) << said;
+      EXPECT_GE(written, 30);  // 4 s of a 4800-baud line: some 36 channels
+      EXPECT_LE(written, 37);
+    } else {
+      EXPECT_EQ(dir.read("full.str"), testing::memoryFileText(t));  // left as it was
+    }
+    ASSERT_GE(downAt, 0);
+    EXPECT_LE(r.rig.clock.ms - downAt, 2 * clearToSendWaitMs + 500);
+    EXPECT_EQ(r.rig.serial.outputPending(), 0u);
+    r.rig.serial.setCts(true);  // the radio is switched on again
+    EXPECT_EQ(r.rig.serial.toRadio.size(), reachedWhenDown);
+    std::fclose(err);
+    err = std::tmpfile();
+  }
 }
 
 // A line that drops out for four seconds while the radio is read: each

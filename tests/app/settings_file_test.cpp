@@ -153,10 +153,10 @@ TEST(SettingsFile, AMissingUsualFileIsNoneAndAnyOtherFailureIsAnError) {
   files.files[usual] = std::string(64 * 1024 + 1, '#');
   EXPECT_EQ(optionsInForce({}, files, usual).error, "cannot read the settings file " + usual + ": longer than 64 KiB");
   files.files[usual] = "com1 = /dev/ttyUSB0\n";
-  files.failRead = errorClass::deviceIoError;
+  files.failRead = ErrorKind::ioError;
   EXPECT_EQ(optionsInForce({}, files, usual).error, "cannot read the settings file " + usual + ": read failed");
-  files.failRead = 0;
-  files.failOpen = errorClass::permissionDenied;
+  files.failRead = std::nullopt;
+  files.failOpen = ErrorKind::permissionDenied;
   EXPECT_EQ(optionsInForce({}, files, usual).error, "cannot read the settings file " + usual + ": cannot open");
   EXPECT_EQ(files.openFiles(), 0u);
 }

@@ -70,8 +70,8 @@ TEST(DamagedStatus, TheLoggedFrequencyIsTheLastGoodStatus) {
   r.rig.report(good);
   r.rig.arrive(damaged);
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionLog[0].frequency, " 14.074.05");
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionLog[0].mode, "USB");
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionLog[0].frequency, " 14.074.05");
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionLog[0].mode, "USB");
 }
 
 }  // namespace

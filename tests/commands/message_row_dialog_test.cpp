@@ -7,6 +7,7 @@
 
 #include "commands/command_rig.h"
 #include "logbook/logbook_keys.h"
+#include "memory_db/memory_db_state.h"
 
 namespace veltrano::testing {
 namespace {
@@ -48,7 +49,7 @@ TEST(MessageRowDialog, TheQuestionAndTheEchoStayWhileTheRadioReports) {
     for (const auto& [reportName, report] : reports) {
       SCOPED_TRACE(std::string(c.name) + ", " + reportName);
       CommandTestRig r;
-      ChannelRecord& channel = r.rig.cx.state.memoryDb.channelTable[5];
+      ChannelRecord& channel = r.rig.cx.state.memoryDb->channelTable[5];
       channel.channel = "05";
       channel.notes = "club net";
       const std::string status = report.text() + ";";
@@ -88,7 +89,7 @@ TEST(MessageRowDialog, AMessageThatWaitsForAKeyStaysWhileTheRadioReports) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandTestRig r;
-    LogbookState& log = r.rig.cx.state.logbook;
+    LogbookState& log = *r.rig.cx.state.logbook;
     for (std::size_t n = 0; n < logSlots; ++n) log.sessionLog[n] = contact(static_cast<int>(n));
     log.sessionCount = static_cast<int>(logSlots);
     typeKeys(r.rig, {c.key});
@@ -105,7 +106,7 @@ TEST(MessageRowDialog, AMessageThatWaitsForAKeyStaysWhileTheRadioReports) {
 
 TEST(MessageRowDialog, OnceTheDialogHasEndedTheNotesComeBack) {
   CommandTestRig r;
-  ChannelRecord& channel = r.rig.cx.state.memoryDb.channelTable[5];
+  ChannelRecord& channel = r.rig.cx.state.memoryDb->channelTable[5];
   channel.channel = "05";
   channel.notes = "club net";
   typeKeys(r.rig, {fKey(4)});

@@ -9,6 +9,7 @@
 
 #include "cat/radio_facts.h"
 #include "display/radio_frame.h"
+#include "memory_db/memory_db_state.h"
 #include "support/fake_platform.h"
 #include "support/screen_cells.h"
 
@@ -225,7 +226,7 @@ TEST_F(StatusDisplay, ReceiveOrTransmit) {
 }
 
 TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
-  ChannelRecord& entry = rig.cx.state.memoryDb.channelTable[5];
+  ChannelRecord& entry = rig.cx.state.memoryDb->channelTable[5];
   IfReply r = vfoA("00014195000", '2');
   r.channel = "05";
   rig.cx.put(13, 2, 15, 3, "A PROMPT");
@@ -258,7 +259,7 @@ TEST_F(StatusDisplay, MessageRowAndChannelNotes) {
 // table holds it: a file may hold records in another order, and a backup
 // keeps a transmit half in an empty channel's entry.
 TEST_F(StatusDisplay, ChannelNotesGoByTheRecordsChannel) {
-  auto& table = rig.cx.state.memoryDb.channelTable;
+  auto& table = rig.cx.state.memoryDb->channelTable;
   table[5] = {"1", "04", "00014295000", "2", "0", "0", "01", "four's transmit half"};
   table[6] = {"0", "05", "00014195000", "2", "0", "0", "01", "DX window"};
   IfReply r = vfoA("00014195000", '2');
@@ -287,8 +288,8 @@ TEST_F(StatusDisplay, AShortOrGarbledReplyChangesNothing) {
 
 TEST_F(StatusDisplay, ChannelFieldThatIsNoChannelNumberIsNoStatus) {
   for (std::size_t entry : {0u, 1u, 9u, 100u}) {
-    rig.cx.state.memoryDb.channelTable[entry].channel = "xx";
-    rig.cx.state.memoryDb.channelTable[entry].notes = "not this one";
+    rig.cx.state.memoryDb->channelTable[entry].channel = "xx";
+    rig.cx.state.memoryDb->channelTable[entry].notes = "not this one";
   }
   IfReply good = vfoA();
   good.function = '2';

@@ -9,6 +9,7 @@
 #include "display/radio_frame.h"
 #include "fuzz_check.h"
 #include "logbook/logbook.h"
+#include "logbook/logbook_state.h"
 #include "support/fake_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(returned);
   FUZZ_CHECK(rig.files.openFiles() == 0);
   FUZZ_CHECK(!rig.cx.state.display.radioScreenHidden);
-  FUZZ_CHECK(!rig.cx.state.logbook.abortRequested);
+  FUZZ_CHECK(!rig.cx.state.logbook->abortRequested);
   FUZZ_CHECK(rig.text(12, 28, 16) == "KENWOOD VELTRANO");
   return 0;
 }

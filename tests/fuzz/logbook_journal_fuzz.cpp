@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (nul != std::string::npos) rig.files.files[logbookFileName] = input.substr(nul + 1);
   rig.files.readChunk = 1 + size % 97;
   takeBackJournal(rig.cx);
-  const LogbookState& log = rig.cx.state.logbook;
+  const LogbookState& log = *rig.cx.state.logbook;
   FUZZ_CHECK(log.sessionCount >= 0 && log.sessionCount <= static_cast<int>(logSlots));
   FUZZ_CHECK(rig.files.openNames() == std::vector<std::string>{logbookLockFileName});  // held while it runs
 

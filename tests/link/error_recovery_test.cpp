@@ -23,8 +23,8 @@ void expectPortErrorPrompt(const TestRig& rig) {
 
 TEST(PortErrorPrompt, PortThatCannotBeOpened) {
   // A missing device, and one this user has no permission for, alike.
-  for (int failure : {errorClass::deviceUnavailable, errorClass::permissionDenied}) {
-    SCOPED_TRACE(failure);
+  for (ErrorKind failure : {ErrorKind::noSuchDevice, ErrorKind::permissionDenied}) {
+    SCOPED_TRACE(errorNumber(failure));
     TestRig rig;
     rig.serial.failOpen = failure;
     rig.key("2");
@@ -35,7 +35,7 @@ TEST(PortErrorPrompt, PortThatCannotBeOpened) {
 
 TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
   TestRig rig;
-  rig.serial.failWrite = errorClass::deviceTimeout;
+  rig.serial.failWrite = ErrorKind::deviceTimeout;
   rig.key("1");
   rig.runProgram();
   expectPortErrorPrompt(rig);
@@ -45,14 +45,14 @@ TEST(PortErrorPrompt, RadioSwitchedOffTimesOutAtTheFirstWrite) {
 TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
   {
     TestRig rig;
-    rig.serial.failOpen = errorClass::deviceUnavailable;
+    rig.serial.failOpen = ErrorKind::noSuchDevice;
     rig.key("1").key("x").key(extendedKey(scanCode::f1)).key("c");
     rig.runProgram();
     EXPECT_EQ(rig.text(22, 3, 22), " Which Comport is your");
   }
   {
     TestRig rig;
-    rig.serial.failOpen = errorClass::deviceUnavailable;
+    rig.serial.failOpen = ErrorKind::noSuchDevice;
     rig.key("1").key("x").key("Q");
     EXPECT_EQ(rig.runProgram(), 0);
     EXPECT_EQ(rig.screen().rowText(12), "");
@@ -64,7 +64,7 @@ TEST(PortErrorPrompt, OtherKeysAreSwallowedCRestartsQEnds) {
 TEST(PortErrorPrompt, APortThatGoesAwayAfterStartUpIsNoPromptButOpenedAgain) {
   TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";").then([&rig] {
-    rig.serial.failWaiting = errorClass::deviceFault;  // the adapter is unplugged
+    rig.serial.failWaiting = ErrorKind::deviceGone;  // the adapter is unplugged
   });
   rig.runProgram();
   EXPECT_NE(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
@@ -81,7 +81,7 @@ TEST(PortErrorPrompt, ALinkThatFailsSendsTheReceiveCommandBeforeThePortIsClosed)
   IfReply transmitting;
   transmitting.transmit = '1';
   rig.key("1").radio(IfReply{}.text() + ";").key(extendedKey(scanCode::f10)).radio(transmitting.text() + ";");
-  rig.then([&rig] { rig.serial.failWaiting = errorClass::deviceFault; });
+  rig.then([&rig] { rig.serial.failWaiting = ErrorKind::deviceGone; });
   rig.key("Q");
   EXPECT_EQ(rig.runProgram(), 0);
   EXPECT_TRUE(rig.serial.wire.ends_with("tx;IF;FL;PT;SL; SH;IF;RX;")) << rig.serial.wire;
@@ -91,26 +91,25 @@ TEST(PortErrorPrompt, ALinkThatFailsSendsTheReceiveCommandBeforeThePortIsClosed)
 TEST(PortErrorPrompt, SaysWhatThePortSaidAndWhatToDo) {
   struct Case {
     const char* name;
-    int failure;
+    ErrorKind failure;
     std::string hint;
   };
   const Case cases[] = {
-      {"in use", errorClass::deviceInUse, " Quit the program that has it, or choose another Comport."},
-      {"no clear-to-send", errorClass::deviceTimeout,
-       " Is the radio on? A cable without RTS/CTS needs --no-handshake."},
-      {"missing", errorClass::deviceUnavailable, ""},
+      {"in use", ErrorKind::deviceInUse, " Quit the program that has it, or choose another Comport."},
+      {"no clear-to-send", ErrorKind::deviceTimeout, " Is the radio on? A cable without RTS/CTS needs --no-handshake."},
+      {"missing", ErrorKind::noSuchDevice, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestRig rig;
-    if (c.failure == errorClass::deviceTimeout)
+    if (c.failure == ErrorKind::deviceTimeout)
       rig.serial.failWrite = c.failure;
     else
       rig.serial.failOpen = c.failure;
     rig.key("1");
     rig.runProgram();
     expectPortErrorPrompt(rig);
-    const std::string said = c.failure == errorClass::deviceTimeout ? " write failed" : " /dev/ttyS0: cannot open";
+    const std::string said = c.failure == ErrorKind::deviceTimeout ? " write failed" : " /dev/ttyS0: cannot open";
     EXPECT_EQ(rig.text(10, 3, static_cast<int>(said.size()) + 1), said + " ");
     EXPECT_EQ(rig.fg(10, 4), 14);
     EXPECT_EQ(rig.text(18, 3, 70), c.hint + std::string(70 - c.hint.size(), ' '));
@@ -121,7 +120,7 @@ TEST(PortErrorPrompt, ReceptionWaitsWhileThePromptIsShown) {
   TestRig rig;
   rig.key("1").radio(IfReply{}.text() + ";");
   rig.runProgram();
-  rig.serial.failWrite = errorClass::deviceTimeout;
+  rig.serial.failWrite = ErrorKind::deviceTimeout;
   rig.step(Step{{}, "FL002009;"});
   rig.run([](Context& cx) { cx.writeToRadio("x"); });
   EXPECT_EQ(rig.text(12, 3, static_cast<int>(std::string(portErrorLine).size())), portErrorLine);
@@ -138,13 +137,13 @@ TEST(GeneralHandling, FirstReplyNotAStatusReplyAsksForOneAndResumes) {
   EXPECT_EQ(rig.text(4, 48, 10), " 14.250.00");  // filled in once the IF reply came
 }
 
-TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
+TEST(GeneralHandling, OtherFailuresClearTheMessageRowAndContinue) {
   TestRig rig;
   rig.startedOnPort1();
   rig.cx.state.link.handlingInForce = ErrorHandling::general;
   rig.cx.put(13, 2, 15, 3, "MESSAGE");
   bool continued = rig.run([](Context& cx) {
-    cx.raiseRunTimeError(errorClass::badFileName);
+    cx.raiseRunTimeError(ErrorKind::otherFailure);
     cx.print("next");
   });
   EXPECT_TRUE(continued);
@@ -153,23 +152,25 @@ TEST(GeneralHandling, OtherClassesClearTheMessageRowAndContinue) {
   EXPECT_EQ(rig.bg(13, 2), 3);
 }
 
-TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
+TEST(GeneralHandling, EachKindGoesOnWhereItsBranchSays) {
   enum class Then { fileNameAgain, databaseMenuAgain, portPrompt, statusAsked, carriedOn, portOpenedAgain };
   struct Case {
     const char* name;
-    int code;
+    ErrorKind failure;
     Then then;
   };
   const Case cases[] = {
-      {"file not found", errorClass::fileNotFound, Then::fileNameAgain},
-      {"device I/O error", errorClass::deviceIoError, Then::databaseMenuAgain},
-      {"disk full", errorClass::diskFull, Then::databaseMenuAgain},
-      {"disk not ready", errorClass::diskNotReady, Then::databaseMenuAgain},
-      {"device time-out", errorClass::deviceTimeout, Then::portPrompt},
-      {"device fault", errorClass::deviceFault, Then::portOpenedAgain},
-      {"invalid argument", errorClass::invalidArgument, Then::statusAsked},
-      {"bad file name", errorClass::badFileName, Then::carriedOn},
-      {"permission denied", errorClass::permissionDenied, Then::carriedOn},
+      {"file not found", ErrorKind::fileNotFound, Then::fileNameAgain},
+      {"I/O error", ErrorKind::ioError, Then::databaseMenuAgain},
+      {"disk full", ErrorKind::diskFull, Then::databaseMenuAgain},
+      {"disk not ready", ErrorKind::diskNotReady, Then::databaseMenuAgain},
+      {"device time-out", ErrorKind::deviceTimeout, Then::portPrompt},
+      {"device gone", ErrorKind::deviceGone, Then::portOpenedAgain},
+      {"no status yet", ErrorKind::noStatusYet, Then::statusAsked},
+      {"other failure", ErrorKind::otherFailure, Then::carriedOn},
+      {"no such device", ErrorKind::noSuchDevice, Then::carriedOn},
+      {"device in use", ErrorKind::deviceInUse, Then::carriedOn},
+      {"permission denied", ErrorKind::permissionDenied, Then::carriedOn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,11 +181,11 @@ TEST(GeneralHandling, EachClassGoesOnWhereItsBranchSays) {
     std::optional<Then> seen;
     const bool returned = rig.run([&](Context& cx) {
       try {
-        cx.raiseRunTimeError(c.code);
+        cx.raiseRunTimeError(c.failure);
         seen = Then::carriedOn;
-      } catch (const RestartMemoryFileLoad&) {
+      } catch (const FileNotFoundShown&) {
         seen = Then::fileNameAgain;
-      } catch (const RestartDatabaseMenu&) {
+      } catch (const WriteErrorShown&) {
         seen = Then::databaseMenuAgain;
       } catch (const ResumeMainCycle&) {
         seen = Then::statusAsked;
@@ -239,7 +240,7 @@ TEST(GeneralHandling, TimeOutWhileAskingForAStatusReplyGoesToThePortPrompt) {
   TestRig rig;
   rig.key("1").radio("FL002009;");
   rig.serial.responder = [&rig](std::string_view w) {
-    if (w == "FL;PT;SL; SH;IF;") rig.serial.failWrite = errorClass::deviceTimeout;
+    if (w == "FL;PT;SL; SH;IF;") rig.serial.failWrite = ErrorKind::deviceTimeout;
     return std::string();
   };
   rig.runProgram();

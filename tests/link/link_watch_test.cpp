@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "link/cycle_exchange.h"
 #include "logbook/logbook_keys.h"
+#include "platform/clear_to_send.h"
 #include "platform/keyboard.h"
+#include "rig_server/rig_server.h"
 #include "support/fake_platform.h"
 
 namespace veltrano::testing {
@@ -47,12 +50,15 @@ std::string refusals(std::string_view written) {
 }
 
 // The program from its start on port 1 with the link's watch on, until a
-// signal ends it at the time given: the radio answers while `radioOn`, and
-// `at` runs in every timed wait (time passing) with the clock's time.
+// signal ends it at the time given: the radio answers while `radioOn` (what
+// reaches it: the port holds what is written while clear-to-send is down),
+// with `status` for its status, and `at` runs in every timed wait (time
+// passing) with the clock's time.
 struct WatchedRig {
   TestRig rig;
   bool radioOn = true;
   bool refuses = false;
+  std::string status = statusReply;
   std::vector<std::int64_t> pollTimes;  // when each poll was written
   std::function<void(std::int64_t)> at;
   std::int64_t silentSince = -1;  // when the link was first found silent
@@ -64,7 +70,11 @@ struct WatchedRig {
     rig.serial.responder = [this](std::string_view w) {
       if (w.ends_with(pollString)) pollTimes.push_back(rig.clock.ms);
       if (!radioOn) return std::string();
-      return refuses ? refusals(w) : radioAnswers(w);
+      if (refuses) return refusals(w);
+      std::string answer = radioAnswers(w);
+      for (std::size_t i = answer.find(statusReply); i != std::string::npos; i = answer.find(statusReply, i + 1))
+        answer.replace(i, statusReply.size(), status);
+      return answer;
     };
     rig.clock.whileAsleep = [this] {
       const std::int64_t slept = rig.clock.sleeps.back();
@@ -164,8 +174,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   std::size_t writesWhenUnplugged = 0;
   w.rig.key(altE).keys("W1AW").then([&] {
     // The adapter is pulled out, and comes back two and a half seconds later.
-    w.rig.serial.failWaiting = errorClass::deviceFault;
-    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    w.rig.serial.failWaiting = ErrorKind::deviceGone;
+    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
     unpluggedAt = w.rig.clock.ms;
     writesWhenUnplugged = w.rig.serial.writes.size();
   });
@@ -174,8 +184,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
     if (now >= unpluggedAt + 1500 && rowsWhileDown.empty())
       rowsWhileDown = w.rig.screen().rowText(13) + "|" + w.rig.screen().rowText(14);
     if (now >= unpluggedAt + 2500) {
-      w.rig.serial.failWaiting = 0;
-      w.rig.serial.failOpen = 0;
+      w.rig.serial.failWaiting = std::nullopt;
+      w.rig.serial.failOpen = std::nullopt;
       reopenedAt = now;
       for (char c : std::string("\r599\r\r")) w.rig.keyboard.typed.push_back(std::string(1, c));
     }
@@ -191,8 +201,8 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   EXPECT_GE(w.rig.serial.opened.size(), 3u);
   EXPECT_EQ(w.rig.serial.opened.back(), "/dev/ttyS0");
   EXPECT_EQ(w.linkRow(), "");
-  EXPECT_EQ(w.rig.cx.state.logbook.sessionCount, 1);
-  EXPECT_EQ(w.rig.cx.state.logbook.sessionLog[0].callsign, "W1AW");
+  EXPECT_EQ(w.rig.cx.state.logbook->sessionCount, 1);
+  EXPECT_EQ(w.rig.cx.state.logbook->sessionLog[0].callsign, "W1AW");
   EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
 }
 
@@ -201,8 +211,8 @@ TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
   std::size_t writesWhenUnplugged = 0;
   std::int64_t unpluggedAt = -1;
   w.rig.then([&] {
-    w.rig.serial.failWaiting = errorClass::deviceFault;
-    w.rig.serial.failOpen = errorClass::deviceUnavailable;
+    w.rig.serial.failWaiting = ErrorKind::deviceGone;
+    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
     writesWhenUnplugged = w.rig.serial.writes.size();
     unpluggedAt = w.rig.clock.ms;
   });
@@ -214,8 +224,8 @@ TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
       typed = true;
     }
     if (unpluggedAt >= 0 && now >= unpluggedAt + 3000) {
-      w.rig.serial.failWaiting = 0;
-      w.rig.serial.failOpen = 0;
+      w.rig.serial.failWaiting = std::nullopt;
+      w.rig.serial.failOpen = std::nullopt;
     }
   };
   EXPECT_EQ(w.runUntil(8000), 128 + SIGTERM);
@@ -281,6 +291,238 @@ TEST(LinkWatch, RowFourteenFitsTheScreenAndNamesTheDevice) {
     if (!text.empty()) {
       EXPECT_EQ(fault, c.fault);
     }
+  }
+}
+
+// Whether a text of the radio's commands holds a keying command, in either case.
+bool keys(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text.find("TX") != std::string::npos;
+}
+
+// The radio switched off with a full RS-232 cable: its interface drops
+// clear-to-send. Row 14 says so a second after the first write it holds
+// back, with no prompt and no key needed; F10 pressed meanwhile reaches the
+// radio neither then nor once it is back; the port is emptied when the
+// fault is found and again before the radio is asked anew, and the screen
+// follows the radio by itself once it raises clear-to-send.
+TEST(LinkWatch, ARadioThatDropsClearToSendIsSaidAndNothingPressedMeanwhileReachesIt) {
+  struct Case {
+    const char* name;
+    int f10AfterMs;  // F10 this long after clear-to-send went down; -1 for none
+  };
+  const Case cases[] = {
+      {"nothing pressed: the idle ask finds it", -1},
+      {"F10 in the second before it is said", 0},
+      {"F10 once it is said", 2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedRig w;
+    FakeSerial& port = w.rig.serial;
+    // Each at() comes as a wait ends: what it finds changed, changed as that wait began.
+    std::int64_t downAt = -1, heldSince = -1, saidAt = -1, upAt = -1, backAt = -1;
+    std::size_t reachedWhenDown = 0, writesWhenSaid = 0;
+    int discardsWhenSaid = -1;
+    bool pressed = false;
+    std::string rowsWhileDown;
+    w.at = [&](std::int64_t now) {
+      const std::int64_t waitBegan = now - w.rig.clock.sleeps.back();
+      if (downAt < 0 && now >= 5000) {
+        port.setCts(false);
+        downAt = now;
+        reachedWhenDown = port.toRadio.size();
+      }
+      if (downAt < 0) return;
+      if (c.f10AfterMs >= 0 && !pressed && now >= downAt + c.f10AfterMs) {
+        w.rig.keyboard.typed.push_back(extendedKey(scanCode::f10));
+        pressed = true;
+      }
+      if (heldSince < 0) heldSince = w.rig.cx.state.link.clearToSendDownSinceMs;
+      if (saidAt < 0 && w.rig.cx.state.link.condition == LinkCondition::noClearToSend) {
+        saidAt = waitBegan;
+        discardsWhenSaid = port.discards;
+        writesWhenSaid = port.writes.size();
+      }
+      if (saidAt >= 0 && upAt < 0 && now >= saidAt + 4000) {
+        rowsWhileDown = w.rig.text(12, 3, 14) + "|" + w.linkRow();
+        w.status = vfoA("00007050000").text() + ";";  // tuned by hand while it was off
+        port.setCts(true);
+        upAt = now;
+      }
+    };
+    const auto answers = port.responder;
+    port.responder = [&, answers](std::string_view written) {
+      if (upAt >= 0 && backAt < 0 && written == "AI1;if;") backAt = w.rig.clock.ms;
+      return answers(written);
+    };
+    EXPECT_EQ(w.runUntil(30000), 128 + SIGTERM);
+    ASSERT_GE(heldSince, 0);
+    ASSERT_GE(saidAt, 0);
+    EXPECT_LE(saidAt - heldSince, clearToSendWaitMs + 100);
+    // The radio screen, not the port error prompt.
+    EXPECT_EQ(rowsWhileDown, std::string(14, ' ') + "|" + trimmed(noClearToSendText));
+    EXPECT_GE(discardsWhenSaid, 1);
+    ASSERT_GE(backAt, 0);
+    EXPECT_LE(backAt - upAt, askAgainMs + 200);
+    EXPECT_EQ(w.linkRow(), "");
+    EXPECT_EQ(w.rig.text(4, 48, 10), "  7.050.00");
+    EXPECT_TRUE(pressed || c.f10AfterMs < 0);
+    EXPECT_TRUE(w.rig.keyboard.typed.empty());
+    // Thrown away once more as it rose, and then the radio asked afresh.
+    EXPECT_GE(port.discards, discardsWhenSaid + 1);
+    const std::string reached = port.toRadio.substr(reachedWhenDown);
+    EXPECT_FALSE(keys(reached)) << reached;
+    EXPECT_TRUE(reached.starts_with("AI1;if;")) << reached;
+    // Once it is said, nothing is written at all until it rises.
+    std::string writtenWhileSaid;
+    for (std::size_t i = writesWhenSaid; i < port.writes.size() && port.writes[i] != "AI1;if;"; ++i)
+      writtenWhileSaid += port.writes[i];
+    EXPECT_EQ(writtenWhileSaid, "");
+  }
+}
+
+// A radio busy for a moment holds clear-to-send down as the handshake has
+// it: what waited in the port goes once it rises, nothing is thrown away
+// and row 14 stays empty.
+TEST(LinkWatch, ClearToSendDownForAMomentIsTheHandshakeAtWork) {
+  WatchedRig w;
+  FakeSerial& port = w.rig.serial;
+  std::int64_t downAt = -1;
+  w.rig.then([&] {
+    port.setCts(false);
+    downAt = w.rig.clock.ms;
+  });
+  w.rig.key(extendedKey(scanCode::f10));
+  w.rig.waiter.duringTimedWait = [&] {
+    if (downAt >= 0 && w.rig.clock.ms >= downAt + 300) port.setCts(true);
+  };
+  std::string rowWhileHeld;
+  w.at = [&](std::int64_t) {
+    if (!port.heldByCts.empty()) rowWhileHeld = w.linkRow() + "|";
+  };
+  EXPECT_EQ(w.runUntil(5000), 128 + SIGTERM);
+  EXPECT_EQ(rowWhileHeld, "|");
+  EXPECT_NE(port.toRadio.find("tx;"), std::string::npos) << port.toRadio;
+  EXPECT_EQ(port.discards, 0);
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
+  EXPECT_EQ(w.linkRow(), "");
+}
+
+// While clear-to-send is down the program sleeps: it looks about once a
+// second, and nothing else wakes it.
+TEST(LinkWatch, WhileClearToSendIsDownTheProgramLooksOnceASecondAndSleeps) {
+  WatchedRig w;
+  std::int64_t saidAt = -1;
+  std::size_t waitsWhenSaid = 0;
+  int looksWhenSaid = 0;
+  w.rig.then([&] { w.rig.serial.setCts(false); }).key(extendedKey(scanCode::up));
+  w.at = [&](std::int64_t now) {
+    if (saidAt < 0 && w.rig.cx.state.link.condition == LinkCondition::noClearToSend) {
+      saidAt = now;
+      waitsWhenSaid = w.rig.waiter.requests.size();
+      looksWhenSaid = w.rig.serial.ctsLooks;
+    }
+  };
+  EXPECT_EQ(w.runUntil(25000), 128 + SIGTERM);
+  ASSERT_GE(saidAt, 0);
+  const double seconds = static_cast<double>(25000 - saidAt) / 1000;
+  ASSERT_GE(seconds, 20);
+  // The key waits until the end (whose second for the receive command is
+  // not counted), nearly all a second long.
+  std::size_t waits = 0, short_ = 0;
+  for (std::size_t i = waitsWhenSaid; i < w.rig.waiter.requests.size(); ++i) {
+    const WaitRequest& r = w.rig.waiter.requests[i];
+    if (r.keyboardFd < 0) continue;
+    ++waits;
+    short_ += r.timeoutMs < askAgainMs - 100;
+  }
+  EXPECT_LE(static_cast<double>(waits), seconds + 2);
+  EXPECT_LE(short_, 2u);
+  EXPECT_LE(w.rig.serial.ctsLooks - looksWhenSaid, seconds + 2);
+  EXPECT_GE(w.rig.serial.ctsLooks - looksWhenSaid, seconds - 2);
+}
+
+// A network client while the radio holds clear-to-send down: readings,
+// settings and the unkey are answered at once with the error a silent radio
+// gets, and a keying never reaches the radio, then or once it is back.
+TEST(LinkWatch, AClientsKeyingWhileClearToSendIsDownNeverReachesTheRadio) {
+  WatchedRig w;
+  FakeTcpListener listener;
+  RigServer server{listener, w.rig.clock};
+  w.rig.cx.attachClients(&server);
+  FakeSerial& port = w.rig.serial;
+  ClientId client = 0;
+  std::int64_t downAt = -1, upAt = -1;
+  std::size_t reachedWhenDown = 0;
+  std::string answeredWhileDown;
+  w.at = [&](std::int64_t now) {
+    if (downAt < 0 && now >= 3000) {
+      port.setCts(false);
+      downAt = now;
+      reachedWhenDown = port.toRadio.size();
+      client = listener.connect();
+      listener.sendFrom(client, "T 1\n");  // in the second before it is found
+    }
+    if (downAt < 0 || upAt >= 0) return;
+    if (w.rig.cx.state.link.condition == LinkCondition::noClearToSend && listener.answers[client] == "RPRT -5\n") {
+      listener.sendFrom(client, "T 1\nF 7050000\nf\nT 0\n");
+      upAt = now + 1;  // rises once these are answered
+    }
+  };
+  w.rig.waiter.duringTimedWait = [&] {
+    if (upAt >= 0 && w.rig.clock.ms >= upAt && answeredWhileDown.empty()) {
+      answeredWhileDown = listener.answers[client];
+      port.setCts(true);
+    }
+  };
+  EXPECT_EQ(w.runUntil(20000), 128 + SIGTERM);
+  EXPECT_EQ(answeredWhileDown, "RPRT -5\nRPRT -5\nRPRT -5\nRPRT -5\nRPRT -5\n");
+  const std::string reached = port.toRadio.substr(reachedWhenDown);
+  EXPECT_FALSE(keys(reached)) << reached;
+  EXPECT_EQ(reached.find("FA"), std::string::npos) << reached;
+  EXPECT_EQ(w.rig.cx.state.link.condition, LinkCondition::answering);
+}
+
+// Every orderly end while the radio holds clear-to-send down: the receive
+// command is tried for no longer than a second, and then thrown away with
+// whatever else waits, so that nothing of this run reaches the radio when
+// it is switched on again.
+TEST(LinkWatch, EveryEndWhileClearToSendIsDownLeavesNothingForTheRadiosReturn) {
+  struct Case {
+    const char* name;
+    std::string key;  // empty: a termination signal
+    int exit;
+  };
+  const Case cases[] = {{"Q", "Q", 0}, {"!", "!", -1}, {"SIGTERM", "", 128 + SIGTERM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedRig w;
+    FakeSerial& port = w.rig.serial;
+    std::size_t reachedWhenDown = 0;
+    std::int64_t endAt = -1;
+    w.rig.then([&] {
+      port.setCts(false);
+      reachedWhenDown = port.toRadio.size();
+    });
+    w.rig.key(extendedKey(scanCode::f10));
+    w.at = [&](std::int64_t now) {
+      if (endAt >= 0 || w.rig.cx.state.link.condition != LinkCondition::noClearToSend) return;
+      endAt = now;
+      if (!c.key.empty()) w.rig.keyboard.typed.push_back(c.key);
+    };
+    if (c.key.empty()) w.rig.waiter.signalAt(4000, SIGTERM);
+    EXPECT_EQ(w.rig.runProgram(), c.exit);
+    ASSERT_GE(endAt, 0);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(port.wire.ends_with("RX;")) << port.wire;
+    EXPECT_EQ(port.toRadio.substr(reachedWhenDown), "");
+    EXPECT_EQ(port.outputPending(), 0u);
+    // The key is read as the wait it came in ends, a second at most; the
+    // receive command is given a second more.
+    EXPECT_LE(w.rig.clock.ms - (c.key.empty() ? 4000 : endAt), (c.key.empty() ? 0 : askAgainMs) + 1000 + 100);
+    port.setCts(true);
+    EXPECT_EQ(port.toRadio.substr(reachedWhenDown), "");
   }
 }
 

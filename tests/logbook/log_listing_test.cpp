@@ -15,7 +15,7 @@ const std::string blankRow(80, ' ');
 const std::string pageQuestion = " (C)ontinue   or   (A)bort   ?";
 
 void logged(CommandTestRig& r, int entries) {
-  LogbookState& log = r.rig.cx.state.logbook;
+  LogbookState& log = *r.rig.cx.state.logbook;
   for (int n = 0; n < entries; ++n) log.sessionLog[static_cast<std::size_t>(n)] = contact(n);
   log.sessionCount = entries;
 }
@@ -41,8 +41,8 @@ TEST(LogListing, AnEmptySessionListShowsTheTitleAndAtOnceTheEnd) {
 
 TEST(LogListing, AnEntryTakesTwoRowsInItsColours) {
   CommandTestRig r;
-  r.rig.cx.state.logbook.sessionLog[0] = LogEntry{"W1AW", "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", "QRP"};
-  r.rig.cx.state.logbook.sessionCount = 1;
+  r.rig.cx.state.logbook->sessionLog[0] = LogEntry{"W1AW", "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", "QRP"};
+  r.rig.cx.state.logbook->sessionCount = 1;
   EXPECT_FALSE(r.dispatch({altV}));
   expectCells(r.rig, {{4, 1, " 0 ", 11},
                       {4, 10, "12-20-2026", 10},
@@ -60,10 +60,10 @@ TEST(LogListing, AnEntryTakesTwoRowsInItsColours) {
 TEST(LogListing, LongFieldsStayInTheirColumns) {
   CommandTestRig r;
   const std::string call30(30, 'C'), note200(200, 'n');
-  r.rig.cx.state.logbook.sessionLog[0] =
+  r.rig.cx.state.logbook->sessionLog[0] =
       LogEntry{"W1AW", "  7.050.00", std::string(20, 'M'), "12-20-2026", "21:05:09", "5999999999", note200};
-  r.rig.cx.state.logbook.sessionLog[1] = LogEntry{call30, "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", ""};
-  r.rig.cx.state.logbook.sessionCount = 2;
+  r.rig.cx.state.logbook->sessionLog[1] = LogEntry{call30, "  7.050.00", "CW", "12-20-2026", "21:05:09", "599", ""};
+  r.rig.cx.state.logbook->sessionCount = 2;
   EXPECT_FALSE(r.dispatch({altV}));
   expectCells(r.rig, {{4, 51, std::string(9, 'M'), 10},
                       {4, 60, "5999999999", 12},
@@ -73,7 +73,7 @@ TEST(LogListing, LongFieldsStayInTheirColumns) {
                       {6, 70, std::string(11, 'C'), 13},
                       {7, 1, "NOTES: ", 15},
                       {7, 8, std::string(73, ' '), -1}});
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionLog[1].callsign, call30);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionLog[1].callsign, call30);
 }
 
 // The radio screen comes back with the step the arrows tune by.
@@ -117,7 +117,7 @@ TEST(LogListing, NineEntriesAPageThenContinueOrAbort) {
       EXPECT_EQ(r.rig.text(4, 1, static_cast<int>(c.lastRow4.size())), c.lastRow4);
     });
     ASSERT_TRUE(r.dispatch({"x"}));
-    EXPECT_FALSE(r.rig.cx.state.logbook.abortRequested);
+    EXPECT_FALSE(r.rig.cx.state.logbook->abortRequested);
   }
 }
 

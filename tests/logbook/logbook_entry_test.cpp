@@ -11,7 +11,7 @@
 namespace veltrano::testing {
 namespace {
 
-const LogEntry& firstEntry(const CommandTestRig& r) { return r.rig.cx.state.logbook.sessionLog[0]; }
+const LogEntry& firstEntry(const CommandTestRig& r) { return r.rig.cx.state.logbook->sessionLog[0]; }
 
 TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
   struct Case {
@@ -49,7 +49,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
     SCOPED_TRACE(c.name);
     CommandTestRig r;
     ASSERT_TRUE(r.dispatch(c.keys));
-    EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
+    EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 1);
     EXPECT_EQ(firstEntry(r).callsign, c.callsign);
     EXPECT_EQ(firstEntry(r).report, c.report);
     EXPECT_EQ(firstEntry(r).notes, c.notes);
@@ -62,7 +62,7 @@ TEST(LogbookEntry, AnswersRefusedAskedAgainOrTaken) {
 TEST(LogbookEntry, NothingIsStoredUntilTheLastAnswer) {
   CommandTestRig r;
   EXPECT_FALSE(r.dispatch({altE, "W1AW\r", "599\r", "half a no"}));
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 0);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 0);
   EXPECT_EQ(firstEntry(r).callsign, "");
 }
 
@@ -123,7 +123,7 @@ TEST(LogbookEntry, FrequencyAndModeFromTheDisplayDateAndTimeFromTheClock) {
 TEST(LogbookEntry, TheTwoHundredAndSecondContactIsRefusedAndNothingIsLost) {
   CommandTestRig r;
   for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
-  const LogbookState& log = r.rig.cx.state.logbook;
+  const LogbookState& log = *r.rig.cx.state.logbook;
   EXPECT_EQ(log.sessionCount, 201);
   EXPECT_EQ(log.sessionLog[200].callsign, "K200");
   const int bells = r.rig.console.bells;
@@ -143,7 +143,7 @@ TEST(LogbookEntry, AFullListThatIsSavedMakesRoomForANewOne) {
   CommandTestRig r;
   for (int n = 0; n < 201; ++n) ASSERT_TRUE(r.dispatch(logContact("K" + std::to_string(n), "59")));
   ASSERT_TRUE(r.dispatch({altA}));
-  const LogbookState& log = r.rig.cx.state.logbook;
+  const LogbookState& log = *r.rig.cx.state.logbook;
   r.rig.key(altE).then([&] {
     expectCells(r.rig,
                 {{13, 1, " ALL 201 CONTACTS ARE IN logbook.lgb - A NEW SESSION LOG BEGINS - PRESS ANY KEY ", 15, 3}});
@@ -166,7 +166,7 @@ TEST(LogbookEntry, ResetEmptiesTheSessionList) {
   typeKeys(rig, logContact("K1ABC", "579"));
   typeKeys(rig, {"!", "y", "1", altV});
   EXPECT_EQ(rig.runProgram(), -1);  // stopped at the listing's key wait
-  EXPECT_EQ(rig.cx.state.logbook.sessionCount, 0);
+  EXPECT_EQ(rig.cx.state.logbook->sessionCount, 0);
   expectCells(rig, {{1, 1, " SESSION LOG ", 15, 4},
                     {1, 65, " END OF SESSION ", 15, 4},
                     {4, 1, std::string(80, ' '), -1, 0},

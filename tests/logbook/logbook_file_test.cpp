@@ -40,7 +40,7 @@ Listed listed(const std::string& text) {
   r.rig.files.readChunk = 7;
   EXPECT_TRUE(r.dispatch({altD, "C", "C", "x"}));
   Listed l;
-  const LogbookState& log = r.rig.cx.state.logbook;
+  const LogbookState& log = *r.rig.cx.state.logbook;
   for (std::size_t i = 0; i < logSlots; ++i) {
     if (!log.logbookDamage[i].empty())
       l.lines.push_back("damaged: " + log.logbookDamage[i]);
@@ -128,7 +128,7 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579", "second")));
   r.rig.files.flushed.clear();
   ASSERT_TRUE(r.dispatch({altA}));
-  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  const auto& session = r.rig.cx.state.logbook->sessionLog;
   const std::string both = before + logbookLine(session[0]) + logbookLine(session[1]);
   EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), both);
   expectCells(r.rig, {{13, 1, " 2 CONTACTS WRITTEN TO logbook.lgb ", 15, 3}});
@@ -147,7 +147,7 @@ TEST(LogbookFile, AltAWritesEachContactOnceAndSaysHowMany) {
             (std::vector<std::string>{"logbook.lgb", "logbook.lgb", "logbook.jnl", "logbook.lgb"}));
   EXPECT_EQ(r.rig.files.openNames(), std::vector<std::string>{lockFile});
   // The whole session list is still there to be viewed.
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 3);
   ASSERT_TRUE(r.dispatch({"x"}));  // the next key clears the message
   expectPlainMessageRow(r.rig);
 }
@@ -174,7 +174,7 @@ TEST(LogbookFile, AnAppendStartsOnALineOfItsOwn) {
     if (c.before != "(none)") r.rig.files.files["logbook.lgb"] = c.before;
     ASSERT_TRUE(r.dispatch(logContact("NEW1", "59")));
     ASSERT_TRUE(r.dispatch({altA}));
-    EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), c.after + logbookLine(r.rig.cx.state.logbook.sessionLog[0]));
+    EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), c.after + logbookLine(r.rig.cx.state.logbook->sessionLog[0]));
   }
 }
 
@@ -183,13 +183,13 @@ TEST(LogbookFile, AnAppendStartsOnALineOfItsOwn) {
 // message, then the radio screen; the contacts wait for another Alt-A.
 TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
   const std::vector<std::pair<const char*, std::function<void(FakeFileSystem&)>>> faults = {
-      {"disk full part way", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 30; }},
-      {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
-      {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
-      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = 57; }},
-      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
-      {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = 70; }},
-      {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = 71; }},
+      {"disk full part way", [](FakeFileSystem& f) { f.failWrite = ErrorKind::diskFull, f.writeBudget = 30; }},
+      {"device error at once", [](FakeFileSystem& f) { f.failWrite = ErrorKind::ioError, f.writeBudget = 0; }},
+      {"flush fails", [](FakeFileSystem& f) { f.failFlush = ErrorKind::ioError; }},
+      {"close reports a device error after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::ioError; }},
+      {"close reports a full disk after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::diskFull; }},
+      {"cannot open (no permission)", [](FakeFileSystem& f) { f.failOpen = ErrorKind::permissionDenied; }},
+      {"the drive is not ready", [](FakeFileSystem& f) { f.failOpen = ErrorKind::diskNotReady; }},
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
@@ -207,8 +207,8 @@ TEST(LogbookFile, AFailedAppendKeepsTheFileAndShowsTheWriteError) {
     EXPECT_EQ(r.rig.files.openNames(), std::vector<std::string>{lockFile});
     EXPECT_EQ(r.rig.text(12, 28, 16), "KENWOOD VELTRANO");
     EXPECT_EQ(r.rig.text(2, 4, 74), std::string(74, ' '));
-    EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 2);
-    EXPECT_EQ(r.rig.cx.state.logbook.appendedCount, 0);  // the next Alt-A writes both
+    EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 2);
+    EXPECT_EQ(r.rig.cx.state.logbook->appendedCount, 0);  // the next Alt-A writes both
   }
 }
 
@@ -222,9 +222,11 @@ TEST(LogbookFile, AMissingOrUnreadableLogbookIsReportedThenTheRadioScreen) {
   };
   const Case cases[] = {
       {"no logbook yet", [](FakeFileSystem&) {}, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME "},
-      {"no permission", [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = 70; },
+      {"no permission",
+       [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = ErrorKind::permissionDenied; },
        " logbook.lgb CANNOT BE READ - PRESS ESC KEY TO RESUME "},
-      {"a directory", [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = 64; },
+      {"a directory",
+       [](FakeFileSystem& f) { f.files["logbook.lgb"] = w1awLine, f.failOpen = ErrorKind::otherFailure; },
        " logbook.lgb CANNOT BE READ - PRESS ESC KEY TO RESUME "},
   };
   for (const Case& c : cases) {
@@ -248,7 +250,7 @@ TEST(LogbookFile, ListingReadsNoFurtherThanTheBound) {
   r.rig.files.files["logbook.lgb"] = linesOf(3) + std::string(2 * logbookReadBound, '\0');
   ASSERT_TRUE(r.dispatch({altD, "C", "C", "x"}));
   EXPECT_EQ(r.rig.files.bytesRead, logbookReadBound);
-  EXPECT_EQ(r.rig.cx.state.logbook.logbookTable[2].callsign, contact(2).callsign);
+  EXPECT_EQ(r.rig.cx.state.logbook->logbookTable[2].callsign, contact(2).callsign);
   EXPECT_EQ(r.rig.files.openFiles(), 0u);
 }
 
@@ -306,7 +308,7 @@ TEST(LogbookFile, TheCautionComesAfterTheRecordNumbered194AndStays) {
       EXPECT_EQ(r.rig.text(23, 1, 80), row23);
     });
     ASSERT_TRUE(r.dispatch({"x"}));
-    const auto& table = r.rig.cx.state.logbook.logbookTable;
+    const auto& table = r.rig.cx.state.logbook->logbookTable;
     EXPECT_EQ(table[0].callsign, "K" + std::to_string(std::max(c.records - 201, 0)));
     EXPECT_EQ(table[static_cast<std::size_t>(std::min(c.records, 201) - 1)].callsign,
               "K" + std::to_string(c.records - 1));
@@ -334,7 +336,7 @@ TEST(LogbookFile, EachDisplayHoldsOnlyTheRecordsOfItsOwnReading) {
   ASSERT_TRUE(r.dispatch({altD, "x"}));
   r.rig.files.files["logbook.lgb"] = linesOf(2);
   ASSERT_TRUE(r.dispatch({altD, "x"}));
-  const auto& table = r.rig.cx.state.logbook.logbookTable;
+  const auto& table = r.rig.cx.state.logbook->logbookTable;
   EXPECT_EQ(table[1].callsign, "K1");
   EXPECT_EQ(table[2].callsign, "");
   EXPECT_EQ(table[4].notes, "");

@@ -24,7 +24,7 @@ std::string linesOf(std::initializer_list<int> numbers) {
 TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
   CommandTestRig r;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  const auto& session = r.rig.cx.state.logbook->sessionLog;
   EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]));
   EXPECT_EQ(r.rig.files.flushed, std::vector<std::string>{journal});
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
@@ -38,25 +38,25 @@ TEST(LogbookJournal, EachContactIsOnDiskBeforeTheDialogEndsAndAltAEmptiesIt) {
 
 TEST(LogbookJournal, AContactThatCannotBeKeptThereIsStillLoggedAndTheOperatorTold) {
   CommandTestRig r;
-  r.rig.files.failFlush = 61;
+  r.rig.files.failFlush = ErrorKind::diskFull;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 1);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 1);
   EXPECT_EQ(r.rig.files.files.at(journal), "");  // what the failed append wrote is taken back
   expectCells(r.rig, {{13, 1, " CONTACT LOGGED BUT NOT KEPT IN logbook.jnl - SAVE IT WITH ALT-A ", 15, 4}});
-  r.rig.files.failFlush = 0;
+  r.rig.files.failFlush = std::nullopt;
   ASSERT_TRUE(r.dispatch({altA}));
-  EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), logbookLine(r.rig.cx.state.logbook.sessionLog[0]));
+  EXPECT_EQ(r.rig.files.files.at("logbook.lgb"), logbookLine(r.rig.cx.state.logbook->sessionLog[0]));
 }
 
 // Once space is freed, the next contact journalled brings the one that could
 // not be kept with it: a hang-up then loses neither.
 TEST(LogbookJournal, AContactThatCouldNotBeJournalledIsWrittenWithTheNext) {
   CommandTestRig r;
-  r.rig.files.failFlush = 61;
+  r.rig.files.failFlush = ErrorKind::diskFull;
   ASSERT_TRUE(r.dispatch(logContact("W1AW", "599")));
-  r.rig.files.failFlush = 0;
+  r.rig.files.failFlush = std::nullopt;
   ASSERT_TRUE(r.dispatch(logContact("K1ABC", "579")));
-  const auto& session = r.rig.cx.state.logbook.sessionLog;
+  const auto& session = r.rig.cx.state.logbook->sessionLog;
   EXPECT_EQ(r.rig.files.files.at(journal), logbookLine(session[0]) + logbookLine(session[1]));
   expectPlainMessageRow(r.rig);
 }
@@ -73,13 +73,13 @@ struct Started {
 
 TEST(LogbookJournal, AfterARestartOfTheSameRunTheContactsAreThisRunsNotAnEarliersOnes) {
   Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
-  s.rig.then([&] { s.rig.serial.failWrite = errorClass::deviceTimeout; }).key("M");
-  s.rig.then([&] { s.rig.serial.failWrite = 0; }).key("c").key("1");
+  s.rig.then([&] { s.rig.serial.failWrite = ErrorKind::deviceTimeout; }).key("M");
+  s.rig.then([&] { s.rig.serial.failWrite = std::nullopt; }).key("c").key("1");
   s.rig.runProgram();
   std::string row = " 1 CONTACT NOT YET SAVED TAKEN BACK FROM logbook.jnl - ALT-A SAVES THEM ";
   row.resize(80, ' ');
   expectCells(s.rig, {{13, 1, row, -1, 3}});
-  EXPECT_EQ(s.rig.cx.state.logbook.sessionCount, 1);
+  EXPECT_EQ(s.rig.cx.state.logbook->sessionCount, 1);
 }
 
 TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
@@ -135,7 +135,7 @@ TEST(LogbookJournal, TheNextStartTakesTheContactsBackAndAltAWritesThemOnce) {
     SCOPED_TRACE(c.name);
     Started s(c.files);
     s.rig.then([&] {
-      const LogbookState& log = s.rig.cx.state.logbook;
+      const LogbookState& log = *s.rig.cx.state.logbook;
       ASSERT_EQ(log.sessionCount, static_cast<int>(c.takenBack.size()));
       for (std::size_t i = 0; i < c.takenBack.size(); ++i) {
         EXPECT_EQ(log.sessionLog[i].callsign, c.takenBack[i]);
@@ -180,19 +180,19 @@ TEST(LogbookJournal, AnotherCopysWaitingContactsStayInTheJournal) {
 // to a journal of their own.
 TEST(LogbookJournal, AJournalThatCannotBeReadIsLeftAsItIs) {
   Started s(std::map<std::string, std::string>{{journal, linesOf({1})}});
-  s.rig.files.failRead = 70;
+  s.rig.files.failRead = ErrorKind::permissionDenied;
   s.rig.then([&] {
     expectCells(s.rig, {{13, 1, " logbook.jnl CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4}});
-    s.rig.files.failRead = 0;
+    s.rig.files.failRead = std::nullopt;
   });
   typeKeys(s.rig, logContact("W1AW", "599"));
   s.rig.then(
-      [&] { EXPECT_EQ(s.rig.files.files.at("logbook.2.jnl"), logbookLine(s.rig.cx.state.logbook.sessionLog[0])); });
+      [&] { EXPECT_EQ(s.rig.files.files.at("logbook.2.jnl"), logbookLine(s.rig.cx.state.logbook->sessionLog[0])); });
   s.rig.key(altA);
   EXPECT_EQ(s.rig.runProgram(), -1);
   EXPECT_EQ(s.rig.files.files.at(journal), linesOf({1}));
   EXPECT_FALSE(s.rig.files.files.contains("logbook.2.jnl"));
-  EXPECT_EQ(s.rig.files.files.at("logbook.lgb"), logbookLine(s.rig.cx.state.logbook.sessionLog[0]));
+  EXPECT_EQ(s.rig.files.files.at("logbook.lgb"), logbookLine(s.rig.cx.state.logbook->sessionLog[0]));
 }
 
 // Quit and reset with contacts not yet appended ask once; "N" leaves

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/command_rig.h"
-#include "core/log_entry.h"
+#include "logbook/logbook_state.h"
 
 namespace veltrano::testing {
 

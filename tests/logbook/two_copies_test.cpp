@@ -41,8 +41,8 @@ class Copy {
   void log(const std::string& callsign) { dispatch(logContact(callsign, "59")); }
   // The process ends however it ends (a kill, a hang-up): its locks go, its
   // files stay as they are.
-  void killed() { files_.close(cx.state.logbook.journals.lockFile); }
-  const LogbookState& logbook() const { return cx.state.logbook; }
+  void killed() { files_.close(cx.state.logbook->journals.lockFile); }
+  const LogbookState& logbook() const { return *cx.state.logbook; }
   std::string messageRow() const { return own_.text(13, 1, 80); }
 
  private:

@@ -101,8 +101,8 @@ TEST(FileNameEntry, NamesAreCleanedCutAndConfirmed) {
     CommandTestRig r;
     typeKeys(r.rig, c.typed);
     ASSERT_TRUE(r.rig.run([](Context& cx) { enterMemoryFileName(cx); }));
-    EXPECT_EQ(r.rig.cx.state.memoryDb.memoryFileName, c.fileName);
-    EXPECT_FALSE(r.rig.cx.state.memoryDb.fileEntryAborted);
+    EXPECT_EQ(r.rig.cx.state.memoryDb->memoryFileName, c.fileName);
+    EXPECT_FALSE(r.rig.cx.state.memoryDb->fileEntryAborted);
   }
 }
 
@@ -134,7 +134,7 @@ TEST(LoadMemoryFile, EmptiesEachChannelThenWritesItThenFr0) {
             (std::vector<std::string>{"MW0 050000000000020001 ;", "MW0 050001419500020001 ;",
                                       "MW0 070000000000031001 ;", "MW0 070000705000031001 ;",
                                       "MW0 450000000000010001 ;", "MW0 450000050000010001 ;", "fr0;"}));
-  const auto& table = r.rig.cx.state.memoryDb.channelTable;
+  const auto& table = r.rig.cx.state.memoryDb->channelTable;
   EXPECT_EQ(table[5].notes, "DX window");
   EXPECT_EQ(table[45].frequency, "00000500000");
   EXPECT_EQ(r.pending(), "IF;");
@@ -187,7 +187,7 @@ TEST(LoadMemoryFile, EscAtTheAcceptQuestionReadsAndSendsNothing) {
   const std::size_t before = r.rig.serial.writes.size();
   ASSERT_TRUE(r.dispatch({"U", "1", "three" + enter, esc}));
   EXPECT_TRUE(writesSince(r.rig, before).empty());
-  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[5].channel, "");
+  EXPECT_EQ(r.rig.cx.state.memoryDb->channelTable[5].channel, "");
   EXPECT_FALSE(r.rig.cx.state.replies.databaseScreenActive);
 }
 
@@ -210,13 +210,13 @@ TEST(LoadMemoryFile, AMissingFileShowsTheMessageAndAsksForTheNameAgain) {
   const std::size_t before = again.rig.serial.writes.size();
   ASSERT_TRUE(again.rig.run([](Context& cx) { dispatchKey(cx); }));
   EXPECT_EQ(writesSince(again.rig, before).back(), "fr0;");
-  EXPECT_EQ(again.rig.cx.state.memoryDb.memoryFileName, "three.str");
+  EXPECT_EQ(again.rig.cx.state.memoryDb->memoryFileName, "three.str");
 }
 
 TEST(LoadMemoryFile, ADeviceErrorWhileReadingShowsTheWriteErrorAndClosesTheFile) {
   CommandTestRig r;
   r.rig.files.files["three.str"] = threeChannelFile();
-  r.rig.files.failRead = 57;
+  r.rig.files.failRead = ErrorKind::ioError;
   typeKeys(r.rig, {"U", "1", "three" + enter, "Y", esc});
   r.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
   expectCells(r.rig, {{18, 28, "(1) Load Memory File", 7}});
@@ -247,7 +247,7 @@ TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
   CommandTestRig r;
   ASSERT_TRUE(r.dispatch({"U", "2", "n" + enter, "Y", "0", "7", "7.05" + enter, "3", "0",
                           "rig, dipole" + std::string(70, 'x') + enter, esc}));
-  const std::string notes = r.rig.cx.state.memoryDb.channelTable[7].notes;
+  const std::string notes = r.rig.cx.state.memoryDb->channelTable[7].notes;
   EXPECT_EQ(notes, ("rig  dipole" + std::string(70, 'x')).substr(0, 70));
   EXPECT_FALSE(r.rig.files.files.contains("n.str"));  // Esc leaves without writing
 }
@@ -255,14 +255,14 @@ TEST(CreateMemoryFile, NotesAreCutAtSeventyWithCommasAsBlanks) {
 TEST(CreateMemoryFile, AFullDiskShowsTheWriteErrorThenTheMenuAndKeepsTheOldFile) {
   CommandTestRig r;
   r.rig.files.files["old.str"] = threeChannelFile();
-  r.rig.files.failWrite = 61;
+  r.rig.files.failWrite = ErrorKind::diskFull;
   r.rig.files.writeBudget = 200;
   typeKeys(r.rig, {"U", "2", "old" + enter, "Y", "y", "S"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });
   expectCells(r.rig, {{2, 1, " WRITE ERROR - PRESS ESC KEY TO RESUME ", 15, 4}});
   CommandTestRig then;
   then.rig.files.files["old.str"] = threeChannelFile();
-  then.rig.files.failWrite = 61;
+  then.rig.files.failWrite = ErrorKind::diskFull;
   then.rig.files.writeBudget = 200;
   typeKeys(then.rig, {"U", "2", "old" + enter, "Y", "y", "S", "x", esc});
   then.rig.run([](Context& cx) { dispatchKey(cx); });  // the menu again, waiting for a choice
@@ -347,7 +347,7 @@ TEST(ChannelScreen, ASplitChannelShowsItsReceiveHalfMarked) {
   for (const bool transmitFirst : {false, true}) {
     SCOPED_TRACE(transmitFirst ? "the transmit half first" : "the receive half first");
     CommandTestRig r;
-    auto& table = r.rig.cx.state.memoryDb.channelTable;
+    auto& table = r.rig.cx.state.memoryDb->channelTable;
     table[0] = transmitFirst ? transmit : receive;
     table[1] = transmitFirst ? receive : transmit;
     table[2] = {"", "06", "", "", "", "", "", ""};
@@ -361,7 +361,7 @@ TEST(ChannelScreen, ARecordWhoseChannelIsNotTwoDigitsIsNotDrawn) {
   for (const std::string channel : {"7", "-1", "ab", "100", ""}) {
     SCOPED_TRACE(channel);
     CommandTestRig r;
-    r.rig.cx.state.memoryDb.channelTable[0] = {"0", channel, "00014195000", "2", "0", "0", "01", ""};
+    r.rig.cx.state.memoryDb->channelTable[0] = {"0", channel, "00014195000", "2", "0", "0", "01", ""};
     const std::uint64_t before = r.rig.screen().generation();
     r.rig.run([](Context& cx) { showChannelRecord(cx); });
     EXPECT_EQ(r.rig.screen().generation(), before);

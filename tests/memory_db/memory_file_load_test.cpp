@@ -53,7 +53,7 @@ TEST(LoadChecks, ARecordWithAFieldTheRadioWouldNotTakeIsNotSentAndIsNamed) {
     ASSERT_EQ(radio.exchanges().size(), 2u);  // the good record, emptied first
     EXPECT_EQ(radio.exchanges()[1].command, "MW0 070000705000030001 ;");
     // The table keeps the record as the file has it, for Modify to mend.
-    EXPECT_EQ(memoryFileLine(r.rig.cx.state.memoryDb.channelTable[0]), c.line);
+    EXPECT_EQ(memoryFileLine(r.rig.cx.state.memoryDb->channelTable[0]), c.line);
   }
 }
 
@@ -93,8 +93,8 @@ TEST(LoadChecks, RecordsPastTheTableAreReadButNotSentAndTheSpareWritesNoChannelT
   const std::string named = " RECORD 101 (CH 00): WRITTEN BEFORE  RECORDS 102 TO 105: PAST RECORD 101 ";
   EXPECT_EQ(r.rig.text(24, 1, static_cast<int>(named.size())), named);
   EXPECT_EQ(radio.state().memories[0].simplex.hz, 14'000'000);  // record 1, as the table has it
-  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[0].notes, "n0");
-  EXPECT_EQ(r.rig.cx.state.memoryDb.channelTable[100].notes, "n100");  // the spare entry
+  EXPECT_EQ(r.rig.cx.state.memoryDb->channelTable[0].notes, "n0");
+  EXPECT_EQ(r.rig.cx.state.memoryDb->channelTable[100].notes, "n100");  // the spare entry
 }
 
 // Lines that name a channel and hold nothing of it are empty entries, as
@@ -185,8 +185,8 @@ TEST(ReadTheRadio, TheRadiosChannelsBecomeTheTableAndAMemoryFile) {
   radio.state().memories[5].simplex = {14'195'000, sim::Mode::usb, false, false, 1};
   radio.state().memories[9].simplex = {3'600'000, sim::Mode::lsb, true, false, 1};
   radio.state().memories[9].split = {3'650'000, sim::Mode::lsb, false, false, 1};
-  r.rig.cx.state.memoryDb.channelTable[5] = {"0", "05", "00014195000", "3", "0", "0", "01", "my note"};
-  r.rig.cx.state.memoryDb.channelTable[9] = {"0", "09", "00007000000", "3", "0", "0", "01", "old nine"};
+  r.rig.cx.state.memoryDb->channelTable[5] = {"0", "05", "00014195000", "3", "0", "0", "01", "my note"};
+  r.rig.cx.state.memoryDb->channelTable[9] = {"0", "09", "00007000000", "3", "0", "0", "01", "old nine"};
   typeKeys(r.rig, {"U", "5", "radio" + std::string("\r"), "Y"});
   r.rig.run([](Context& cx) { dispatchKey(cx); });  // waits at the key prompt
   EXPECT_EQ(r.rig.text(2, 1, 25), " PRESS ANY KEY TO RESUME ");

@@ -27,7 +27,7 @@ std::vector<ChannelRecord> readAll(TestRig& rig, const std::string& text) {
   rig.files.files["t.str"] = text;
   std::vector<ChannelRecord> records;
   rig.run([&](Context& cx) {
-    const auto file = cx.openForReading("t.str");
+    Context::FileHandle file = cx.openForReading("t.str");
     FileCharacters in(cx, file);
     while (!in.atEnd()) readMemoryRecord(in, records.emplace_back());
     cx.closeFile(file);
@@ -112,7 +112,7 @@ TEST(MemoryFile, ReadingRule) {
 TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   TestRig rig;
   rig.startedOnPort1();
-  auto& table = rig.cx.state.memoryDb.channelTable;
+  auto& table = rig.cx.state.memoryDb->channelTable;
   table[5] = channel05();
   table[7] = ChannelRecord{"0", "07", "00007050000", "3", "1", "0", "01", "rig  dipole"};
   table[12] = ChannelRecord{"0", "12", "00000500000", "1", "0", "0", "01", "\"quoted\" start"};
@@ -123,7 +123,7 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
   table[21] = ChannelRecord{"0", "21", "00014195000", "2", "0", "0", "01", "two\r\nlines \"quoted\""};
   table[22] = ChannelRecord{"0", "22", "00014195000", "2", "0", "0", "01", "lf\nonly"};
   table[100] = ChannelRecord{"1", "05", "00014295000", "2", "0", "0", "01", "its transmit half"};  // the spare entry
-  rig.cx.state.memoryDb.memoryFileName = "round.str";
+  rig.cx.state.memoryDb->memoryFileName = "round.str";
   ASSERT_TRUE(rig.run([](Context& cx) { EXPECT_TRUE(writeMemoryFile(cx)); }));
   const std::string written = rig.files.files.at("round.str");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 101 + 2);  // two inside quoted notes
@@ -141,27 +141,27 @@ TEST(MemoryFile, WhatIsWrittenReadsBackTheSame) {
 // was, byte for byte, and nothing is left beside it.
 TEST(MemoryFile, AFailedSaveLeavesTheOldFileAndNothingElse) {
   const std::vector<std::pair<const char*, std::function<void(FakeFileSystem&)>>> faults = {
-      {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = 61, f.writeBudget = 300; }},
-      {"device error at once", [](FakeFileSystem& f) { f.failWrite = 57, f.writeBudget = 0; }},
-      {"flush fails", [](FakeFileSystem& f) { f.failFlush = 57; }},
-      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = 61; }},
-      {"rename fails", [](FakeFileSystem& f) { f.failReplace = 70; }},
-      {"cannot create", [](FakeFileSystem& f) { f.failOpen = 70; }},
+      {"disk full after 300 bytes", [](FakeFileSystem& f) { f.failWrite = ErrorKind::diskFull, f.writeBudget = 300; }},
+      {"device error at once", [](FakeFileSystem& f) { f.failWrite = ErrorKind::ioError, f.writeBudget = 0; }},
+      {"flush fails", [](FakeFileSystem& f) { f.failFlush = ErrorKind::ioError; }},
+      {"close fails after the flush", [](FakeFileSystem& f) { f.failClose = ErrorKind::diskFull; }},
+      {"rename fails", [](FakeFileSystem& f) { f.failReplace = ErrorKind::permissionDenied; }},
+      {"cannot create", [](FakeFileSystem& f) { f.failOpen = ErrorKind::permissionDenied; }},
   };
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
     TestRig rig;
     rig.startedOnPort1();
     rig.files.files["keep.str"] = "old contents\r\n";
-    rig.cx.state.memoryDb.memoryFileName = "keep.str";
-    rig.cx.state.memoryDb.channelTable[5] = channel05();
+    rig.cx.state.memoryDb->memoryFileName = "keep.str";
+    rig.cx.state.memoryDb->channelTable[5] = channel05();
     fault(rig.files);
     rig.key("x").key("\x1b");
     bool threwMenuRestart = false;
     rig.run([&](Context& cx) {
       try {
         writeMemoryFile(cx);
-      } catch (const RestartDatabaseMenu&) {
+      } catch (const WriteErrorShown&) {
         threwMenuRestart = true;
       }
     });
@@ -177,15 +177,15 @@ struct RealDirectory : ::testing::Test {
 
 TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
   RealFilesTestRig r;
-  r.cx.state.memoryDb.memoryFileName = "real.str";
-  r.cx.state.memoryDb.channelTable[5] = channel05();
+  r.cx.state.memoryDb->memoryFileName = "real.str";
+  r.cx.state.memoryDb->channelTable[5] = channel05();
   writeMemoryFile(r.cx);
   const std::string first = dir.read("real.str");
   EXPECT_EQ(first.substr(0, 2 * 11 + 10), ", ,,,,,,, ,\r\n, ,,,,,,, ,\r\n, ,,,,");
   EXPECT_NE(first.find("0, ,05,00014195000,2,0,0,01, ,DX window\r\n"), std::string::npos);
 
   // ulimit -f: the save fails part way, the first file is untouched.
-  r.cx.state.memoryDb.channelTable[6] = channel05();
+  r.cx.state.memoryDb->channelTable[6] = channel05();
   r.rig.key("\x1b");
   bool writeErrorShown = false;
   {
@@ -193,7 +193,7 @@ TEST_F(RealDirectory, ASaveOnDiskReadsBackAndAFileSizeLimitKeepsTheOldFile) {
     ASSERT_TRUE(limit.inForce());
     try {
       writeMemoryFile(r.cx);
-    } catch (const RestartDatabaseMenu&) {
+    } catch (const WriteErrorShown&) {
       writeErrorShown = true;
     }
   }

@@ -2,6 +2,7 @@
 // The file adapter on real files in a directory of the test's own.
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "platform/platform_error.h"
@@ -35,30 +37,40 @@ std::string contentOf(const std::string& path) {
   return s.str();
 }
 
-int classOf(const std::function<void()>& step) {
+std::optional<ErrorKind> kindOf(const std::function<void()>& step) {
   try {
     step();
   } catch (const PlatformError& e) {
-    return e.errorClass();
+    return e.kind();
   }
-  return 0;
+  return std::nullopt;
 }
 
-TEST(PosixFileSystem, ErrnoValuesMapToTheErrorClasses) {
+// The same as a number that can be a child process's exit status: 0 when
+// the step went through.
+int numberOf(const std::function<void()>& step) {
+  const std::optional<ErrorKind> kind = kindOf(step);
+  return kind ? errorNumber(*kind) : 0;
+}
+
+TEST(PosixFileSystem, ErrnoValuesMapToTheErrorKinds) {
   const struct {
-    int errnoValue, errorClass;
-  } cases[] = {{ENOENT, 53}, {EIO, 57}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {ENXIO, 71}, {ENOMEDIUM, 71}};
+    int errnoValue;
+    ErrorKind kind;
+  } cases[] = {{ENOENT, ErrorKind::fileNotFound},   {EIO, ErrorKind::ioError},    {ENOSPC, ErrorKind::diskFull},
+               {EDQUOT, ErrorKind::diskFull},       {EFBIG, ErrorKind::diskFull}, {ENXIO, ErrorKind::diskNotReady},
+               {ENOMEDIUM, ErrorKind::diskNotReady}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errnoValue);
-    EXPECT_EQ(posix::fileErrorClass(c.errnoValue), c.errorClass);
+    EXPECT_EQ(posix::fileErrorKind(c.errnoValue), c.kind);
   }
-  EXPECT_NE(posix::fileErrorClass(ENAMETOOLONG), 53);
+  EXPECT_NE(posix::fileErrorKind(ENAMETOOLONG), ErrorKind::fileNotFound);
 }
 
-TEST(PosixFileSystem, AMissingFileIsClass53) {
+TEST(PosixFileSystem, AMissingFileIsNotFound) {
   TempDir dir;
   PosixFileSystem files;
-  EXPECT_EQ(classOf([&] { files.openForReading(dir / "absent.str"); }), errorClass::fileNotFound);
+  EXPECT_EQ(kindOf([&] { files.openForReading(dir / "absent.str"); }), ErrorKind::fileNotFound);
 }
 
 TEST(PosixFileSystem, ASaveBesideReplacesTheOldFileWithItsMode) {
@@ -68,7 +80,7 @@ TEST(PosixFileSystem, ASaveBesideReplacesTheOldFileWithItsMode) {
   ::chmod(target.c_str(), 0640);
   PosixFileSystem files;
   std::string temp;
-  const int fd = files.createBeside(target, temp);
+  FileSystem::Handle fd = files.createBeside(target, temp);
   EXPECT_EQ(fs::path(temp).parent_path(), dir.path());
   files.write(fd, "new\r\n");
   files.flushToDisk(fd);
@@ -86,11 +98,11 @@ TEST(PosixFileSystem, AppendingKeepsWhatIsThereAndReadingComesInChunks) {
   const std::string log = dir / "logbook.lgb";
   PosixFileSystem files;
   for (const char* line : {"a\r\n", "b\r\n"}) {
-    const int fd = files.openForAppending(log);
+    FileSystem::Handle fd = files.openForAppending(log);
     files.write(fd, line);
     files.close(fd);
   }
-  const int fd = files.openForReading(log);
+  FileSystem::Handle fd = files.openForReading(log);
   char buffer[4];
   EXPECT_EQ(files.read(fd, buffer, 4), 4u);
   EXPECT_EQ(std::string(buffer, 4), "a\r\nb");
@@ -99,11 +111,39 @@ TEST(PosixFileSystem, AppendingKeepsWhatIsThereAndReadingComesInChunks) {
   files.close(fd);
 }
 
+// A handle closes its file once, by whichever handle holds it when it goes;
+// a close asked for leaves it empty.
+TEST(PosixFileSystem, AHandleClosesItsFileWhenItGoes) {
+  TempDir dir;
+  PosixFileSystem files;
+  const auto isOpen = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+  int fd = -1;
+  {
+    FileSystem::Handle first = files.openForAppending(dir / "logbook.lck");
+    fd = first.id();
+    FileSystem::Handle held = std::move(first);
+    EXPECT_FALSE(first.isOpen());
+    first = FileSystem::Handle();  // an empty handle going closes nothing
+    EXPECT_TRUE(isOpen(fd));
+    EXPECT_EQ(held.id(), fd);
+  }
+  EXPECT_FALSE(isOpen(fd));
+
+  FileSystem::Handle reader = files.openForReading(dir / "logbook.lck");
+  fd = reader.id();
+  reader = files.openForReading(dir / "logbook.lck");  // the first is closed as the second takes its place
+  EXPECT_NE(reader.id(), fd);
+  EXPECT_FALSE(isOpen(fd));
+  files.close(reader);
+  EXPECT_FALSE(reader.isOpen());
+  files.close(reader);  // nothing left to close
+}
+
 TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
   TempDir dir;
   const std::string log = dir / "logbook.lgb";
   PosixFileSystem files;
-  const int fd = files.openForAppending(log);  // created
+  FileSystem::Handle fd = files.openForAppending(log);  // created
   EXPECT_EQ(files.sizeOf(fd), 0u);
   files.write(fd, "a\r\n");
   EXPECT_EQ(files.sizeOf(fd), 3u);
@@ -112,30 +152,30 @@ TEST(PosixFileSystem, AnAppendedFileKnowsItsSizeAndIsCutBackToIt) {
   files.write(fd, "b\r\n");  // still at the end
   files.close(fd);
   EXPECT_EQ(contentOf(log), "a\r\nb\r\n");
-  EXPECT_EQ(classOf([&] { files.openForAppending(dir / "no-such-dir/logbook.lgb"); }), errorClass::fileNotFound);
+  EXPECT_EQ(kindOf([&] { files.openForAppending(dir / "no-such-dir/logbook.lgb"); }), ErrorKind::fileNotFound);
 }
 
 // A file-size limit (ulimit -f) is a full disk to the program, not its end.
 TEST(PosixFileSystem, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   TempDir dir;
   PosixFileSystem files;
-  int fd = -1;
-  int failure = 0;
+  FileSystem::Handle fd;
+  std::optional<ErrorKind> failure;
   {
     const FileSizeLimit limit(100);
     ASSERT_TRUE(limit.inForce());
     fd = files.openForAppending(dir / "big");
-    failure = classOf([&] { files.write(fd, std::string(1000, 'x')); });
+    failure = kindOf([&] { files.write(fd, std::string(1000, 'x')); });
   }
   files.close(fd);
-  EXPECT_EQ(failure, errorClass::diskFull);
+  EXPECT_EQ(failure, ErrorKind::diskFull);
 }
 
-// An append and a save as the program makes them; the error class, 0 when
-// they went through.
+// An append and a save as the program makes them; the failure's number, 0
+// when they went through.
 int appendThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
-  return classOf([&] {
-    const int fd = files.openForAppending(path);
+  return numberOf([&] {
+    FileSystem::Handle fd = files.openForAppending(path);
     files.write(fd, bytes);
     files.close(fd);
   });
@@ -143,8 +183,8 @@ int appendThrough(PosixFileSystem& files, const std::string& path, const std::st
 
 int saveThrough(PosixFileSystem& files, const std::string& path, const std::string& bytes) {
   std::string temp;
-  return classOf([&] {
-    const int fd = files.createBeside(path, temp);
+  return numberOf([&] {
+    FileSystem::Handle fd = files.createBeside(path, temp);
     files.write(fd, bytes);
     files.flushToDisk(fd);
     files.close(fd);
@@ -240,7 +280,7 @@ TEST(PosixFileSystem, AWriteFollowsOnlyTheUsersOwnLinkToTheUsersOwnFile) {
         EXPECT_EQ(failure, 0);
         EXPECT_EQ(dir.read("target"), save ? "b\r\n" : "a\r\nb\r\n");
       } else {
-        EXPECT_EQ(failure, errorClass::permissionDenied);
+        EXPECT_EQ(failure, errorNumber(ErrorKind::permissionDenied));
         if (fs::is_regular_file(dir / "target")) {
           EXPECT_EQ(dir.read("target"), "a\r\n");
         }
@@ -267,7 +307,7 @@ TEST(PosixFileSystem, ASaveIsRefusedWhereWritingIntoTheFileWouldBe) {
   } else {
     failure = attempt();
   }
-  EXPECT_EQ(failure, errorClass::permissionDenied);
+  EXPECT_EQ(failure, errorNumber(ErrorKind::permissionDenied));
   EXPECT_EQ(dir.read("locked.str"), "old\r\n");
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"locked.str"});
 }
@@ -298,7 +338,7 @@ TEST(PosixFileSystem, ASaveKeepsOwnerGroupAndModeOrIsRefused) {
               PosixFileSystem theirs;
               return saveThrough(theirs, dir / "roots.str", "new\r\n");
             }),
-            errorClass::permissionDenied);
+            errorNumber(ErrorKind::permissionDenied));
   EXPECT_EQ(dir.read("roots.str"), "old\r\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"roots.str", "users.str"}));
 }
@@ -309,8 +349,8 @@ TEST(PosixFileSystem, ASaveKeepsOwnerGroupAndModeOrIsRefused) {
 TEST(PosixFileSystem, AByteLockIsRefusedToOthersAndGoesWithItsHolder) {
   TempDir dir;
   PosixFileSystem files;
-  const FileSystem::Handle mine = files.openForAppending(dir / "logbook.lck");
-  const FileSystem::Handle other = files.openForAppending(dir / "logbook.lck");
+  FileSystem::Handle mine = files.openForAppending(dir / "logbook.lck");
+  FileSystem::Handle other = files.openForAppending(dir / "logbook.lck");
   EXPECT_TRUE(files.tryLock(mine, 1));
   EXPECT_TRUE(files.tryLock(mine, 1));  // held already
   EXPECT_FALSE(files.tryLock(other, 1));
@@ -354,13 +394,13 @@ TEST(PosixFileSystem, OnlyRegularFilesAreOpened) {
   for (const std::string& path :
        {dir / "fifo", std::string("/dev/zero"), std::string("/dev/urandom"), dir / "folder"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(classOf([&] { files.openForReading(path); }), errorClass::fileNotFound);
+    EXPECT_EQ(kindOf([&] { files.openForReading(path); }), ErrorKind::fileNotFound);
   }
   for (const std::string& path : {dir / "fifo", std::string("/dev/null"), dir / "folder"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(classOf([&] { files.openForAppending(path); }), errorClass::permissionDenied);
+    EXPECT_EQ(kindOf([&] { files.openForAppending(path); }), ErrorKind::permissionDenied);
   }
-  EXPECT_EQ(saveThrough(files, dir / "fifo", "x"), errorClass::permissionDenied);
+  EXPECT_EQ(saveThrough(files, dir / "fifo", "x"), errorNumber(ErrorKind::permissionDenied));
   EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
 }
 

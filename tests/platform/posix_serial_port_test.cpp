@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/platform_error.h"
 #include "platform/posix_device_users.h"
@@ -50,13 +51,13 @@ struct PseudoTerminal {
   }
 };
 
-int errorClassOf(const std::function<void()>& f) {
+std::optional<ErrorKind> kindOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const PlatformError& e) {
-    return e.errorClass();
+    return e.kind();
   }
-  return 0;
+  return std::nullopt;
 }
 
 std::string failureOf(const std::function<void()>& f) {
@@ -142,15 +143,15 @@ TEST_F(PortTest, APortInUseCannotBeOpenedTwice) {
   PseudoTerminal pty;
   PosixSerialPort first(options()), second(options());
   first.open(pty.slave);
-  EXPECT_NE(errorClassOf([&] { second.open(pty.slave); }), 0);
+  EXPECT_NE(kindOf([&] { second.open(pty.slave); }), std::nullopt);
   first.close();
-  EXPECT_EQ(errorClassOf([&] { second.open(pty.slave); }), 0);  // closing gives the port back
+  EXPECT_EQ(kindOf([&] { second.open(pty.slave); }), std::nullopt);  // closing gives the port back
 }
 
 TEST_F(PortTest, MissingDeviceAndNonTerminalAreRefused) {
   PosixSerialPort port(options());
-  EXPECT_EQ(errorClassOf([&] { port.open("/nonexistent/ttyUSB9"); }), errorClass::deviceUnavailable);
-  EXPECT_EQ(errorClassOf([&] { port.open("/dev/null"); }), errorClass::badFileName);
+  EXPECT_EQ(kindOf([&] { port.open("/nonexistent/ttyUSB9"); }), ErrorKind::noSuchDevice);
+  EXPECT_EQ(kindOf([&] { port.open("/dev/null"); }), ErrorKind::otherFailure);
   EXPECT_FALSE(port.isOpen());
 }
 
@@ -159,7 +160,7 @@ TEST_F(PortTest, RadioThatGoesAwayIsALinkFailure) {
   PosixSerialPort port(options());
   port.open(pty->slave);
   pty.reset();  // the other end is gone, as when the adapter is unplugged
-  EXPECT_EQ(errorClassOf([&] { port.waiting(); }), errorClass::deviceFault);
+  EXPECT_EQ(kindOf([&] { port.waiting(); }), ErrorKind::deviceGone);
 }
 
 TEST_F(PortTest, TheLineIsLeftAsItWasFound) {
@@ -195,7 +196,8 @@ TEST_F(PortTest, APseudoTerminalHasNoModemLinesAndSoNoHandshake) {
   termios tio{};
   ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
   EXPECT_FALSE(tio.c_cflag & CRTSCTS);
-  port.write("AI1;");  // no clear-to-send to wait for
+  EXPECT_TRUE(port.clearToSend());  // nothing to wait for
+  port.write("AI1;");
   EXPECT_EQ(pty.readAll(), "AI1;");
   port.close();
   EXPECT_EQ(port.opening().line, "");
@@ -220,13 +222,13 @@ TEST_F(PortTest, ALockFileOfALiveProcessIsHonouredAndAStaleOneTakenOver) {
     PosixSerialPort port(options());
     EXPECT_EQ(failureOf([&] { port.open(pty.slave); }), pty.slave + ": in use by " + posix::processText(holder.pid()) +
                                                             ", its lock file " + posix::lockFileName(pty.slave));
-    EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), errorClass::deviceInUse);
+    EXPECT_EQ(kindOf([&] { port.open(pty.slave); }), ErrorKind::deviceInUse);
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(locks.read(posix::lockFileName(pty.slave)).starts_with(std::to_string(holder.pid())));
   }
   // The holder has ended: its lock is stale.
   PosixSerialPort port(options());
-  EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), 0);
+  EXPECT_EQ(kindOf([&] { port.open(pty.slave); }), std::nullopt);
 }
 
 TEST_F(PortTest, AnotherProgramsHoldOnThePortNamesIt) {
@@ -238,7 +240,7 @@ TEST_F(PortTest, AnotherProgramsHoldOnThePortNamesIt) {
   });
   PosixSerialPort port(PosixPortOptions{true, {}});
   EXPECT_EQ(failureOf([&] { port.open(pty.slave); }), pty.slave + ": in use by " + posix::processText(holder.pid()));
-  EXPECT_EQ(errorClassOf([&] { port.open(pty.slave); }), errorClass::deviceInUse);
+  EXPECT_EQ(kindOf([&] { port.open(pty.slave); }), ErrorKind::deviceInUse);
 }
 
 TEST_F(PortTest, AnotherProcessWithThePortOpenIsNamedButTheLinesOtherEndIsNot) {

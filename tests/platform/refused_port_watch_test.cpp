@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/fake_platform.h"
 
 namespace veltrano {
@@ -12,25 +14,25 @@ namespace {
 TEST(RefusedPortWatch, NotesEachDeviceRefusedForPermissionOnce) {
   struct Case {
     const char* device;
-    int failOpen;
+    std::optional<ErrorKind> failOpen;
   };
   const Case opens[] = {
-      {"/dev/ttyUSB0", errorClass::permissionDenied},
-      {"/dev/ttyS0", errorClass::deviceUnavailable},
-      {"/dev/ttyUSB0", errorClass::permissionDenied},
-      {"/dev/ttyACM0", errorClass::permissionDenied},
-      {"/dev/ttyS1", 0},
+      {"/dev/ttyUSB0", ErrorKind::permissionDenied},
+      {"/dev/ttyS0", ErrorKind::noSuchDevice},
+      {"/dev/ttyUSB0", ErrorKind::permissionDenied},
+      {"/dev/ttyACM0", ErrorKind::permissionDenied},
+      {"/dev/ttyS1", std::nullopt},
   };
   testing::FakeSerial serial;
   RefusedPortWatch watch(serial);
   for (const Case& c : opens) {
     SCOPED_TRACE(c.device);
     serial.failOpen = c.failOpen;
-    int thrown = 0;
+    std::optional<ErrorKind> thrown;
     try {
       watch.open(c.device);
     } catch (const PlatformError& e) {
-      thrown = e.errorClass();
+      thrown = e.kind();
     }
     EXPECT_EQ(thrown, c.failOpen);
   }
@@ -43,9 +45,9 @@ TEST(RefusedPortWatch, NotesEachDeviceRefusedForPermissionOnce) {
 TEST(RefusedPortWatch, NotesWhoHadAPortInUseAndWhoSharedOneOpened) {
   testing::FakeSerial serial;
   RefusedPortWatch watch(serial);
-  serial.failOpen = errorClass::deviceInUse;
+  serial.failOpen = ErrorKind::deviceInUse;
   for (int attempt = 0; attempt < 3; ++attempt) EXPECT_THROW(watch.open("/dev/ttyUSB0"), PlatformError);
-  serial.failOpen = 0;
+  serial.failOpen = std::nullopt;
   serial.openingNotes.sharedWith = "process 4321 (rigctld)";
   watch.open("/dev/ttyUSB1");
   EXPECT_EQ(watch.notes(), (std::vector<std::string>{

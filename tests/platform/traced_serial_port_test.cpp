@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/transfers.h"
 #include "platform/posix_trace_file.h"
@@ -51,29 +52,29 @@ TEST(TracedSerialPort, StartUpPollReplyAndQuitAreEachALine) {
   EXPECT_EQ(rig.serial.wire, "AI1;FL;PT;SL; SH;IF;RX;");
 }
 
-TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
+TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirKind) {
   struct Case {
     const char* name;
     std::function<void(FakeSerial&)> fault;
     std::function<void(SerialPort&)> step;
-    int errorClass;
+    ErrorKind kind;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"refused open",
-       [](FakeSerial& s) { s.failOpen = errorClass::permissionDenied; },
+       [](FakeSerial& s) { s.failOpen = ErrorKind::permissionDenied; },
        [](SerialPort& p) { p.open("/dev/ttyUSB0"); },
-       errorClass::permissionDenied,
+       ErrorKind::permissionDenied,
        {"! open: error 70: /dev/ttyUSB0: cannot open"}},
       {"write time-out",
-       [](FakeSerial& s) { s.failWrite = errorClass::deviceTimeout; },
+       [](FakeSerial& s) { s.failWrite = ErrorKind::deviceTimeout; },
        [](SerialPort& p) { p.write("IF;"); },
-       errorClass::deviceTimeout,
+       ErrorKind::deviceTimeout,
        {"> IF;", "! write: error 24: write failed"}},
       {"device gone",
-       [](FakeSerial& s) { s.failWaiting = errorClass::deviceFault; },
+       [](FakeSerial& s) { s.failWaiting = ErrorKind::deviceGone; },
        [](SerialPort& p) { p.waiting(); },
-       errorClass::deviceFault,
+       ErrorKind::deviceGone,
        {"! read: error 25: device gone"}},
   };
   for (const Case& c : cases) {
@@ -83,13 +84,13 @@ TEST(TracedSerialPort, FailuresAreTracedAndPassedOnWithTheirClass) {
     FakeTrace trace;
     TracedSerialPort traced(serial, trace);
     c.fault(serial);
-    int thrown = 0;
+    std::optional<ErrorKind> thrown;
     try {
       c.step(traced);
     } catch (const PlatformError& e) {
-      thrown = e.errorClass();
+      thrown = e.kind();
     }
-    EXPECT_EQ(thrown, c.errorClass);
+    EXPECT_EQ(thrown, c.kind);
     EXPECT_EQ(trace.lines, c.lines);
   }
 }
@@ -117,6 +118,25 @@ TEST(TracedSerialPort, AnOpeningSaysHowTheLineRunsAndWhoElseHasIt) {
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/pts/3 (no modem lines (a pseudo-terminal): no "
                                                    "hardware handshake, lock /run/lock/LCK..3, also open in "
                                                    "process 77 (sleep))"}));
+}
+
+// Clear-to-send is looked at before every write: only its changes are lines.
+TEST(TracedSerialPort, ClearToSendIsALineWhereItChangesAndAThrowingAwayToo) {
+  FakeSerial serial;
+  FakeTrace trace;
+  TracedSerialPort traced(serial, trace);
+  traced.open("/dev/ttyS1");
+  EXPECT_TRUE(traced.clearToSend());
+  serial.setCts(false);
+  EXPECT_FALSE(traced.clearToSend());
+  EXPECT_FALSE(traced.clearToSend());
+  traced.write("tx;");
+  traced.discardOutput();
+  serial.setCts(true);
+  EXPECT_TRUE(traced.clearToSend());
+  EXPECT_EQ(serial.toRadio, "");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"= open /dev/ttyS1", "= clear-to-send down", "> tx;",
+                                                   "= what had not left the port thrown away", "= clear-to-send up"}));
 }
 
 // A trace on a full disk stops, and the radio hears everything all the same.

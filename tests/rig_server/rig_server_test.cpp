@@ -98,6 +98,8 @@ TEST(RigServerOnTheRadio, WhatNeedsTheRadioIsAnErrorWhileItDoesNotAnswerOrItsPor
       {"a setting, the radio silent", LinkCondition::silent, "F 14200000", "RPRT -5\n"},
       {"a reading, the port away", LinkCondition::portDown, "f", "RPRT -6\n"},
       {"a setting, the port away", LinkCondition::portDown, "T 1", "RPRT -6\n"},
+      {"a reading, no clear-to-send", LinkCondition::noClearToSend, "f", "RPRT -5\n"},
+      {"the unkey, no clear-to-send", LinkCondition::noClearToSend, "T 0", "RPRT -5\n"},
       {"the radio answering", LinkCondition::answering, "f", "14195000\n"},
   };
   for (const Row& row : rows) {

@@ -12,15 +12,43 @@ namespace veltrano::testing {
 
 void FakeSerial::open(const std::string& device) {
   opened.push_back(device);
-  if (failOpen) throw PlatformError(failOpen, device + ": cannot open");
+  if (failOpen) throw PlatformError(*failOpen, device + ": cannot open");
   open_ = true;
 }
 
+void FakeSerial::close() {
+  open_ = false;
+  heldByCts.clear();
+  unsent = 0;
+  answerOnItsWay_.clear();
+}
+
 void FakeSerial::write(std::string_view text) {
-  if (!open_) throw PlatformError(errorClass::deviceFault, "not open");
-  if (failWrite) throw PlatformError(failWrite, "write failed");
+  if (!open_) throw PlatformError(ErrorKind::deviceGone, "not open");
+  if (failWrite) throw PlatformError(*failWrite, "write failed");
   wire.append(text);
   writes.emplace_back(text);
+  if (!cts_ || !heldByCts.empty()) {
+    heldByCts.append(text);
+    return;
+  }
+  reachRadio(text);
+}
+
+void FakeSerial::setCts(bool up) {
+  cts_ = up;
+  if (up && !heldByCts.empty()) reachRadio(std::exchange(heldByCts, {}));
+}
+
+void FakeSerial::discardOutput() {
+  ++discards;
+  heldByCts.clear();
+  unsent = 0;
+  answerOnItsWay_.clear();
+}
+
+void FakeSerial::reachRadio(std::string_view text) {
+  toRadio.append(text);
   if (paced) {
     unsent += text.size();
     if (responder) answerOnItsWay_ += responder(text);
@@ -30,6 +58,7 @@ void FakeSerial::write(std::string_view text) {
 }
 
 void FakeSerial::linePasses(int ms) {
+  if (!cts_) return;
   lineMicros_ += std::int64_t{ms} * 1000;
   const auto sent = std::min<std::int64_t>(static_cast<std::int64_t>(unsent), lineMicros_ / characterMicros);
   unsent -= static_cast<std::size_t>(sent);
@@ -48,7 +77,7 @@ int FakeSerial::msUntilAnswer() const {
 }
 
 std::size_t FakeSerial::waiting() {
-  if (failWaiting) throw PlatformError(failWaiting, "device gone");
+  if (failWaiting) throw PlatformError(*failWaiting, "device gone");
   return open_ ? input.size() : 0;
 }
 
@@ -112,39 +141,39 @@ void FakeWaiter::takeStep() {
 }
 
 FileSystem::Handle FakeFileSystem::add(const std::string& name) {
-  const Handle h = next_++;
-  open_[h] = OpenFile{name, 0};
-  return h;
+  const int id = next_++;
+  open_[id] = OpenFile{name, 0};
+  return handleOf(id);
 }
 
-FakeFileSystem::OpenFile& FakeFileSystem::find(Handle file) {
-  auto it = open_.find(file);
-  if (it == open_.end()) throw PlatformError(errorClass::badFileName, "bad handle");
+FakeFileSystem::OpenFile& FakeFileSystem::find(const Handle& file) {
+  auto it = open_.find(file.id());
+  if (it == open_.end()) throw PlatformError(ErrorKind::otherFailure, "bad handle");
   return it->second;
 }
 
 FileSystem::Handle FakeFileSystem::openForReading(const std::string& path) {
-  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
-  if (!files.contains(path)) throw PlatformError(errorClass::fileNotFound, path + ": not found");
+  if (failOpen) throw PlatformError(*failOpen, path + ": cannot open");
+  if (!files.contains(path)) throw PlatformError(ErrorKind::fileNotFound, path + ": not found");
   return add(path);
 }
 
 FileSystem::Handle FakeFileSystem::openForAppending(const std::string& path) {
-  if (failOpen) throw PlatformError(failOpen, path + ": cannot open");
+  if (failOpen) throw PlatformError(*failOpen, path + ": cannot open");
   files[path];
   return add(path);
 }
 
 FileSystem::Handle FakeFileSystem::createBeside(const std::string& beside, std::string& tempPath) {
-  if (failOpen) throw PlatformError(failOpen, beside + ": cannot create");
+  if (failOpen) throw PlatformError(*failOpen, beside + ": cannot create");
   tempPath = "." + beside + ".tmp" + std::to_string(++temporaries_);
   files[tempPath].clear();
   return add(tempPath);
 }
 
-std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
+std::size_t FakeFileSystem::read(const Handle& file, char* buffer, std::size_t size) {
   OpenFile& f = find(file);
-  if (failRead) throw PlatformError(failRead, f.name + ": read failed");
+  if (failRead) throw PlatformError(*failRead, f.name + ": read failed");
   if (onRead) onRead();
   const std::string& content = files[f.name];
   const std::size_t n = std::min({size, readChunk, content.size() - std::min(f.position, content.size())});
@@ -154,42 +183,42 @@ std::size_t FakeFileSystem::read(Handle file, char* buffer, std::size_t size) {
   return n;
 }
 
-void FakeFileSystem::write(Handle file, std::string_view bytes) {
+void FakeFileSystem::write(const Handle& file, std::string_view bytes) {
   OpenFile& f = find(file);
   if (onWrite) onWrite(std::string(f.name));
   if (failWrite && bytes.size() > writeBudget) {
     files[f.name].append(bytes.substr(0, writeBudget));  // what fitted before the disk filled
     writeBudget = 0;
-    throw PlatformError(failWrite, f.name + ": write failed");
+    throw PlatformError(*failWrite, f.name + ": write failed");
   }
   if (failWrite) writeBudget -= bytes.size();
   files[f.name].append(bytes);
 }
 
-void FakeFileSystem::flushToDisk(Handle file) {
+void FakeFileSystem::flushToDisk(const Handle& file) {
   OpenFile& f = find(file);
-  if (failFlush) throw PlatformError(failFlush, f.name + ": flush failed");
+  if (failFlush) throw PlatformError(*failFlush, f.name + ": flush failed");
   flushed.push_back(f.name);
 }
 
-std::uint64_t FakeFileSystem::sizeOf(Handle file) { return files[find(file).name].size(); }
+std::uint64_t FakeFileSystem::sizeOf(const Handle& file) { return files[find(file).name].size(); }
 
-void FakeFileSystem::truncate(Handle file, std::uint64_t size) {
+void FakeFileSystem::truncate(const Handle& file, std::uint64_t size) {
   std::string& content = files[find(file).name];
   if (size < content.size()) content.resize(size);
 }
 
-FileSystem::Handle FakeFileSystem::duplicate(Handle file) { return add(find(file).name); }
+FileSystem::Handle FakeFileSystem::duplicate(const Handle& file) { return add(find(file).name); }
 
-void FakeFileSystem::close(Handle file) {
-  find(file);
-  open_.erase(file);
-  std::erase_if(locks, [&](const auto& held) { return held.second == file; });
-  if (failClose) throw PlatformError(failClose, "close failed");
+std::optional<PlatformError> FakeFileSystem::closeFile(int id) noexcept {
+  if (open_.erase(id) == 0) return PlatformError(ErrorKind::otherFailure, "bad handle");
+  std::erase_if(locks, [&](const auto& held) { return held.second == id; });
+  if (failClose) return PlatformError(*failClose, "close failed");
+  return std::nullopt;
 }
 
 void FakeFileSystem::replace(const std::string& from, const std::string& to) {
-  if (failReplace) throw PlatformError(failReplace, to + ": rename failed");
+  if (failReplace) throw PlatformError(*failReplace, to + ": rename failed");
   files[to] = files[from];
   files.erase(from);
 }
@@ -202,21 +231,21 @@ std::vector<std::string> FakeFileSystem::openNames() const {
   return names;
 }
 
-bool FakeFileSystem::tryLock(Handle file, std::uint64_t byte) {
+bool FakeFileSystem::tryLock(const Handle& file, std::uint64_t byte) {
   const std::string name = find(file).name;
-  if (failLock) throw PlatformError(failLock, name + ": lock failed");
-  const auto [held, locked] = locks.try_emplace({name, byte}, file);
-  return locked || held->second == file;
+  if (failLock) throw PlatformError(*failLock, name + ": lock failed");
+  const auto [held, locked] = locks.try_emplace({name, byte}, file.id());
+  return locked || held->second == file.id();
 }
 
-void FakeFileSystem::unlock(Handle file, std::uint64_t byte) {
+void FakeFileSystem::unlock(const Handle& file, std::uint64_t byte) {
   const std::string name = find(file).name;
-  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file) locks.erase(held);
+  if (const auto held = locks.find({name, byte}); held != locks.end() && held->second == file.id()) locks.erase(held);
 }
 
 void FakeShell::runInteractive(const std::string& text, ShellCompanion* served) {
   greeting = text;
-  if (failStart) throw PlatformError(failStart, "cannot start a shell");
+  if (failStart) throw PlatformError(*failStart, "cannot start a shell");
   ++runs;
   companion = served;
   if (whileRunning) whileRunning();

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,13 @@
 #include "platform/platform_error.h"
 #include "platform/tcp_listener.h"
 #include "program/program.h"
+
+namespace veltrano {
+
+// A failure's kind in a test's report, by its number.
+inline void PrintTo(ErrorKind kind, std::ostream* out) { *out << "error " << errorNumber(kind); }
+
+}  // namespace veltrano
 
 namespace veltrano::testing {
 
@@ -80,10 +88,15 @@ class FakeKeyboard : public Keyboard {
 class FakeSerial : public SerialPort {
  public:
   void open(const std::string& device) override;
-  void close() override { open_ = false; }
+  void close() override;
   bool isOpen() const override { return open_; }
   void write(std::string_view text) override;
-  std::size_t outputPending() override { return unsent; }
+  bool clearToSend() override {
+    ++ctsLooks;
+    return cts_;
+  }
+  void discardOutput() override;
+  std::size_t outputPending() override { return unsent + heldByCts.size(); }
   std::size_t waiting() override;
   std::string takeAll() override;
   int fd() const override { return open_ ? 100 : -1; }
@@ -92,14 +105,23 @@ class FakeSerial : public SerialPort {
   // Everything the program wrote, in order, and each write on its own.
   std::string wire;
   std::vector<std::string> writes;
+  // The radio's clear-to-send, as the handshake has it: while it is down,
+  // what is written waits in the port (heldByCts) and reaches the radio
+  // (toRadio, and the responder) once it rises, unless thrown away first;
+  // a paced line carries nothing meanwhile.
+  void setCts(bool up);
+  std::string heldByCts;
+  std::string toRadio;              // everything that left the port for the radio, in order
+  int ctsLooks = 0;                 // how often the program looked at clear-to-send
+  int discards = 0;                 // how often it threw away what had not left
   std::vector<std::string> opened;  // devices, in the order they were opened
   std::string input;                // arrived and not yet taken
   PortOpening openingNotes;         // what an opening tells
 
-  // Faults on demand: an error class, 0 for none.
-  int failOpen = 0;
-  int failWrite = 0;    // every write fails
-  int failWaiting = 0;  // the device disappears
+  // Faults on demand: what goes wrong, none by default.
+  std::optional<ErrorKind> failOpen;
+  std::optional<ErrorKind> failWrite;    // every write fails
+  std::optional<ErrorKind> failWaiting;  // the device disappears
   // Answers the radio gives to what is written: at once, or, with
   // answersAtNextWait, while the program next waits (as a real radio's
   // answers take their time).
@@ -118,7 +140,9 @@ class FakeSerial : public SerialPort {
   int msUntilAnswer() const;
 
  private:
+  void reachRadio(std::string_view text);
   bool open_ = false;
+  bool cts_ = true;
   std::string answerOnItsWay_;
   std::int64_t lineMicros_ = 0;  // time already spent on the next character
 };
@@ -154,38 +178,38 @@ class FakeFileSystem : public FileSystem {
   Handle openForReading(const std::string& path) override;
   Handle openForAppending(const std::string& path) override;
   Handle createBeside(const std::string& beside, std::string& tempPath) override;
-  std::size_t read(Handle file, char* buffer, std::size_t size) override;
-  void write(Handle file, std::string_view bytes) override;
-  void flushToDisk(Handle file) override;
-  std::uint64_t sizeOf(Handle file) override;
-  void truncate(Handle file, std::uint64_t size) override;
-  Handle duplicate(Handle file) override;
-  void close(Handle file) override;
+  std::size_t read(const Handle& file, char* buffer, std::size_t size) override;
+  void write(const Handle& file, std::string_view bytes) override;
+  void flushToDisk(const Handle& file) override;
+  std::uint64_t sizeOf(const Handle& file) override;
+  void truncate(const Handle& file, std::uint64_t size) override;
+  Handle duplicate(const Handle& file) override;
   void replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) noexcept override;
-  bool tryLock(Handle file, std::uint64_t byte) override;
-  void unlock(Handle file, std::uint64_t byte) override;
+  bool tryLock(const Handle& file, std::uint64_t byte) override;
+  void unlock(const Handle& file, std::uint64_t byte) override;
 
   std::map<std::string, std::string> files;  // name -> content
-  // Held locks, as the file's name and the byte: the handle holding each.
-  // Two programs in one directory share one fake: a lock belongs to a handle.
-  std::map<std::pair<std::string, std::uint64_t>, Handle> locks;
+  // Held locks, as the file's name and the byte: the number of the handle
+  // holding each. Two programs in one directory share one fake: a lock
+  // belongs to a handle.
+  std::map<std::pair<std::string, std::uint64_t>, int> locks;
   std::size_t openFiles() const { return open_.size(); }
   std::vector<std::string> openNames() const;  // the files open, a name for each handle
   std::vector<std::string> flushed;            // names flushed to disk, in order
 
-  // Faults on demand: an error class, 0 for none.
-  int failOpen = 0;
-  int failWrite = 0;  // strikes once writeBudget bytes have been written
+  // Faults on demand: what goes wrong, none by default.
+  std::optional<ErrorKind> failOpen;
+  std::optional<ErrorKind> failWrite;  // strikes once writeBudget bytes have been written
   std::size_t writeBudget = std::numeric_limits<std::size_t>::max();
-  int failRead = 0;
-  int failFlush = 0;
-  int failClose = 0;
-  int failReplace = 0;
+  std::optional<ErrorKind> failRead;
+  std::optional<ErrorKind> failFlush;
+  std::optional<ErrorKind> failClose;  // the file is closed all the same
+  std::optional<ErrorKind> failReplace;
   std::size_t readChunk = 4096;  // the most one read yields
   std::size_t bytesRead = 0;     // by every read so far
   std::function<void()> onRead;  // runs in each read, say to send a signal
-  int failLock = 0;
+  std::optional<ErrorKind> failLock;
   // Runs in each write before its bytes land (another copy of the program
   // at work meanwhile, say), with the file's name.
   std::function<void(const std::string& name)> onWrite;
@@ -195,10 +219,11 @@ class FakeFileSystem : public FileSystem {
     std::string name;
     std::size_t position = 0;
   };
+  std::optional<PlatformError> closeFile(int id) noexcept override;
   Handle add(const std::string& name);
-  OpenFile& find(Handle file);
-  std::map<Handle, OpenFile> open_;
-  Handle next_ = 3;
+  OpenFile& find(const Handle& file);
+  std::map<int, OpenFile> open_;
+  int next_ = 3;
   int temporaries_ = 0;
 };
 
@@ -252,7 +277,7 @@ class FakeShell : public Shell {
   std::string greeting;
   ShellCompanion* companion = nullptr;  // while it runs
   int runs = 0;
-  int failStart = 0;  // an error class, 0 for none
+  std::optional<ErrorKind> failStart;  // none: the shell starts
   std::function<void()> whileRunning;
 };
 

@@ -20,15 +20,8 @@ struct RealFilesTestRig {
     cx.openRadioPort();
     cx.armReception();
   }
-  // The program's end lets go of its logbook locks, as a process's end does.
-  ~RealFilesTestRig() {
-    if (const int lockFile = cx.state.logbook.journals.lockFile; lockFile >= 0) {
-      try {
-        files.close(lockFile);
-      } catch (const PlatformError&) {
-      }
-    }
-  }
+  // The program's end lets go of its logbook locks, as a process's end does:
+  // the context goes before the files, and its lock file with it.
   RealFilesTestRig(const RealFilesTestRig&) = delete;
   RealFilesTestRig& operator=(const RealFilesTestRig&) = delete;
 };

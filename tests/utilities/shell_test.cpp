@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_rig.h"
+#include "logbook/logbook_state.h"
 #include "utilities/utilities.h"
 
 namespace veltrano::testing {
@@ -14,7 +15,7 @@ const std::string altS = extendedKey(scanCode::altS);
 TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
   CommandTestRig r;
   r.rig.cx.state.commands.tuningStep = 100;
-  r.rig.cx.state.logbook.sessionCount = 3;
+  r.rig.cx.state.logbook->sessionCount = 3;
   ASSERT_TRUE(r.dispatch({extendedKey(scanCode::pageDown)}));
   bool suspendedWhileRunning = false;
   std::string shownWhileRunning;
@@ -34,7 +35,7 @@ TEST(Shell, RunsWithTheTerminalGivenBackAndBringsBackTheRadioScreen) {
   EXPECT_EQ(r.pending(), "IF;");
   EXPECT_EQ(r.rig.cx.state.commands.tuningStep, 100);
   expectCells(r.rig, {{6, 27, "1   KHZ", 7}});  // the step box shows the step still in force
-  EXPECT_EQ(r.rig.cx.state.logbook.sessionCount, 3);
+  EXPECT_EQ(r.rig.cx.state.logbook->sessionCount, 3);
   expectCells(r.rig, {{12, 28, "KENWOOD VELTRANO", 15, 1}, {15, 2, "F1:  RCVE SOURCE", 7}});
 }
 
@@ -69,7 +70,7 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
   r.rig.report(vfoA());
   std::string shownAfterFailure;
   r.rig.shell.whileRunning = [&] {
-    r.rig.serial.failWaiting = errorClass::deviceFault;
+    r.rig.serial.failWaiting = ErrorKind::deviceGone;
     r.rig.serial.input = "IF";
     r.rig.shell.companion->serve({});
     r.rig.shell.companion->serve({});
@@ -85,7 +86,7 @@ TEST(Shell, APortThatFailsWhileItRunsIsHandledOnceItHasEnded) {
 TEST(Shell, AShellThatCannotStartGoesToTheErrorHandlingAndTheRadioScreenReturns) {
   CommandTestRig r;
   r.rig.cx.state.link.handlingInForce = ErrorHandling::general;
-  r.rig.shell.failStart = 64;
+  r.rig.shell.failStart = ErrorKind::otherFailure;
   r.rig.cx.state.commands.tuningStep = 1000;
   ASSERT_TRUE(r.dispatch({altS}));
   EXPECT_EQ(r.rig.shell.runs, 0);

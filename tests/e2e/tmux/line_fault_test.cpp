@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -169,6 +170,7 @@ class LineFaults : public VeltranoTest {
 
 const std::string radioSilent = " RADIO NOT ANSWERING - IS IT ON? CHECK THE CABLE AND ITS BAUD RATE (4800) ";
 const std::string radioRefuses = " RADIO REFUSES THE PROGRAM'S COMMANDS - CHECK: TS-850S? 4800 BAUD? ITS MENU? ";
+const std::string noClearToSend = " RADIO NOT ANSWERING, NO CLEAR-TO-SEND - IS IT ON? 3-WIRE CABLE: --no-handshake";
 
 ::testing::AssertionResult rowFourteenEmpty(TmuxSession& screen) {
   return screen.waitUntil("row 14 empty and the radio on the screen", [](const ScreenCapture& s) {
@@ -308,6 +310,38 @@ TEST_F(LineFaults, ACableWithoutClearToSendRunsWithNoHandshake) {
   const std::string ctsLow = std::string("LD_PRELOAD=") + VELTRANO_E2E_CTS_LOW;
   ASSERT_TRUE(startProgramWatched({"--com1", port(), "--no-handshake"}, {ctsLow}));
   ASSERT_TRUE(chooseComPort1());
+}
+
+// The radio switched off mid-session with a full RS-232 cable: its
+// interface drops clear-to-send, and whatever the program wrote would wait
+// in the port for the radio's return. F10 pressed before and after the
+// program has said so never reaches the radio, also once it is back; no key
+// is needed for the screen to come back.
+TEST_F(LineFaults, F10WhileClearToSendIsDownNeverKeysTheRadioWhenItIsBack) {
+  ASSERT_TRUE(startLine());
+  const std::string cts = directory() + "/cts";
+  const auto setCts = [&](bool up) { std::ofstream(cts) << (up ? "1" : "0") << "\n"; };
+  setCts(true);
+  ASSERT_TRUE(startProgramWatched({"--com1", port()},
+                                  {std::string("LD_PRELOAD=") + VELTRANO_E2E_CTS_LOW, "VELTRANO_CTS_FILE=" + cts}));
+  ASSERT_TRUE(chooseComPort1());
+  setCts(false);
+  screen().press("F10");
+  ASSERT_TRUE(screen().waitForScreen({{14, 1, noClearToSend}, {12, 28, "KENWOOD VELTRANO"}}));
+  // The help screens behind it show that the program takes keys, F10 among them.
+  ASSERT_TRUE(screen().sendUntil("PgDn", {{18, 1, "! KEY: RESET PROGRAM"}, {14, 1, noClearToSend}}));
+  screen().press("F10");
+  ASSERT_TRUE(screen().sendUntil("PgUp", {{24, 2, "F10: XMIT/RCVE"}, {14, 1, noClearToSend}}));
+  setCts(true);
+  ASSERT_TRUE(rowFourteenEmpty(screen()));
+  // Asked afresh, and nothing keyed the radio.
+  const std::string said = radioTrace();
+  EXPECT_NE(said.find("AI1;if;"), std::string::npos) << said;
+  std::string upper = said;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(upper.find("TX;"), std::string::npos) << said;
+  screen().type("Q");
+  ASSERT_TRUE(waitForWatchedEnd());
 }
 
 TEST_F(LineFaults, WithBytesLostNoUpSendsAFrequencyNoGoodStatusCarried) {

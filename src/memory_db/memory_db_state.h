@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The memory channels as the memory files hold them, and the database's state.
+// The memory channels as the memory files hold them, and the rest of the
+// database's part of the program state (ProgramState::memoryDb).
 #include <array>
 #include <string>
 

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Logged contacts: the session list and the listing of the logbook file.
+// The logbook's part of the program state (ProgramState::logbook): logged
+// contacts, the session list, the listing of the logbook file and the
+// journals this copy of the program holds.
 #include <array>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace veltrano {
 
@@ -19,8 +23,8 @@ inline constexpr std::size_t logSlots = 201;  // slots 0 to 200
 // held by a lock on its byte of the logbook's lock file, open for as long as
 // the program runs; they stay this copy's through a reset.
 struct JournalHold {
-  int lockFile = -1;  // the lock file's handle; -1 until opened, or where it cannot be
-  int own = -1;       // the journal's number; -1 until one is taken
+  FileSystem::Handle lockFile;  // not open until opened, nor where it cannot be
+  int own = -1;                 // the journal's number; -1 until one is taken
   std::vector<int> adopted;
 };
 
