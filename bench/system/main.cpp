@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
                                                         {"key", bench::keyToWireRows},
                                                         {"confirm", bench::confirmedDisplayRows},
                                                         {"rig", bench::rigServerRows},
+                                                        {"clients", bench::rigClientsRows},
                                                         {"admission", bench::admissionRows},
                                                         {"held", bench::heldKeyRows},
                                                         {"start", bench::startUpRows},

@@ -155,4 +155,133 @@ std::vector<TimedSets> rigctldTimedSets(EventLoop& loop, const Wire& wire, const
   return results;
 }
 
+std::vector<std::unique_ptr<RigClient>> connectClients(EventLoop& loop, int port, int count) {
+  std::vector<std::unique_ptr<RigClient>> clients;
+  for (int k = 0; k < count; ++k) {
+    clients.push_back(std::make_unique<RigClient>());
+    if (!clients.back()->connectWithin(loop, port, 5 * kSecond)) {
+      clients.pop_back();
+      removeClients(loop, clients);
+      return {};
+    }
+    loop.add(*clients.back());
+  }
+  return clients;
+}
+
+void removeClients(EventLoop& loop, const std::vector<std::unique_ptr<RigClient>>& clients) {
+  for (const auto& c : clients) loop.remove(*c);
+}
+
+SetsAtOnce setsAtOnce(EventLoop& loop, const Wire& wire, const std::vector<std::unique_ptr<RigClient>>& clients,
+                      int setters, int runs) {
+  SetsAtOnce result;
+  const auto count = static_cast<std::size_t>(setters);
+  result.checked = clients.size() >= count;
+  for (int i = 0; i < runs && result.checked; ++i) {
+    waitForQuietLine(loop, wire, 150 * kMs, 5 * kSecond);
+    const std::size_t carriedBefore = wire.carried().size();
+    std::vector<long> hz;
+    for (std::size_t k = 0; k < count; ++k) {
+      hz.push_back(14'200'000 + 10'000 * static_cast<long>(k) + 10 * (i % 2 + 1));
+      clients[k]->got.clear();
+    }
+    const Ns sentAt = nowNs();
+    for (std::size_t k = 0; k < count; ++k) clients[k]->send("F " + std::to_string(hz[k]) + "\n");
+    std::vector<Ns> answeredAt(count, 0);
+    result.checked = loop.runFor(10 * kSecond, [&] {
+      bool all = true;
+      for (std::size_t k = 0; k < count; ++k) {
+        if (answeredAt[k] == 0 && clients[k]->got.find('\n') != std::string::npos) answeredAt[k] = nowNs();
+        all = all && answeredAt[k] != 0;
+      }
+      return all;
+    });
+    std::string toRadio;
+    for (std::size_t c = carriedBefore; c < wire.carried().size(); ++c)
+      if (wire.carried()[c].toRadio) toRadio += wire.carried()[c].c;
+    Ns last = 0;
+    for (std::size_t k = 0; k < count && result.checked; ++k) {
+      result.checked = clients[k]->got == "RPRT 0\n" && toRadio.find(faCommand(hz[k])) != std::string::npos;
+      result.eachMs.push_back(toMs(answeredAt[k] - sentAt));
+      last = std::max(last, answeredAt[k]);
+    }
+    result.lastMs.push_back(toMs(last - sentAt));
+  }
+  return result;
+}
+
+Burst burstOfSets(EventLoop& loop, const Wire& wire, RigClient& client, int count, int perSecond) {
+  Burst result;
+  waitForQuietLine(loop, wire, 150 * kMs, 5 * kSecond);
+  client.got.clear();
+  auto lines = [&] { return static_cast<int>(std::count(client.got.begin(), client.got.end(), '\n')); };
+  long hz = 0;
+  Ns lastSentAt = 0;
+  for (int i = 0; i < count; ++i) {
+    // Tuning upwards 10 Hz a line, as a knob does.
+    hz = 14'100'000 + 10 * i;
+    client.send("F " + std::to_string(hz) + "\n");
+    lastSentAt = nowNs();
+    loop.runUntil(lastSentAt + kSecond / perSecond);
+  }
+  result.checked = loop.runFor(60 * kSecond, [&] { return lines() >= count; });
+  Ns lastAnswerAt = nowNs();
+  for (std::size_t at = 0, end; (end = client.got.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = client.got.substr(at, end - at);
+    if (line == "RPRT 0") {
+      ++result.done;
+    } else if (line == "RPRT -14") {
+      ++result.refused;
+    } else {
+      result.checked = false;
+    }
+  }
+  result.checked = result.checked && result.done + result.refused == count;
+  result.lastAnswerMs = toMs(lastAnswerAt - lastSentAt);
+  client.got.clear();
+  client.send("f\n");
+  result.checked = result.checked && loop.runFor(5 * kSecond, [&] { return lines() >= 1; });
+  result.endedOnLast = client.got == std::to_string(hz) + "\n";
+  return result;
+}
+
+namespace {
+
+Child startRigctld(const std::string& device, int tcpPort) {
+  return spawnWithOutput(
+      {"/usr/bin/rigctld", "-m", "2009", "-r", device, "-s", "4800", "-T", "127.0.0.1", "-t", std::to_string(tcpPort)});
+}
+
+}  // namespace
+
+SetsAtOnce rigctldSetsAtOnce(EventLoop& loop, const Wire& wire, const std::string& device, int clients, int setters,
+                             int runs) {
+  const int tcpPort = freeTcpPort();
+  Child rigctld = startRigctld(device, tcpPort);
+  SetsAtOnce result{{}, {}, false};
+  if (tcpPort > 0) {
+    const std::vector<std::unique_ptr<RigClient>> connected = connectClients(loop, tcpPort, clients);
+    if (!connected.empty()) result = setsAtOnce(loop, wire, connected, setters, runs);
+    removeClients(loop, connected);
+  }
+  stop(rigctld);
+  return result;
+}
+
+Burst rigctldBurst(EventLoop& loop, const Wire& wire, const std::string& device, int count, int perSecond) {
+  const int tcpPort = freeTcpPort();
+  Child rigctld = startRigctld(device, tcpPort);
+  RigClient client;
+  Burst result;
+  result.checked = tcpPort > 0 && client.connectWithin(loop, tcpPort, 5 * kSecond);
+  if (result.checked) {
+    loop.add(client);
+    result = burstOfSets(loop, wire, client, count, perSecond);
+    loop.remove(client);
+  }
+  stop(rigctld);
+  return result;
+}
+
 }  // namespace bench

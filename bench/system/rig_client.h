@@ -3,6 +3,7 @@
 // A client of a rig server's network port (rigctld's protocol, one line at a
 // time) and the exchange the bench times through it: set a frequency with
 // "F", read it back with "f".
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,40 @@ TimedSets timeSets(EventLoop& loop, const Wire& wire, RigClient& client, const S
 // result per kind.
 std::vector<TimedSets> rigctldTimedSets(EventLoop& loop, const Wire& wire, const std::string& device,
                                         const std::vector<SetKind>& kinds, int runs);
+
+// Several clients at once: the first `setters` of `clients` send a set at
+// the same moment, `runs` times on a quiet line: setter k "F" to a frequency
+// of its own, a new one each run (so that every set changes the radio). Each
+// answer is timed from that moment. Checked when every answer was "RPRT 0"
+// and the radio got every setter's FA command.
+struct SetsAtOnce {
+  std::vector<double> lastMs;  // per run, when the last setter had its answer
+  std::vector<double> eachMs;  // every answer
+  bool checked = true;
+};
+SetsAtOnce setsAtOnce(EventLoop& loop, const Wire& wire, const std::vector<std::unique_ptr<RigClient>>& clients,
+                      int setters, int runs);
+// `count` clients connected to the port, each added to the loop; empty if
+// one could not connect.
+std::vector<std::unique_ptr<RigClient>> connectClients(EventLoop& loop, int port, int count);
+void removeClients(EventLoop& loop, const std::vector<std::unique_ptr<RigClient>>& clients);
+
+// One client's burst of sets, as a knob turned in a client: `count` "F"
+// lines at `perSecond`, each to a new frequency, without waiting for the
+// answers. Counts the answers "RPRT 0" and "RPRT -14" (refused as more than
+// the client may have waiting), times the last answer from the last line
+// sent, and reads the frequency back at the end.
+struct Burst {
+  int done = 0, refused = 0;
+  double lastAnswerMs = 0;
+  bool endedOnLast = false;  // the radio ended on the last frequency sent
+  bool checked = true;       // every line was answered, "RPRT 0" or "RPRT -14"
+};
+Burst burstOfSets(EventLoop& loop, const Wire& wire, RigClient& client, int count, int perSecond);
+
+// The same two through Hamlib's rigctld on the port's device at 4800 baud.
+SetsAtOnce rigctldSetsAtOnce(EventLoop& loop, const Wire& wire, const std::string& device, int clients, int setters,
+                             int runs);
+Burst rigctldBurst(EventLoop& loop, const Wire& wire, const std::string& device, int count, int perSecond);
 
 }  // namespace bench

@@ -4,7 +4,10 @@
 // of set against its floor, the line's own time for what the set needs, and
 // sends "F" then "f" and waits for the frequency, whose floor is the FA
 // command and the radio's report of the change. Hamlib's rigctld then does
-// the same on the same radio and line.
+// the same on the same radio and line. With eight clients connected, three
+// and then all eight set the frequency at the same moment, and one client
+// sends a burst of sets as a knob turned in it sends them, beside rigctld
+// with as many clients.
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,7 +96,72 @@ TimedSets unkeyBehind(EventLoop& loop, const Wire& wire, RigClient& client, Prog
   return times;
 }
 
+// A frequency set: the FA command and the radio's status report of it.
+constexpr int frequencySetCharacters = 14 + 38;
+
 }  // namespace
+
+std::vector<Row> rigClientsRows(const Setup& setup) {
+  const int runs = setup.quick ? 3 : 10;
+  constexpr int clientCount = 8, together = 3, burstLines = 90, burstPerSecond = 30;
+  RadioBehindLine line(setup, {"--no-pacing", "--latency", "0", "--meter-ms", "3600000"});
+  auto& [sim, radioFd, port, wire, loop] = line;
+  const int tcpPort = freeTcpPort();
+  bool checked = radioFd >= 0 && port.ok() && tcpPort > 0;
+  SetsAtOnce threeOurs{{}, {}, false}, allOurs{{}, {}, false};
+  Burst burstOurs;
+  burstOurs.checked = false;
+  {
+    ProgramOnTerminal program(
+        loop, {setup.program, "--com1", port.device(), "--rig-server", "127.0.0.1:" + std::to_string(tcpPort)});
+    checked = checked && program.waitForTitle(5 * kSecond) && program.chooseCom1(5 * kSecond);
+    const std::vector<std::unique_ptr<RigClient>> clients =
+        checked ? connectClients(loop, tcpPort, clientCount) : std::vector<std::unique_ptr<RigClient>>{};
+    checked = checked && !clients.empty();
+    if (checked) {
+      threeOurs = setsAtOnce(loop, wire, clients, together, runs);
+      allOurs = setsAtOnce(loop, wire, clients, clientCount, runs);
+      burstOurs = burstOfSets(loop, wire, *clients.front(), burstLines, burstPerSecond);
+    }
+    removeClients(loop, clients);
+    program.quit();
+  }
+  const SetsAtOnce threeRigctld = rigctldSetsAtOnce(loop, wire, port.device(), clientCount, together, runs);
+  const SetsAtOnce allRigctld = rigctldSetsAtOnce(loop, wire, port.device(), clientCount, clientCount, runs);
+  const Burst burstRigctld = rigctldBurst(loop, wire, port.device(), burstLines, burstPerSecond);
+  if (radioFd >= 0) ::close(radioFd);
+  std::vector<Row> rows;
+  auto atOnceRow = [&](int setters, const SetsAtOnce& ours, const SetsAtOnce& theirs) {
+    const double sequentialMs = toMs(kCharacterNs) * setters * frequencySetCharacters;
+    const double batchMs = toMs(kCharacterNs) * (14 + setters * 38);
+    const double p50 = percentile(ours.lastMs, 0.5), p95 = percentile(ours.lastMs, 0.95);
+    const double theirP95 = percentile(theirs.lastMs, 0.95);
+    rows.push_back(
+        {"rig-server " + std::to_string(setters) + " of " + std::to_string(clientCount) + " clients set at once",
+         "last answered p50 " + fixed(p50, 1) + " ms, p95 " + fixed(p95, 1) + " ms (sequential floor " +
+             fixed(sequentialMs, 1) + " ms)",
+         "p95 below the sequential floor and below rigctld's p95",
+         "each F to a frequency of its own; every answer p50 " + fixed(percentile(ours.eachMs, 0.5), 1) +
+             " ms; sequential floor: " + std::to_string(setters) +
+             " times the FA command and its status report; the line's own for one write of them all " +
+             fixed(batchMs, 1) + " ms; rigctld -m 2009 last answered: p50 " + fixed(percentile(theirs.lastMs, 0.5), 1) +
+             " ms, p95 " + fixed(theirP95, 1) + " ms; " + std::to_string(ours.lastMs.size()) + " runs",
+         p95 < sequentialMs && (!theirs.checked || p95 < theirP95), checked && ours.checked});
+  };
+  atOnceRow(together, threeOurs, threeRigctld);
+  atOnceRow(clientCount, allOurs, allRigctld);
+  auto burstText = [&](const Burst& b) {
+    return std::to_string(b.done) + " answered 0, " + std::to_string(b.refused) + " refused, the last " +
+           fixed(b.lastAnswerMs, 0) + " ms after the last line" +
+           (b.endedOnLast ? ", on the last frequency" : ", NOT on the last frequency");
+  };
+  rows.push_back({"rig-server burst: " + std::to_string(burstLines) + " F at " + std::to_string(burstPerSecond) +
+                      "/s from one client",
+                  burstText(burstOurs), "none refused; the radio ends on the last frequency",
+                  "rigctld -m 2009: " + burstText(burstRigctld), burstOurs.refused == 0 && burstOurs.endedOnLast,
+                  checked && burstOurs.checked});
+  return rows;
+}
 
 std::vector<Row> rigServerRows(const Setup& setup) {
   const int runs = setup.quick ? 4 : 10;

@@ -80,6 +80,7 @@ std::vector<Row> terminalBytesRows(const Setup& setup);
 std::vector<Row> keyToWireRows(const Setup& setup);
 std::vector<Row> confirmedDisplayRows(const Setup& setup);
 std::vector<Row> rigServerRows(const Setup& setup);
+std::vector<Row> rigClientsRows(const Setup& setup);
 std::vector<Row> admissionRows(const Setup& setup);
 std::vector<Row> heldKeyRows(const Setup& setup);
 std::vector<Row> startUpRows(const Setup& setup);

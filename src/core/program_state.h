@@ -128,7 +128,7 @@ struct ReplyState {
 // A group of the state whose type a subsystem above defines: owned, and
 // const wherever the state is const, as a member would be. It is made,
 // moved and destroyed only by ProgramState's own members, which are defined
-// where every group's type is complete (program/program_state.cpp).
+// where every group's type is complete (program/state_groups.cpp).
 template <class Group>
 class OwnedGroup {
  public:
@@ -146,7 +146,7 @@ struct LogbookState;   // logbook/logbook_state.h
 struct MemoryDbState;  // memory_db/memory_db_state.h
 
 struct ProgramState {
-  // Defined in program/program_state.cpp. A state moved from holds no
+  // Defined in program/state_groups.cpp. A state moved from holds no
   // groups from above: it is only destroyed or assigned to.
   ProgramState();
   ~ProgramState();

@@ -2,6 +2,7 @@
 #include "rig_server/rig_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "common/text.h"
@@ -83,6 +84,73 @@ bool stepsThroughTheOtherVfo(const std::string& command) {
 bool singleSetting(const std::string& command, const std::string& filter) {
   const auto steps = std::count(command.begin(), command.end(), ';');
   return steps == 1 || (steps == 2 && !filter.empty());
+}
+
+// What a command's CAT commands set (or read), each by the setting it
+// touches: the frequency of VFO A or of VFO B, the mode, the filters, the
+// RIT/XIT offset and its switches ("RT"), and so on by the command's own
+// letters. What decides which VFO or channel is worked and whether the radio
+// transmits (the VFO, split, the memory channel, transmit and receive, and
+// the UP and DOWN keys, which step the VFO or the channel in use) is the
+// frame ("FR"): the radio takes every other command on the frame it has.
+struct Touch {
+  std::string setting;
+  std::string command;  // the command itself, upper case, without its ";"
+  bool steps = false;   // moves from where the radio is: UP, DN, an offset step
+};
+struct Touches {
+  std::vector<Touch> touches;
+  long commands = 0;
+  bool frame = false;
+};
+Touches touchesOf(const std::string& text) {
+  Touches t;
+  std::size_t start = 0;
+  for (std::size_t end = text.find(';'); end != std::string::npos; start = end + 1, end = text.find(';', start)) {
+    ++t.commands;
+    std::string command = text.substr(start, end - start);
+    for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string letters = command.substr(0, 2);
+    Touch touch{letters, command};
+    if (letters == "UP" || letters == "DN") {
+      touch = {"FR", command, true};
+    } else if (letters == "RT" || letters == "XT" || letters == "RC" || letters == "RU" || letters == "RD") {
+      touch = {"RT", command, letters == "RU" || letters == "RD"};
+    } else if (letters == "FR" || letters == "FT" || letters == "MC" || letters == "TX" || letters == "RX") {
+      touch.setting = "FR";
+    }
+    t.frame = t.frame || touch.setting == "FR";
+    t.touches.push_back(std::move(touch));
+  }
+  return t;
+}
+
+// The commands of one setting in a text, in order.
+std::vector<const Touch*> touchesOfSetting(const Touches& t, const std::string& setting) {
+  std::vector<const Touch*> of;
+  for (const Touch& touch : t.touches)
+    if (touch.setting == setting) of.push_back(&touch);
+  return of;
+}
+
+// Whether a text sets each setting it touches to a value of its own, from
+// wherever the radio is: a step of UP, DN or the offset counts only after
+// the offset is cleared ("RC") in the same text.
+bool setsAbsolutely(const Touches& t) {
+  bool cleared = false;
+  for (const Touch& touch : t.touches) {
+    if (touch.command.starts_with("RC")) cleared = true;
+    if (touch.steps && !(cleared && touch.setting == "RT")) return false;
+  }
+  return true;
+}
+
+// The CAT commands' letters, in order: two texts that set the same settings
+// the same way ("FA" and "FA", "MD FL" and "MD FL").
+std::vector<std::string> commandLetters(const std::string& text) {
+  std::vector<std::string> letters;
+  for (const Touch& touch : touchesOf(text).touches) letters.push_back(touch.command.substr(0, 2));
+  return letters;
 }
 
 // The lines a client turned away is answered before it is closed anyway.
@@ -364,7 +432,10 @@ bool RigServer::radioBusyForLong() const { return atRadio_ && atRadio_->steps > 
 void RigServer::settle(Client& client, Request& request, const RigAnswer& answer) {
   request.state = answer.error == 0 ? RequestState::answered : RequestState::refused;
   client.lastAnswer = clock_.monotonicMs();
-  if (!request.ownMove) listener_.send(client.id, formatAnswer(request.call, answer));
+  if (request.ownMove) return;
+  // The sets it stood for went with it: each has its answer.
+  for (const RigCall& call : request.coalesced) listener_.send(client.id, formatAnswer(call, {answer.error, {}}));
+  listener_.send(client.id, formatAnswer(request.call, answer));
 }
 
 RigServer::Request RigServer::radioOnChosenVfo(Client& client, std::int64_t now) {
@@ -659,52 +730,160 @@ std::optional<std::string> RigServer::takeRadioCommand(Context& cx) {
   return command;
 }
 
+void RigServer::coalesce(Client& client, const RigStatus& status) {
+  // Only sets that put a setting where they say, whatever came before: not
+  // a step, a keying, a client's own command, nor a choice of VFO (which
+  // may be kept for the client without moving the radio).
+  auto coalescible = [](const Request& q, const RigPlan& plan) {
+    const RigCommandRow* row = q.call.row;
+    return row && row->sets && row->name != "set_vfo" && q.call.error == 0 && !q.call.query && !q.unkeys && !q.keys &&
+           !q.superseded && !q.ownMove && plan.error == 0 && !plan.radioCommand.empty() && plan.askedKind.empty() &&
+           setsAbsolutely(touchesOf(plan.radioCommand));
+  };
+  Request& r = client.requests.front();
+  if (!coalescible(r, RigPlan(0, r.radioCommand, r.askedKind))) return;
+  const std::vector<std::string> letters = commandLetters(r.radioCommand);
+  std::size_t last = 0;
+  RigCall lastCall;
+  RigPlan lastPlan;
+  for (std::size_t k = 1; k < client.requests.size(); ++k) {
+    const Request& q = client.requests[k];
+    if (q.state != RequestState::waiting || q.call.row != r.call.row || !q.call.row->plan) break;
+    // On the VFO the client chose, as the first was.
+    RigCall call = q.call;
+    if (call.vfo.empty() && !client.chosenVfo.empty() && rigVfoUse(*call.row) == RigVfoUse::onTheVfo)
+      call.vfo = client.chosenVfo;
+    RigPlan plan = call.row->plan(status, argumentsOf(call));
+    if (!coalescible(q, plan) || commandLetters(plan.radioCommand) != letters) break;
+    last = k;
+    lastCall = std::move(call);
+    lastPlan = std::move(plan);
+  }
+  if (last == 0) return;
+  for (std::size_t k = 1; k <= last; ++k)
+    r.coalesced.push_back(std::exchange(r.call, std::move(client.requests[k].call)));
+  r.call = std::move(lastCall);
+  r.radioCommand = lastPlan.radioCommand;
+  r.pollOnly = lastPlan.passesThrough;
+  client.requests.erase(client.requests.begin() + 1, client.requests.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
 std::optional<std::string> RigServer::takeReady(Context& cx) {
-  // One command with the radio at a time: the answer of each is the poll
-  // after it.
+  // One write with the radio at a time: the poll after it answers what
+  // nothing else has, and the poll's answer tells what the radio did with it.
   const std::int64_t now = clock_.monotonicMs();
   releaseRadioIfDone(cx, now);
-  if (atRadio_) return std::nullopt;
-  // The clients take turns: the first ready after the one whose command went last.
+  if (atRadio_ || clients_.empty()) return std::nullopt;
+  // The clients take turns: the first ready after the one whose turn went last.
   std::size_t start = 0;
   if (lastTurn_)
     for (std::size_t i = 0; i < clients_.size(); ++i)
       if (clients_[i].id == *lastTurn_) start = i + 1;
+  // Nothing is received between here and the write, so the next poll
+  // answered is this one's, and every command is planned on this status.
+  const RigStatus status = rigStatusFrom(cx.state);
+  struct Member {
+    Client* client;
+    Request* request;
+    Touches touches;
+  };
+  std::vector<Member> batch;
+  long commands = 0;
+  bool alone = false;
+  std::optional<std::size_t> firstLeft;  // in turn order, the first ready one left for the next write
+  std::size_t lastTaken = 0;
   for (std::size_t k = 0; k < clients_.size(); ++k) {
     Client& c = clients_[(start + k) % clients_.size()];
     if (c.requests.empty() || c.requests.front().state != RequestState::ready || c.requests.front().superseded)
       continue;
+    coalesce(c, status);
     Request& r = c.requests.front();
-    // Nothing is received between here and the write, so the next poll
-    // answered is this one's.
-    const RigStatus status = rigStatusFrom(cx.state);
+    Touches touches = touchesOf(r.radioCommand);
+    // Each alone: a client's own command (what it does and the reply it
+    // waits for are its own), a keying (nothing rides with it, and no
+    // receive command can find it still waiting in a long write), a command
+    // of many steps.
+    const bool goesAlone = !r.askedKind.empty() || r.keys || touches.commands > longCommandSteps;
+    bool joins = batch.empty() || (!alone && !goesAlone && commands + touches.commands <= longCommandSteps);
+    // Nothing else in the write may touch what it touches, but for sets of
+    // one setting (below). So the frame changes once, and last (see below):
+    // the others were planned on the frame it leaves.
+    for (const Member& m : batch) {
+      if (!joins) break;
+      // A reading is answered from what the radio shows once the poll is
+      // in, as the VFO in use then has it: never beside a change of it.
+      if ((!r.call.row->sets && m.touches.frame) || (!m.request->call.row->sets && touches.frame)) joins = false;
+      for (const Touch& touch : touches.touches) {
+        const std::vector<const Touch*> theirs = touchesOfSetting(m.touches, touch.setting);
+        if (theirs.empty()) continue;
+        // Two clients' sets of one setting go one after the other where
+        // each is one command that puts it at a value, not a step: the later
+        // one's value stays, as two writes would leave it.
+        const bool oneEach = touchesOfSetting(touches, touch.setting).size() == 1 && theirs.size() == 1 &&
+                             !touch.steps && !theirs.front()->steps;
+        const bool bothSets = r.call.row->sets && m.request->call.row->sets;
+        if (!oneEach || !bothSets || touches.frame || m.touches.frame) joins = false;
+      }
+    }
+    if (!joins) {
+      if (!firstLeft) firstLeft = k;
+      continue;
+    }
+    alone = alone || goesAlone;
+    lastTaken = k;
+    commands += touches.commands;
+    batch.push_back({&c, &r, std::move(touches)});
+  }
+  if (batch.empty()) return std::nullopt;
+  // In the write: the frame's change last.
+  std::stable_partition(batch.begin(), batch.end(), [](const Member& m) { return !m.touches.frame; });
+  std::string text;
+  for (const Member& m : batch) text += m.request->radioCommand;
+  const std::uint64_t handedOver = cx.radioCharactersHandedOver();
+  const std::int64_t leftPortFrom = now + cx.msUntilLeftPort(handedOver);
+  const std::int64_t deadline = now + radioTimeMs(text);
+  std::size_t through = 0;
+  bool throughOtherVfo = false;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    Request& r = *batch[i].request;
     const std::string filter = filterSetBy(r.radioCommand);
     RigStatus after = status;
     if (!filter.empty()) after.filterReply = filter;
     r.statusStands = status.known && r.call.row->shows && singleSetting(r.radioCommand, filter) &&
                      r.call.row->shows(after, argumentsOf(r.call));
     r.nothingChanges = r.statusStands && (filter.empty() || status.filterReply == filter);
+    // A set of what an earlier one in the write sets: the radio goes through
+    // the earlier value first, so neither the status before the write nor a
+    // report showing that value is its answer.
+    for (std::size_t j = 0; j < i; ++j)
+      for (const Touch& touch : batch[i].touches.touches)
+        for (const Touch* theirs : touchesOfSetting(batch[j].touches, touch.setting)) {
+          r.pollOnly = r.pollOnly || r.statusStands || theirs->command == touch.command;
+          r.nothingChanges = r.statusStands = false;
+        }
     r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;
+    throughOtherVfo = throughOtherVfo || r.backTo != 0;
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
     r.statusMark = cx.state.replies.statusRepliesBegun;
     r.filterMark = cx.state.replies.filterRepliesCompleted;
     r.exchange = exchanges_ + 1;
-    r.sentThrough = cx.radioCharactersHandedOver() + r.radioCommand.size();
-    r.leftPortDue = now + cx.msUntilLeftPort(cx.radioCharactersHandedOver()) +
-                    static_cast<std::int64_t>(r.radioCommand.size()) * characterMicros / 1000;
-    cx.state.replies.whole.askedKind = r.askedKind;
-    cx.state.replies.whole.asked.clear();
-    r.deadline = now + radioTimeMs(r.radioCommand);
-    atRadio_ = RadioTurn{r.deadline, std::count(r.radioCommand.begin(), r.radioCommand.end(), ';'), r.backTo != 0};
-    lastTurn_ = c.id;
+    through += r.radioCommand.size();
+    r.sentThrough = handedOver + through;
+    r.leftPortDue = leftPortFrom + static_cast<std::int64_t>(through) * characterMicros / 1000;
+    r.deadline = deadline;
     if (r.keys) {
-      keyer_ = c.id;
+      keyer_ = batch[i].client->id;
       keyedAtStatus_ = cx.state.replies.statusRepliesBegun;
     }
-    return r.radioCommand;
   }
-  return std::nullopt;
+  cx.state.replies.whole.askedKind = batch.size() == 1 ? batch.front().request->askedKind : std::string();
+  cx.state.replies.whole.asked.clear();
+  atRadio_ = RadioTurn{deadline, commands, throughOtherVfo};
+  // The next turn begins with the first left for later, else after the last that went.
+  const std::size_t turnEnds = firstLeft ? *firstLeft + clients_.size() - 1 : lastTaken;
+  lastTurn_ = clients_[(start + turnEnds) % clients_.size()].id;
+  return text;
 }
 
 }  // namespace veltrano

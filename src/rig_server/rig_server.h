@@ -6,8 +6,17 @@
 // Each client's requests are answered in the order it sent them; the clients
 // take turns at the radio. A get is answered from the kept replies once a
 // status reply has come in that is no older than the last command sent. A set
-// becomes the radio's own CAT command. On the radio screen the key
-// dispatcher takes it in place of a key and the main cycle sends it with the
+// becomes the radio's own CAT command. The sets that wait together go in one
+// write with one poll, each answered as it would be alone: each client's
+// first (so that every client's order holds), the clients in turn. A change
+// of the VFO, split or channel in use goes last, one in a write; a keying, a
+// client's own command and a command of many steps go alone; two sets of
+// one setting go together only where each is one command to a value of its
+// own (the later one's value stays, as two writes would leave it); a write
+// holds ten commands at most. The others wait for the next write. A client's
+// sets of one setting sent one right after another go as the last of them,
+// and are all answered when it is. On the radio screen the key dispatcher
+// takes the write in place of a key and the main cycle sends it with the
 // poll; behind anything else that leaves the line to the radio alone (a
 // dialog waiting for a key, the database screens, a listing, the shell) the
 // server sends it with a poll itself, and while the program sends a sequence
@@ -15,11 +24,12 @@
 // between two of its commands. A set is answered as soon as a status reply
 // begun after it shows what it set (the radio's own report of the change,
 // most often), at once once the command has left the port where nothing
-// changes, or else once the poll after it is answered. A get after such a
-// set answers from that status reply where the reply alone tells what it
-// asks. While a command of many steps is with the radio (a large RIT or XIT
-// offset takes seconds), gets answer at once from the latest status, and
-// sets wait their turn.
+// changes, or else once the poll after it is answered (only then where an
+// earlier set in the write leaves the radio at its value first). A get
+// after such a set answers from that status reply where the reply alone
+// tells what it asks. While a command of many steps is with the radio (a
+// large RIT or XIT offset takes seconds), gets answer at once from the
+// latest status, and sets wait their turn.
 //
 // The receive command (a client's "T 0", or its own "RX;") waits for
 // nothing but that client's earlier requests: it is written the moment it is
@@ -114,12 +124,15 @@ class RigServer final : public KeyWaitClients {
     unsigned exchange = 0;      // the exchange it went out with
     std::int64_t deadline = 0;  // waiting: the longest it waits; sent: for the radio
     std::string askedKind;      // a client's own command or a mode read: the reply to keep for it
-    bool pollOnly = false;      // answered by the poll after its command alone
-    bool byReply = false;       // a reading: answered by the reply of askedKind
-    bool ownMove = false;       // the server's own, answered to no one: the radio put on a client's chosen VFO
-    bool unkeys = false;        // its command is the receive command: sent the moment it comes
-    bool keys = false;          // its command keys the transmitter
-    bool superseded = false;    // a keying another client's receive command overtook: never sent
+    // Answered by the poll after its command alone: its commands pass through
+    // a state a report would take for it done, or a set before it in the same
+    // write leaves the radio at its value first.
+    bool pollOnly = false;
+    bool byReply = false;     // a reading: answered by the reply of askedKind
+    bool ownMove = false;     // the server's own, answered to no one: the radio put on a client's chosen VFO
+    bool unkeys = false;      // its command is the receive command: sent the moment it comes
+    bool keys = false;        // its command keys the transmitter
+    bool superseded = false;  // a keying another client's receive command overtook: never sent
     // What it leaves unchanged: the status reply already shows the radio as
     // it leaves it (no report will come), or nothing changes at all (answered
     // once its command has left the port, which the line takes by leftPortDue).
@@ -128,6 +141,9 @@ class RigServer final : public KeyWaitClients {
     char backTo = 0;                // the VFO its command comes back to after receiving on the other, if it does
     std::uint64_t sentThrough = 0;  // characters handed to the port by the end of its command
     std::int64_t leftPortDue = 0;
+    // The client's sets of the same setting just before it, one after
+    // another, that it stands for: answered with it, in their order.
+    std::vector<RigCall> coalesced;
   };
   // Where the program is: the radio screen's key wait, the main cycle's
   // exchange, or anything else.
@@ -189,8 +205,13 @@ class RigServer final : public KeyWaitClients {
   // command.
   void releaseRadioIfDone(const Context& cx, std::int64_t now);
   bool radioBusyForLong() const;
-  // The command of the client whose turn it is, marked as sent with it.
+  // The commands that go to the radio together, each client's first (the
+  // clients in turn, from the one after the last whose command went first),
+  // marked as sent with them: one text.
   std::optional<std::string> takeReady(Context& cx);
+  // The client's first request and the sets to the same setting waiting
+  // right behind it become one: the last of them.
+  void coalesce(Client& client, const RigStatus& status);
   // Behind a screen that leaves the line alone: the command and a poll, as
   // the main cycle would send them.
   void sendAlone(Context& cx, const std::string& command);
@@ -212,7 +233,7 @@ class RigServer final : public KeyWaitClients {
   unsigned writeMark_ = 0;                   // polls answered before the last cycle's write
   unsigned exchanges_ = 0;                   // the main cycle's exchanges begun
   std::optional<unsigned> shownInExchange_;  // the last exchange whose set a status reply showed done
-  std::optional<ClientId> lastTurn_;         // whose command went to the radio last
+  std::optional<ClientId> lastTurn_;         // the turns at the radio go on after this client
   struct RadioTurn {
     std::int64_t deadline;  // when the polls not yet answered are given up
     long steps;             // the commands of a client's command in it

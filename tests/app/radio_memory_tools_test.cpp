@@ -22,6 +22,15 @@ using testing::CommandTestRig;
 using testing::SimulatedRadio;
 using testing::TestRig;
 
+// All 100 channels in use, each on 14.195 MHz USB.
+std::array<ChannelRecord, 100> everyChannelOn20m() {
+  std::array<ChannelRecord, 100> t{};
+  for (int i = 0; i < 100; ++i)
+    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
+                                      ""};
+  return t;
+}
+
 // A radio behind the fake port, and the streams the tools report on.
 struct RadioOnPort {
   TestRig rig;
@@ -70,11 +79,7 @@ TEST_F(MemoryTools, ABackupWrittenIntoAnotherRadioReadsBackToTheSameBytes) {
 // A restore goes out at the line's pace, as the screen's Load does: about
 // one channel ahead of the line in the port, and done in the line's own time.
 TEST_F(MemoryTools, ARestoreKeepsToTheLinesPace) {
-  std::array<ChannelRecord, 100> t{};
-  for (int i = 0; i < 100; ++i)
-    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
-                                      ""};
-  dir.write("full.str", testing::memoryFileText(t));
+  dir.write("full.str", testing::memoryFileText(everyChannelOn20m()));
   RadioOnPort r;
   r.rig.serial.paced = true;
   std::size_t mostQueued = 0;
@@ -173,11 +178,7 @@ TEST_F(MemoryTools, ABackupGivesBackBothHalvesOfEveryChannel) {
 // while the channels go, and the restore says how many had left the port
 // when it failed, with an exit status that is not success.
 TEST_F(MemoryTools, ARestoreCutShortByAnUnplugSaysHowManyChannelsWent) {
-  std::array<ChannelRecord, 100> t{};
-  for (int i = 0; i < 100; ++i)
-    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
-                                      ""};
-  dir.write("full.str", testing::memoryFileText(t));
+  dir.write("full.str", testing::memoryFileText(everyChannelOn20m()));
   RadioOnPort r;
   r.rig.serial.paced = true;
   r.rig.clock.whileAsleep = [&] {
@@ -211,10 +212,7 @@ TEST_F(MemoryTools, ARadioThatDropsClearToSendStopsTheToolsAndNothingIsLeftForIt
        "of 100 channels written: the radio's port: no clear-to-send from the radio within a second"},
       {"backup", false, 400, "veltrano: the radio's port: no clear-to-send from the radio within a second; "},
   };
-  std::array<ChannelRecord, 100> t{};
-  for (int i = 0; i < 100; ++i)
-    t[static_cast<std::size_t>(i)] = {"0", (i < 10 ? "0" : "") + std::to_string(i), "00014195000", "2", "0", "0", "01",
-                                      ""};
+  const std::array<ChannelRecord, 100> t = everyChannelOn20m();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.write("full.str", testing::memoryFileText(t));

@@ -625,7 +625,9 @@ TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.screen);
     ProgramWithServer program;
-    program.rig.step({{row.key}, "", [&] { program.clientSends(line); }});
+    std::vector<std::string> opening;
+    if (!row.key.empty()) opening.push_back(row.key);
+    program.rig.step({opening, "", [&] { program.clientSends(line); }});
     std::string answeredBehind;
     const bool shell = row.key == extendedKey(scanCode::altS);
     if (shell) {
@@ -644,6 +646,55 @@ TEST(RigServerOnTheRadio, BehindEveryScreenThatWaitsForAKeyAClientWorksTheRadio)
     EXPECT_EQ(answer, answeredBehind);
     EXPECT_EQ(7'000'000, program.radio.state().vfoA.hz);
     EXPECT_FALSE(program.radio.state().transmitting);
+    EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
+  }
+}
+
+// Eight clients setting eight things at the same moment: on the radio
+// screen and behind the database menu their commands go to the radio in one
+// write with one poll, each client is answered, and the radio has taken
+// every one.
+TEST(RigServerOnTheRadio, EightClientsSetsGoInOneWriteAndTheRadioTakesEach) {
+  const char* lines[] = {"S 1 VFOB", "F 7000000",     "M CW 500", "L CWPITCH 650",
+                         "U AIP 1",  "L SLOPE_LOW 2", "C 1000",   "L SLOPE_HIGH 3"};
+  struct Row {
+    const char* screen;
+    std::string key;
+    std::vector<std::string> closingKeys;
+  } rows[] = {{"the radio screen", "", {}}, {"the database menu", "D", {"4"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    ProgramWithServer program;
+    std::vector<ClientId> clients;
+    std::vector<std::string> opening;
+    if (!row.key.empty()) opening.push_back(row.key);
+    program.rig.step({opening, "", [&] {
+                        for (const char* line : lines) {
+                          clients.push_back(program.port.connect());
+                          program.port.sendFrom(clients.back(), std::string(line) + "\n");
+                        }
+                      }});
+    for (int i = 0; i < 4; ++i) program.rig.step({});
+    for (const std::string& key : row.closingKeys) program.rig.key(key);
+    EXPECT_EQ(-1, program.rig.runProgram());
+    // One text (the port takes it a few commands at a time), the VFO last:
+    // the others were planned on VFO A.
+    std::string written;
+    for (const std::string& w : program.rig.serial.writes) written += w;
+    EXPECT_NE(std::string::npos,
+              written.find(std::string("FA00007000000;MD3;FL009009;PT05;MX1;SL02;TN12;SH03;FR0;FT1;") + pollString));
+    for (ClientId c : clients) EXPECT_EQ("RPRT 0\n", program.port.answers[c]);
+    const sim::RadioState& radio = program.radio.state();
+    EXPECT_EQ(7'000'000, radio.vfoA.hz);
+    EXPECT_EQ(sim::Mode::cw, radio.vfoA.mode);
+    EXPECT_EQ(9, radio.filter883);
+    EXPECT_EQ(5, radio.pitchCode);
+    EXPECT_TRUE(radio.aip);
+    EXPECT_EQ(2, radio.slopeLow);
+    EXPECT_EQ(3, radio.slopeHigh);
+    EXPECT_EQ(12, radio.toneNumber);
+    EXPECT_EQ(sim::Source::vfoA, radio.receive);
+    EXPECT_EQ(sim::Source::vfoB, radio.transmit);
     EXPECT_EQ(std::vector<std::string>{}, program.radio.refused());
   }
 }
@@ -1200,7 +1251,7 @@ TEST_F(RigServerTest, AReadingAfterASetShownDoneAnswersFromTheStatusReplyAlone) 
 // the next command did.
 TEST_F(RigServerTest, ASetAnsweredEarlyKeepsTheRadioUntilItsPollIsAnswered) {
   const ClientId c = port.connect();
-  port.sendFrom(c, "F 14200000\nF 7000000\n");
+  port.sendFrom(c, "F 14200000\nM CW -1\n");
   cycleSendsWhatAClientAsked();
   report(with([](IfReply& r) { r.frequencyHz = "00014200000"; }));
   server.serve(rig.cx);
@@ -1214,7 +1265,7 @@ TEST_F(RigServerTest, ASetAnsweredEarlyKeepsTheRadioUntilItsPollIsAnswered) {
   EXPECT_GT(server.msUntilDue(), 0);
   radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
   server.serve(rig.cx);
-  EXPECT_EQ("FA00007000000;", server.takeRadioCommand(rig.cx).value_or(""));
+  EXPECT_EQ("MD3;", server.takeRadioCommand(rig.cx).value_or(""));
 }
 
 // Polls of several cycles still unanswered (the start-up's, as the
@@ -1483,11 +1534,12 @@ TEST_F(RigServerTest, AFloodingClientIsRefusedPastItsBoundAndAnotherIsAnsweredWi
   ASSERT_TRUE(server.takeRadioCommand(rig.cx));
   server.radioScreenWaitEnds();
   port.answers[flood].clear();
-  // The flood's set and the other's reading are answered by the same poll.
+  // The flood's sets (one setting: the last of the sixteen went for them
+  // all) and the other's reading are answered by the same poll.
   radio(std::string(pollReplies) + "IF00014200000     +000000 0002000008 ;");
   server.radioScreenWaitBegins(rig.cx);
   server.serve(rig.cx);
-  EXPECT_EQ("RPRT 0\n", port.answers[flood]);
+  EXPECT_EQ(repeated("RPRT 0\n", 16), port.answers[flood]);
   EXPECT_EQ("14200000\n", port.answers[other]);
   // And the next turn at the radio is the other's.
   port.sendFrom(other, "F 7000000\n");
@@ -1522,6 +1574,207 @@ TEST_F(RigServerTest, AClientGoneWhileItsSetIsWithTheRadioLeavesTheOthersServed)
   server.radioScreenWaitBegins(rig.cx);
   server.serve(rig.cx);
   EXPECT_EQ("FA00014000000;", server.takeRadioCommand(rig.cx).value_or(""));
+}
+
+// The poll of the last write answered, the radio as given; the next key
+// wait takes what is ready, and the next cycle writes it.
+std::string nextWriteOnceThePollIsAnswered(ServerOnRig& s, const IfReply& status) {
+  s.radio(pollReplies);
+  s.report(status);
+  s.server.radioExchangeEnds();
+  return s.cycleSendsWhatAClientAsked();
+}
+
+// Sets of several clients that wait together go in one write with one
+// poll, and each is answered by the report that shows it, in the order the
+// radio takes them: it does not wait for the others', nor for the poll.
+TEST_F(RigServerTest, SeveralClientsSetsGoInOneWriteEachAnsweredByTheReportThatShowsIt) {
+  const ClientId c = port.connect();
+  const ClientId a = port.connect();
+  const ClientId b = port.connect();
+  port.sendFrom(c, "S 1 VFOB\n");
+  port.sendFrom(a, "F 14200000\n");
+  port.sendFrom(b, "M CW -1\n");
+  const std::size_t writes = rig.serial.writes.size();
+  // Split is set up last: the others were planned on VFO A alone.
+  EXPECT_EQ("FA00014200000;MD3;FR0;FT1;", cycleSendsWhatAClientAsked());
+  EXPECT_EQ(writes + 1, rig.serial.writes.size());
+  EXPECT_EQ(std::string("FA00014200000;MD3;FR0;FT1;") + pollString, rig.serial.writes.back());
+  struct Step {
+    const char* name;
+    IfReply report;
+    const char *a, *b, *c;
+  } steps[] = {
+      {"the frequency's report", with([](IfReply& r) { r.frequencyHz = "00014200000"; }), "RPRT 0\n", "", ""},
+      {"the mode's", with([](IfReply& r) { r.frequencyHz = "00014200000", r.mode = '3'; }), "RPRT 0\n", "RPRT 0\n", ""},
+      {"split's", with([](IfReply& r) { r.frequencyHz = "00014200000", r.mode = '3', r.split = '1'; }), "RPRT 0\n",
+       "RPRT 0\n", "RPRT 0\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    report(step.report);
+    server.serve(rig.cx);
+    EXPECT_EQ(step.a, port.answers[a]);
+    EXPECT_EQ(step.b, port.answers[b]);
+    EXPECT_EQ(step.c, port.answers[c]);
+  }
+}
+
+// What cannot go with the sets already in a write waits for the next one,
+// which goes once the poll of the first is answered: a client's second
+// request (each client's order is kept), a second change of the VFO, split
+// or channel, a client's own command, a keying, a command of many steps,
+// one step after another of the same setting, a reading of what a set in
+// the write sets or beside a change of the VFO, and what would make the
+// write more than ten commands.
+TEST(RigServerBatches, WhatConflictsGoesInTheNextWrite) {
+  const IfReply split = with([](IfReply& r) { r.split = '1'; });
+  struct Row {
+    const char* name;
+    IfReply status;
+    const char* first;   // the first client's lines
+    const char* second;  // the second's
+    std::string firstWrite, nextWrite;
+  } rows[] = {
+      {"a client's next set", startReply(), "F 14200000\nM CW -1", "", "FA00014200000;", "MD3;"},
+      {"a second VFO, split or channel change", startReply(), "S 1 VFOB", "E 5", "FR0;FT1;", "MC 05;"},
+      {"a client's own command", startReply(), "F 14200000", "w MD3;", "FA00014200000;", "MD3;"},
+      {"after a client's own command", startReply(), "W MD3; 0", "F 14200000", "MD3;", "FA00014200000;"},
+      {"a keying", startReply(), "F 14200000", "T 1", "FA00014200000;", "TX;"},
+      {"a command of many steps", startReply(), "F 14200000", "J 300", "FA00014200000;",
+       "RT1;RC;" + repeated("RU;", 15)},
+      {"the RIT and the XIT: one offset", startReply(), "J 40", "Z 40", "RT1;RC;RU;RU;", "XT1;RC;RU;RU;"},
+      {"a step after a step", startReply(), "G UP", "G DOWN", "UP;", "DN;"},
+      {"a reading of what is set", split, "I 7010000", "i", "FB00007010000;", "FB;"},
+      {"a reading beside a split change", startReply(), "\\get_rig_info", "S 1 VFOB", "FB;", "FR0;FT1;"},
+      {"a mode and the transmit VFO's", split, "M CW -1", "X LSB -1", "MD3;", "FR1;MD1;FR0;FT1;"},
+      {"more than ten commands", startReply(), "J 160", "F 14200000", "RT1;RC;" + repeated("RU;", 8), "FA00014200000;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ServerOnRig s;
+    s.report(row.status);
+    const ClientId first = s.port.connect(), second = s.port.connect();
+    s.port.sendFrom(first, std::string(row.first) + "\n");
+    if (*row.second) s.port.sendFrom(second, std::string(row.second) + "\n");
+    EXPECT_EQ(row.firstWrite, s.cycleSendsWhatAClientAsked());
+    EXPECT_EQ(row.nextWrite, nextWriteOnceThePollIsAnswered(s, row.status));
+  }
+}
+
+// Two clients' sets of one setting go in one write, one after the other as
+// two writes would send them, so the later one's value stays. A report of
+// its own value answers each; but where the radio passes through that value
+// before the later command is taken (it had it before the write, or the
+// earlier set sets it too), only the poll answers the later one.
+TEST(RigServerBatches, SetsOfOneSettingFromTwoClientsAreEachAnsweredByTheirOwnValue) {
+  const IfReply at14200 = with([](IfReply& r) { r.frequencyHz = "00014200000"; });
+  const IfReply at14210 = with([](IfReply& r) { r.frequencyHz = "00014210000"; });
+  struct Row {
+    const char* name;
+    const char* second;
+    std::string write;
+    IfReply secondsReport;
+    bool answeredByItsReport;
+  } rows[] = {
+      {"a value of its own", "F 14210000", "FA00014200000;FA00014210000;", at14210, true},
+      {"back to where the radio was", "F 14195000", "FA00014200000;FA00014195000;", startReply(), false},
+      {"the same value", "F 14200000", "FA00014200000;FA00014200000;", at14200, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId first = s.port.connect(), second = s.port.connect();
+    s.port.sendFrom(first, "F 14200000\n");
+    s.port.sendFrom(second, std::string(row.second) + "\n");
+    EXPECT_EQ(row.write, s.cycleSendsWhatAClientAsked());
+    s.report(at14200);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[first]);
+    EXPECT_EQ("", s.port.answers[second]);
+    s.report(row.secondsReport);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answeredByItsReport ? "RPRT 0\n" : "", s.port.answers[second]);
+    s.radio(pollReplies);
+    s.report(row.secondsReport);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[second]);
+  }
+}
+
+// A client's sets of one setting waiting one right after another (a knob
+// turned in a client that does not wait for its answers) go as the last of
+// them: the radio never gets the values in between, and each set is
+// answered, in its own form, once the last is shown. A step, a request
+// between them or another form of the set (a mode without its passband)
+// ends the run.
+TEST(RigServerBatches, AClientsBurstOfOneSettingGoesAsItsLastAndIsAnsweredWhenThatIsShown) {
+  struct Row {
+    const char* name;
+    const char* burst;  // sent while the first set is with the radio
+    std::string nextWrite;
+    IfReply shown;
+    std::string answers;  // once shown, after the first set's
+  } rows[] = {
+      {"frequencies", "F 14200010\nF 14200020\n+F 14200030", "FA00014200030;",
+       with([](IfReply& r) { r.frequencyHz = "00014200030"; }), "RPRT 0\nRPRT 0\nset_freq: 14200030\nRPRT 0\n"},
+      {"modes with their passbands", "M LSB 2400\nM USB 2400", "MD2;FL007007;", startReply(), ""},
+      {"a reading between", "F 14200010\nf\nF 14200020", "FA00014200010;",
+       with([](IfReply& r) { r.frequencyHz = "00014200010"; }), "RPRT 0\n14200010\n"},
+      {"steps", "G UP\nG UP", "UP;", startReply(), ""},
+      {"a mode, then one without a passband", "M CW 500\nM LSB -1", "MD3;FL009009;", startReply(), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ServerOnRig s;
+    s.report(startReply());
+    const ClientId c = s.port.connect();
+    s.port.sendFrom(c, "F 14200000\n");
+    EXPECT_EQ("FA00014200000;", s.cycleSendsWhatAClientAsked());
+    s.port.sendFrom(c, std::string(row.burst) + "\n");
+    const IfReply at14200 = with([](IfReply& r) { r.frequencyHz = "00014200000"; });
+    s.report(at14200);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ("RPRT 0\n", s.port.answers[c]);
+    EXPECT_EQ(row.nextWrite, nextWriteOnceThePollIsAnswered(s, at14200));
+    for (const std::string& w : s.rig.serial.writes) EXPECT_EQ(std::string::npos, w.find("FA00014200020;"));
+    if (row.answers.empty()) continue;
+    s.port.answers[c].clear();
+    s.report(row.shown);
+    s.server.serve(s.rig.cx);
+    EXPECT_EQ(row.answers, s.port.answers[c]);
+  }
+}
+
+// A write of many clients' sets goes to the port a few commands at a time;
+// another client's receive command goes at once between two of them, and
+// the rest follows it.
+TEST_F(RigServerTest, TheReceiveCommandGoesAheadOfTheRestOfAWriteOfManySets) {
+  const std::string sets = "FA00007000000;MD3;FL009009;PT05;MX1;SL02;TN12;SH03;";
+  for (const char* line :
+       {"F 7000000", "M CW 500", "L CWPITCH 650", "U AIP 1", "L SLOPE_LOW 2", "C 1000", "L SLOPE_HIGH 3"})
+    port.sendFrom(port.connect(), std::string(line) + "\n");
+  const ClientId unkeyer = port.connect();
+  const std::size_t before = rig.serial.writes.size();
+  EXPECT_EQ(sets, cycleSendsWhatAClientAsked());
+  ASSERT_EQ(before + 1, rig.serial.writes.size());
+  const std::string firstPart = rig.serial.writes.back();
+  EXPECT_TRUE((sets + pollString).starts_with(firstPart));
+  EXPECT_LT(firstPart.size(), sets.size());
+  port.sendFrom(unkeyer, "T 0\n");
+  server.serve(rig.cx);
+  EXPECT_EQ("RX;IF;", rig.serial.writes.back());
+  // The line takes the rest once it has room.
+  rig.clock.ms += 1'000;
+  rig.cx.betweenSteps();
+  std::string written;
+  for (std::size_t i = before; i < rig.serial.writes.size(); ++i)
+    if (rig.serial.writes[i] != "RX;IF;") written += rig.serial.writes[i];
+  EXPECT_EQ(sets + pollString, written);
+  report(startReply());
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\n", port.answers[unkeyer]);
 }
 
 }  // namespace

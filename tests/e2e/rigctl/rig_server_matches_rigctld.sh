@@ -44,16 +44,7 @@ sleep 1
 # radio for a moment, so lines are a little apart.
 compare_protocol_lines "$here/protocol_lines.txt" "$ref_port" "$our_port" 0x0
 
-# One rigctl session against each server; rigctld keeps what it read from
-# the radio for a moment, so groups are apart.
-both() {  # both ARGS...: rigctl's output from both servers must agree
-  local ref ours
-  sleep 0.7
-  ref=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$ref_port" "$@" 2> /dev/null)
-  ours=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$our_port" "$@" 2> /dev/null)
-  check "rigctl $*" "$ref" "$ours"
-}
-
+# rigctl sessions against each server (both, in rig_test_lib.sh).
 both f m v t s j z i
 both l STRENGTH
 both F 14200000 f

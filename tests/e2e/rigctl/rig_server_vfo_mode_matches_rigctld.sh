@@ -25,13 +25,6 @@ our_port=$(free_port)
 start_program_on_sim "$our_port" --rig-server-vfo-mode || exit 1
 wait_port "$ref_port" || { cat "$work/rigctld.log"; exit 1; }
 
-both() {  # both ARGS...: rigctl's output from both servers must agree
-  local ref ours
-  sleep 0.7
-  ref=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$ref_port" "$@" 2> /dev/null)
-  ours=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$our_port" "$@" 2> /dev/null)
-  check "rigctl $*" "$ref" "$ours"
-}
 both f VFOA m VFOA v t VFOA s VFOA
 both F VFOB 7040000 f VFOB
 both S VFOA 1 VFOB s VFOA i VFOA

@@ -103,6 +103,17 @@ check() {  # check LABEL EXPECTED ACTUAL
   fi
 }
 
+# One rigctl session against rigctld (on ref_port) and one against the rig
+# server (on our_port); rigctld keeps what it read from the radio for a
+# moment, so sessions are apart.
+both() {  # both ARGS...: rigctl's output from both servers must agree
+  local ref ours
+  sleep 0.7
+  ref=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$ref_port" "$@" 2> /dev/null)
+  ours=$(timeout 30 rigctl -m 2 -r "127.0.0.1:$our_port" "$@" 2> /dev/null)
+  check "rigctl $*" "$ref" "$ours"
+}
+
 # The answer to a protocol line, up to a sentinel's answer; only the version
 # line left out, and the VFOs the server can be told to target given as
 # TARGETS (see rig_server_matches_recording.sh).

@@ -11,38 +11,19 @@ with VFO B transmitting, VFO B left on 7.040 MHz. It reads VFO B's frequency
 transmit frequency to 14.0755 MHz, reads both again, and keys and unkeys the
 transmitter. Prints one line per call; exits 1 if a call failed or a read
 gave another frequency than VFO B's. Hamlib's C interface is called through
-ctypes, as in wsjtx_sequence.py.
+ctypes (hamlib_net.py).
 """
 import ctypes
-import ctypes.util
 import sys
 import time
 
-# Hamlib 4's values (rig.h).
-VFO_A, VFO_B, VFO_CURR = 1 << 0, 1 << 1, 1 << 29
-SPLIT_ON = 1
-NET_RIGCTL = 2
+from hamlib_net import SPLIT_ON, VFO_A, VFO_B, VFO_CURR, load, net_rig
 
 
 def main():
     port = sys.argv[1]
-    lib = ctypes.CDLL(ctypes.util.find_library("hamlib") or "libhamlib.so.4")
-    lib.rig_set_debug(0)
-    lib.rig_init.restype = ctypes.c_void_p
-    lib.rig_token_lookup.restype = ctypes.c_long
-    lib.rig_token_lookup.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-    lib.rig_set_conf.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.c_char_p]
-    for f in ("rig_open", "rig_close", "rig_cleanup"):
-        getattr(lib, f).argtypes = [ctypes.c_void_p]
-    lib.rig_get_freq.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(ctypes.c_double)]
-    lib.rig_get_split_freq.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(ctypes.c_double)]
-    lib.rig_set_freq.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_double]
-    lib.rig_set_split_vfo.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_uint]
-    lib.rig_set_split_freq.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_double]
-    lib.rig_set_ptt.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int]
-
-    rig = lib.rig_init(NET_RIGCTL)
-    lib.rig_set_conf(rig, lib.rig_token_lookup(rig, b"rig_pathname"), f"127.0.0.1:{port}".encode())
+    lib = load()
+    rig = net_rig(lib, port)
     failed = 0
 
     def call(label, result):

@@ -237,7 +237,7 @@ TEST_F(LineFaults, AnUnpluggedAdapterComesBackByItselfAndTheDialogStays) {
   // Back under the same name: opened again without a key.
   ASSERT_TRUE(waitForRelay(2));
   ASSERT_TRUE(rowFourteenEmpty(screen()));
-  EXPECT_NE(radioTrace().find("AI1;if;"), std::string::npos);
+  EXPECT_TRUE(waitForTrace("AI1;if;"));
   screen().press("Enter");
   ASSERT_TRUE(screen().waitForScreen({{13, 2, "Signal Report (RST):"}}));
   screen().type("599");
@@ -335,8 +335,8 @@ TEST_F(LineFaults, F10WhileClearToSendIsDownNeverKeysTheRadioWhenItIsBack) {
   setCts(true);
   ASSERT_TRUE(rowFourteenEmpty(screen()));
   // Asked afresh, and nothing keyed the radio.
+  EXPECT_TRUE(waitForTrace("AI1;if;"));
   const std::string said = radioTrace();
-  EXPECT_NE(said.find("AI1;if;"), std::string::npos) << said;
   std::string upper = said;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(upper.find("TX;"), std::string::npos) << said;

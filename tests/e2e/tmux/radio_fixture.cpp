@@ -110,6 +110,17 @@ void VeltranoTest::writeSettingsFile(const std::string& text) const {
 
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
+::testing::AssertionResult VeltranoTest::waitForTrace(const std::string& text, Millis timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string trace = radioTrace();
+    if (trace.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= end)
+      return ::testing::AssertionFailure() << "the radio's trace never showed \"" << text << "\":\n" << trace;
+    std::this_thread::sleep_for(Millis(20));
+  }
+}
+
 ::testing::AssertionResult VeltranoTest::startRadio(const std::vector<std::string>& extraOptions) {
   // The S-meter needle is held still, so that a test that reads the meter
   // or the radio's traffic sees only what it caused. Options given later

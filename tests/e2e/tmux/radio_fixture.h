@@ -70,6 +70,9 @@ class VeltranoTest : public ::testing::Test {
   std::string radioLink() const { return directory_ + "/radio"; }
   // What the radio saw and said (ts850sim --trace).
   std::string radioTrace() const;
+  // The radio's trace shows TEXT within the time: the simulated radio's
+  // trace file can be written after the screen has shown what it caused.
+  ::testing::AssertionResult waitForTrace(const std::string& text, Millis timeout = kScreenTimeout) const;
   // Ends the simulated radio: the port's other end goes away, as when a
   // USB adapter is pulled out.
   void stopRadio();

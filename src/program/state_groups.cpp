@@ -2,7 +2,6 @@
 // The program state made, moved and destroyed where the types of all its
 // groups are complete: those of the subsystems above core/ included.
 #include "core/program_state.h"
-
 #include "logbook/logbook_state.h"
 #include "memory_db/memory_db_state.h"
 
