@@ -139,7 +139,7 @@ TEST_F(Database, AHundredChannelLoadShowsItsProgressThenTheBackupToolsRoundTrip)
   ASSERT_TRUE(screen().waitForScreen(
       {{2, 1, " PRESS ANY KEY TO RESUME "}, {3, 1, " 100 CHANNELS SENT TO THE RADIO "}, {23, 65, " 14.09900 USB"}},
       Millis(30000)));
-  EXPECT_NE(radioTrace().find("MW0 990001409900020001 ;"), std::string::npos);  // the last one reached the radio
+  EXPECT_TRUE(waitForTrace("MW0 990001409900020001 ;"));  // the last one reached the radio
   EXPECT_EQ(radioTrace().find("?;"), std::string::npos);
   screen().type("x");
   ASSERT_TRUE(screen().waitForScreen({{12, 28, "KENWOOD VELTRANO"}}));

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,13 +111,14 @@ void VeltranoTest::writeSettingsFile(const std::string& text) const {
 
 std::string VeltranoTest::radioTrace() const { return readFile(directory_ + "/radio.log"); }
 
-::testing::AssertionResult VeltranoTest::waitForTrace(const std::string& text, Millis timeout) const {
+::testing::AssertionResult VeltranoTest::waitForTrace(const std::string& text, std::size_t from, Millis timeout) const {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const std::string trace = radioTrace();
-    if (trace.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+    if (trace.find(text, from) != std::string::npos) return ::testing::AssertionSuccess();
     if (std::chrono::steady_clock::now() >= end)
-      return ::testing::AssertionFailure() << "the radio's trace never showed \"" << text << "\":\n" << trace;
+      return ::testing::AssertionFailure() << "the radio's trace never showed \"" << text << "\":\n"
+                                           << trace.substr(std::min(from, trace.size()));
     std::this_thread::sleep_for(Millis(20));
   }
 }

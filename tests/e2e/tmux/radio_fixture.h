@@ -72,7 +72,9 @@ class VeltranoTest : public ::testing::Test {
   std::string radioTrace() const;
   // The radio's trace shows TEXT within the time: the simulated radio's
   // trace file can be written after the screen has shown what it caused.
-  ::testing::AssertionResult waitForTrace(const std::string& text, Millis timeout = kScreenTimeout) const;
+  // From: where in the trace to look from (its size at an earlier moment).
+  ::testing::AssertionResult waitForTrace(const std::string& text, std::size_t from = 0,
+                                          Millis timeout = kScreenTimeout) const;
   // Ends the simulated radio: the port's other end goes away, as when a
   // USB adapter is pulled out.
   void stopRadio();

@@ -86,8 +86,8 @@ TEST_F(Terminal, EightyByTwentyFourShowsTheRadioScreenAndASmallerOneTakesNoKeys)
   }));
   // The program takes keys again; F10 and Q typed blind never counted.
   ASSERT_TRUE(screen().sendUntil("PageDown", {{15, 1, "U KEY: DATABASE UTILITIES"}}));
+  EXPECT_TRUE(waitForTrace("FL;PT;SL; SH;IF;", mark));
   const std::string sent = sentSince(radioTrace(), mark);
-  EXPECT_NE(sent.find("FL;PT;SL; SH;IF;"), std::string::npos) << sent;
   EXPECT_EQ(sent.find("tx;"), std::string::npos) << sent;
   EXPECT_EQ(screen().paneFormat("#{pane_dead}"), "0");
 }
@@ -167,7 +167,7 @@ TEST_F(Terminal, SigtermEndsTheProgramAtOnceThroughQueuedMeterPauses) {
   ASSERT_TRUE(screen().sendUntil("F10", {{8, 5, "XMIT"}}, 4, Millis(8000)));
   const std::size_t mark = radioTrace().size();
   ASSERT_TRUE(screen().sendUntil("R", {{6, 10, "-"}}));  // the first reading stands for its pause
-  ASSERT_NE(radioTrace().find("radio -> pc  \"RM", mark), std::string::npos);
+  ASSERT_TRUE(waitForTrace("radio -> pc  \"RM", mark));
   const int pid = programPid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
