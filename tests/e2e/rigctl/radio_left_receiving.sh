@@ -54,7 +54,15 @@ program_status() {
 }
 run_program() {
   rm -f "$work/status"
+  # The last run's server is gone before a new one takes its socket: one
+  # still exiting would take the new session down with it.
+  local server
+  server=$(tmux -L "$tmux_socket" display-message -p '#{pid}' 2> /dev/null)
   tmux -L "$tmux_socket" kill-server 2> /dev/null
+  for _ in $(seq 50); do
+    [[ -z $server ]] || ! kill -0 "$server" 2> /dev/null && break
+    sleep 0.1
+  done
   tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s radio \
     "cd '$work' && '$veltrano' --com1 '$work/radio' --rig-server 127.0.0.1:$port; echo \$? > '$work/status'; sleep 30"
   choose_port_1 || { echo "the radio screen did not come up"; screen; return 1; }
