@@ -13,6 +13,11 @@
 #   deps.sh fuzz    clang++ and its libFuzzer and sanitizer runtimes (make fuzz)
 #   deps.sh deb     what making and checking the Debian package adds:
 #                   dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian
+#   deps.sh trials  the client programs scripts/rig_trials.sh drives (WSJT-X,
+#                   JS8Call, fldigi, tlf, grig, gpredict, CQRLOG with the
+#                   MySQL server it keeps its log in, python3-hamlib), rigctld
+#                   beside them, and Xvfb, xdotool and ImageMagick's import
+#                   to run and watch them; needed by no build and no test
 set -euo pipefail
 build=(g++ cmake make pkg-config libncurses-dev)
 case "${1:-build}" in
@@ -24,8 +29,12 @@ case "${1:-build}" in
   bench) packages=("${build[@]}" libbenchmark-dev libhamlib-utils) ;;
   fuzz) packages=("${build[@]}" clang libclang-rt-14-dev) ;;
   deb) packages=("${build[@]}" dpkg-dev file lintian) ;;
+  trials)
+    packages=("${build[@]}" tmux libhamlib-utils python3 python3-hamlib xvfb xdotool imagemagick
+      wsjtx js8call fldigi tlf grig gpredict cqrlog default-mysql-server)
+    ;;
   *)
-    echo "usage: deps.sh [build|test|bench|fuzz|deb]" >&2
+    echo "usage: deps.sh [build|test|bench|fuzz|deb|trials]" >&2
     exit 2
     ;;
 esac

@@ -17,8 +17,11 @@
 # shows the program's screen. Without a sound card WSJT-X needs PulseAudio
 # with a null sink (`pulseaudio --start`, `pactl load-module module-null-sink
 # sink_name=nullsink`); its configuration names that sink.
-# WSJT-X, fldigi and tlf are not needed by the tests and deps.sh leaves them
-# out; install them with apt-get.
+# WSJT-X, fldigi and tlf are not needed by the tests; `scripts/deps.sh
+# trials` installs them.
+# scripts/rig_trials.sh drives these programs and more (JS8Call, grig,
+# gpredict, CQRLOG) by itself, one command per program, against this
+# program and side by side against rigctld, and sums up each run.
 set -euo pipefail
 socket=rig-clients
 if [[ ${1:-} == stop ]]; then

@@ -454,6 +454,7 @@ RigServer::Choice RigServer::takeChoice(const Context& cx, Client& client, Reque
     return Choice::none;
   const RigStatus status = rigStatusFrom(cx.state);
   if (row->name == "set_vfo") {
+    if (atRadio_ && atRadio_->throughOtherVfo) return Choice::waits;
     const std::optional<std::string> kept = rigVfoChoiceKept(status, argumentsOf(r.call));
     client.chosenVfo = kept.value_or("");
     if (!kept) return Choice::none;
@@ -484,6 +485,7 @@ void RigServer::answerWhatCan(Context& cx) {
       Request& r = c->requests.front();
       const bool quit = quits(r.call) && r.state == RequestState::waiting;
       const Choice choice = takeChoice(cx, *c, r);
+      if (choice == Choice::waits) break;
       if (choice == Choice::radioFirst) {
         c->requests.push_front(radioOnChosenVfo(*c, now));
         continue;
@@ -692,7 +694,7 @@ void RigServer::radioExchangeBegins(Context& cx) {
   if (atRadio_)
     atRadio_->deadline = std::max(atRadio_->deadline, deadline);
   else
-    atRadio_ = RadioTurn{deadline, 0};
+    atRadio_ = RadioTurn{deadline, 0, false};
 }
 
 void RigServer::radioExchangeEnds() {
@@ -841,6 +843,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
   const std::int64_t leftPortFrom = now + cx.msUntilLeftPort(handedOver);
   const std::int64_t deadline = now + radioTimeMs(text);
   std::size_t through = 0;
+  bool throughOtherVfo = false;
   for (std::size_t i = 0; i < batch.size(); ++i) {
     Request& r = *batch[i].request;
     const std::string filter = filterSetBy(r.radioCommand);
@@ -859,6 +862,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
           r.nothingChanges = r.statusStands = false;
         }
     r.backTo = stepsThroughTheOtherVfo(r.radioCommand) ? status.function : 0;
+    throughOtherVfo = throughOtherVfo || r.backTo != 0;
     r.state = RequestState::sent;
     r.mark = cx.state.replies.pollsAnswered;
     r.statusMark = cx.state.replies.statusRepliesBegun;
@@ -875,7 +879,7 @@ std::optional<std::string> RigServer::takeReady(Context& cx) {
   }
   cx.state.replies.whole.askedKind = batch.size() == 1 ? batch.front().request->askedKind : std::string();
   cx.state.replies.whole.asked.clear();
-  atRadio_ = RadioTurn{deadline, commands};
+  atRadio_ = RadioTurn{deadline, commands, throughOtherVfo};
   // The next turn begins with the first left for later, else after the last that went.
   const std::size_t turnEnds = firstLeft ? *firstLeft + clients_.size() - 1 : lastTaken;
   lastTurn_ = clients_[(start + turnEnds) % clients_.size()].id;

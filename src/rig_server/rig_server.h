@@ -165,7 +165,10 @@ class RigServer final : public KeyWaitClients {
   // connection, so the receiver would leave VFO A each time. Any other
   // command, a quit, a hang-up or half a second without a command puts the
   // radio on the chosen VFO first; a receive command never waits for it.
-  enum class Choice { none, answered, radioFirst };
+  // A choice waits while the radio takes a command that receives on the
+  // other VFO for a moment (a mode read there): until it is back, its
+  // reports tell the VFO on the way, not the one in use.
+  enum class Choice { none, answered, radioFirst, waits };
   Choice takeChoice(const Context& cx, Client& client, Request& request);
   Request radioOnChosenVfo(Client& client, std::int64_t now);
 
@@ -234,6 +237,7 @@ class RigServer final : public KeyWaitClients {
   struct RadioTurn {
     std::int64_t deadline;  // when the polls not yet answered are given up
     long steps;             // the commands of a client's command in it
+    bool throughOtherVfo;   // it receives on the other VFO for a moment: the reports on the way show that one
   };
   std::optional<RadioTurn> atRadio_;  // what the radio is taking: the last cycles' writes
   unsigned pollsGivenUp_ = 0;         // polls the radio never answered

@@ -1042,6 +1042,33 @@ TEST_F(RigServerTest, AReadingOfTheOtherVfoIsAnsweredByTheRadiosReply) {
   }
 }
 
+// The radio receiving on VFO B, a mode read of VFO A goes there and back
+// (FR0;MD;FR1;) and is answered by the mode reply, before the radio reports
+// itself back on VFO B: a choice of VFO right behind it is judged from where
+// the radio comes back to, not from the report on the way, or "V VFOA" would
+// be taken as the VFO in use and the next "f" read VFO B. Hamlib's rigctl
+// sends these lines for `rigctl V VFOA v f` after `rigctl V VFOB`.
+TEST_F(RigServerTest, AChoiceOfVfoRightAfterAModeReadOfTheOtherWaitsForTheRadioBack) {
+  const IfReply onB = with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000", r.mode = '1'; });
+  const IfReply onA = with([](IfReply& r) { r.frequencyHz = "00014150000"; });
+  report(onB);
+  const ClientId c = port.connect();
+  port.sendFrom(c, "V VFOA\nm\nV VFOB\nV VFOA\nf\n");
+  EXPECT_EQ("FR0;MD;FR1;", cycleSendsWhatAClientAsked());
+  report(onA);  // on the way
+  radio("MD2;");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\nUSB\n2700\n", port.answers[c]);
+  report(onB);  // back
+  radio(pollReplies);
+  report(onB);
+  server.serve(rig.cx);
+  EXPECT_EQ("FA;", cycleSendsWhatAClientAsked());
+  radio("FA00014150000;");
+  server.serve(rig.cx);
+  EXPECT_EQ("RPRT 0\nUSB\n2700\nRPRT 0\nRPRT 0\n14150000\n", port.answers[c]);
+}
+
 // A mode with a passband: the radio's report shows the mode, and a filter
 // reply after the command (the poll's first) the filters chosen for it; the
 // filters kept from before the command tell nothing.
