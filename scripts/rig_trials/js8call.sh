@@ -6,11 +6,7 @@
 # (where does its dial go after the transmission?), Tune once more.
 client_config() {  # client_config HOME PORT
   mkdir -p "$1/.config"
-  cat > "$1/.asoundrc" << EOF
-pcm.!default { type null }
-pcm.nullio { type null hint { show on description "Null" } }
-ctl.!default { type hw card 0 }
-EOF
+  null_sound "$1"
   cat > "$1/.config/JS8Call - trial.ini" << EOF
 [Configuration]
 MyCall=N0CALL

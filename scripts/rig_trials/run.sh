@@ -142,6 +142,16 @@ shot() {  # shot NAME: a screenshot of the whole display, and of the program's s
   fi
   step "shot $name"
 }
+# No sound card: ALSA's null device stands in for one (in and out), in the
+# client's home HOME.
+null_sound() {  # null_sound HOME
+  cat > "$1/.asoundrc" << EOF
+pcm.!default { type null }
+pcm.nullio { type null hint { show on description "Null" } }
+ctl.!default { type hw card 0 }
+EOF
+}
+
 launch() {  # launch COMMAND...: the client, in its own home
   step "launch $*"
   mkdir -p "$RUN/home/tmp" "$RUN/home/run"

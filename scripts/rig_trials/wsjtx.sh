@@ -9,12 +9,7 @@ client_config() {  # client_config HOME PORT
   local split=split_mode_rig
   [[ $CLIENT == wsjtx-fake ]] && split=split_mode_emulate
   mkdir -p "$1/.config"
-  # No sound card: ALSA's null device stands in for one (in and out).
-  cat > "$1/.asoundrc" << EOF
-pcm.!default { type null }
-pcm.nullio { type null hint { show on description "Null" } }
-ctl.!default { type hw card 0 }
-EOF
+  null_sound "$1"
   # A rig name of its own keeps it apart from any other WSJT-X on the
   # machine (its lock file and shared memory are named after it).
   cat > "$1/.config/WSJT-X - trial.ini" << EOF
