@@ -38,11 +38,21 @@ struct TimedKind {
   int floorCharacters;
   const char* floorIs;
   bool rigctldAsksTheRadio = true;  // else it answers from what it holds, sending nothing
+  // The server keeps the choice for the client, answered at once, and puts
+  // the radio on it at the client's next command that needs it there.
+  bool keptForTheClient = false;
 };
 const TimedKind timedKinds[] = {
     {{"F", {}, {"F 14195010", "F 14195020"}}, 14 + 38, "FA command, status report"},
     {{"M", {}, {"M CW 500", "M USB 2400"}}, 4 + 38 + 9, "MD command, status report, filter reply"},
-    {{"V", {}, {"V VFOB", "V VFOA"}}, 4 + 38, "FR command, status report"},
+    // Hamlib's client reads VFO B by choosing it, reading it and choosing
+    // VFO A again; the radio's receiver never leaves VFO A for that.
+    {{"V", {}, {"V VFOB", "V VFOA"}},
+     0,
+     "none, the choice kept for the client (the radio is put on the VFO by its next command that needs it there, or "
+     "half a second later)",
+     true,
+     true},
     {{"T", {}, {"T 1", "T 0"}}, 3 + 38, "TX or RX command, status report"},
     {{"F to the frequency it has", {"F 14195000"}, {"F 14195000"}}, 14, "FA command", false},
     {{"I (split on)", {"S 1 VFOB"}, {"I 14120000", "I 14121000"}}, 14, "FB command"},
@@ -207,15 +217,17 @@ std::vector<Row> rigServerRows(const Setup& setup) {
     const TimedSets& theirs = rigctldTimed[k];
     const double floorMs = toMs(kCharacterNs) * t.floorCharacters;
     const double p50 = percentile(mine.ms, 0.5), p95 = percentile(mine.ms, 0.95);
-    rows.push_back(
-        {"rig-server set: " + t.kind.name,
-         "p50 " + fixed(p50, 1) + " ms, p95 " + fixed(p95, 1) + " ms (floor " + fixed(floorMs, 1) + " ms)",
-         t.rigctldAsksTheRadio ? "p50 within 15 ms of the floor; p50 below rigctld"
-                               : "p50 within 15 ms of the floor (rigctld sends nothing)",
-         "floor: " + std::string(t.floorIs) + "; rigctld -m 2009: p50 " + fixed(percentile(theirs.ms, 0.5), 1) +
-             " ms, p95 " + fixed(percentile(theirs.ms, 0.95), 1) + " ms; " + std::to_string(mine.ms.size()) + " runs",
-         p50 <= floorMs + 15 && (!t.rigctldAsksTheRadio || !theirs.checked || p50 < percentile(theirs.ms, 0.5)),
-         checked && mine.checked && !mine.ms.empty()});
+    rows.push_back({"rig-server set: " + t.kind.name,
+                    "p50 " + fixed(p50, 1) + " ms, p95 " + fixed(p95, 1) + " ms (floor " + fixed(floorMs, 1) + " ms)",
+                    t.keptForTheClient      ? "p50 within 1 ms; p50 below rigctld"
+                    : t.rigctldAsksTheRadio ? "p50 within 15 ms of the floor; p50 below rigctld"
+                                            : "p50 within 15 ms of the floor (rigctld sends nothing)",
+                    "floor: " + std::string(t.floorIs) + "; rigctld -m 2009: p50 " +
+                        fixed(percentile(theirs.ms, 0.5), 1) + " ms, p95 " + fixed(percentile(theirs.ms, 0.95), 1) +
+                        " ms; " + std::to_string(mine.ms.size()) + " runs",
+                    p50 <= floorMs + (t.keptForTheClient ? 1 : 15) &&
+                        (!t.rigctldAsksTheRadio || !theirs.checked || p50 < percentile(theirs.ms, 0.5)),
+                    checked && mine.checked && !mine.ms.empty()});
   }
   const double unkeyFloorMs = toMs(kCharacterNs) * unkeyFloorCharacters;
   for (std::size_t k = 0; k < std::size(behindScreens); ++k) {
