@@ -77,37 +77,6 @@ RIGMODEL=2
 RIGPORT=127.0.0.1:$proxy_port
 EOF
 
-# The proxy: one line per protocol line, with the connection's number.
-cat > "$dir/proxy.py" << 'EOF'
-import asyncio, datetime, sys
-listen, target, log = int(sys.argv[1]), int(sys.argv[2]), open(sys.argv[3], "a", buffering=1)
-count = 0
-def note(text):
-    log.write(datetime.datetime.now(datetime.timezone.utc).strftime("%H:%M:%S.%f")[:-3] + " " + text + "\n")
-async def pipe(reader, writer, tag):
-    try:
-        while line := await reader.readline():
-            note(f"{tag} {line!r}")
-            writer.write(line)
-            await writer.drain()
-    except OSError as error:
-        note(f"{tag} {error}")
-    finally:
-        note(f"{tag} closed")
-        writer.close()
-async def client(reader, writer):
-    global count
-    count += 1
-    number = count
-    server_reader, server_writer = await asyncio.open_connection("127.0.0.1", target)
-    note(f"#{number} open")
-    await asyncio.gather(pipe(reader, server_writer, f"#{number} >"), pipe(server_reader, writer, f"#{number} <"))
-async def main():
-    server = await asyncio.start_server(client, "127.0.0.1", listen)
-    await server.serve_forever()
-asyncio.run(main())
-EOF
-
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -s radio -n sim \
   "'$root/build/ts850sim' --link '$dir/radio' --trace > '$dir/radio.trace' 2>&1"
 for _ in $(seq 50); do
@@ -116,7 +85,8 @@ for _ in $(seq 50); do
 done
 tmux -L "$socket" new-window -d -t radio -n program \
   "cd '$dir' && '$root/build/veltrano' --no-config --com1 '$dir/radio' --rig-server 127.0.0.1:$port; sleep 600"
-tmux -L "$socket" new-window -d -t radio -n proxy "python3 '$dir/proxy.py' $proxy_port $port '$dir/protocol.log'"
+# The proxy (the trial bench's) writes each protocol line with the time.
+tmux -L "$socket" new-window -d -t radio -n proxy "python3 '$root/scripts/rig_trials/proxy.py' $proxy_port $port '$dir/protocol.log'"
 # The title screen asks for the port; it throws away keys typed before it asks.
 for _ in $(seq 100); do
   tmux -L "$socket" capture-pane -p -t radio:program | grep -q "VFO A" && break
