@@ -52,7 +52,8 @@ build-tests: deps-test $(BUILD)/CMakeCache.txt
 # The layout and naming check, every test of the normal build, then the unit
 # tests again under ASan and UBSan, once built with g++ and once with clang++
 # (when it is installed). Every build here treats a warning as an error.
-test: build-tests style-check $(ASAN)/CMakeCache.txt
+test: build-tests $(ASAN)/CMakeCache.txt
+	scripts/style_check.sh $(BUILD) $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L unit
