@@ -93,4 +93,14 @@ std::optional<RadioStatus> radioStatusOf(std::string_view reply) {
   return s;
 }
 
+RadioFunction shownFunction(const RadioStatus& s) {
+  if (!s.transmit || !s.split || s.function == RadioFunction::memory) return s.function;
+  return s.function == RadioFunction::vfoA ? RadioFunction::vfoB : RadioFunction::vfoA;
+}
+
+long unshiftedHz(const RadioStatus& s) {
+  const bool shifted = s.transmit ? s.xit : s.rit;
+  return s.frequencyHz - (shifted ? s.offsetHz : 0);
+}
+
 }  // namespace veltrano

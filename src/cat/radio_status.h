@@ -39,4 +39,13 @@ struct RadioStatus {
 // Nothing for any other text.
 std::optional<RadioStatus> radioStatusOf(std::string_view reply);
 
+// The VFO (or the memory channel) whose frequency and mode the status shows:
+// the transmitting VFO's while the radio transmits in split (it reports the
+// transmit frequency then), else the one it receives on.
+RadioFunction shownFunction(const RadioStatus& s);
+
+// That VFO's own frequency in Hz, without the offset the radio's display adds
+// to it (RIT while it receives, XIT while it transmits).
+long unshiftedHz(const RadioStatus& s);
+
 }  // namespace veltrano

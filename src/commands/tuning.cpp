@@ -17,12 +17,11 @@ namespace veltrano {
 
 namespace {
 
-// The frequency the active VFO is tuned to, in 10-Hz units: the status's,
-// less the RIT offset while RIT is on.
-TenHz baseFrequency(const RadioStatus& s) {
-  const TenHz shown = s.frequencyHz / 10;
-  return s.rit ? shown - s.offsetHz / 10 : shown;
-}
+// The frequency the VFO on the screen's active line is tuned to, in 10-Hz
+// units: the status's, less the offset the radio adds to it (RIT while it
+// receives, XIT while it transmits). Transmitting in split, that is the
+// transmit VFO, whose frequency the status then shows.
+TenHz baseFrequency(const RadioStatus& s) { return unshiftedHz(s) / 10; }
 
 // The most commands one cycle sends for a held key that the radio steps by
 // itself: presses beyond them come faster than the line carries the steps.
@@ -53,8 +52,8 @@ void tuneUpDown(Context& cx) {
     return;
   }
   const char* letters = nullptr;
-  if (s->function == RadioFunction::vfoA) letters = "fa";
-  if (s->function == RadioFunction::vfoB) letters = "fb";
+  if (shownFunction(*s) == RadioFunction::vfoA) letters = "fa";
+  if (shownFunction(*s) == RadioFunction::vfoB) letters = "fb";
   const int presses = cx.state.commands.presses();
   if (!letters) {
     // Memory channel: the radio's own "up;" or "dn;", one a press.
@@ -97,7 +96,9 @@ void copyActiveVfo(Context& cx) {
   const std::optional<RadioStatus>& s = cx.state.radio.status;
   std::string command;
   TenHz base = 0;
-  if (s) {
+  // Not while the radio transmits: the copy switches its receiver (FR) to
+  // the other VFO and back, which moves the transmitter with it.
+  if (s && !s->transmit) {
     base = baseFrequency(*s);
     const std::string mode = "md" + std::string(1, s->mode) + ";";
     if (s->function == RadioFunction::vfoA) command = "FB" + hzField(base) + ";" + "fr1;" + mode + "fr0;";

@@ -108,14 +108,6 @@ void showChannelNotes(Context& cx, const RadioStatus& s) {
   }
 }
 
-// The line whose frequency and mode the status shows: the transmitting
-// VFO's while the radio transmits in split (it reports the transmit
-// frequency then), else the line in use.
-RadioFunction shownFunction(const RadioStatus& s) {
-  if (!s.transmit || !s.split || s.function == RadioFunction::memory) return s.function;
-  return s.function == RadioFunction::vfoA ? RadioFunction::vfoB : RadioFunction::vfoA;
-}
-
 void showFrequencyLine(Context& cx, RadioFunction line, const RadioStatus& s, long hz) {
   cx.colour(15, 0);
   const int row = functionRow(line);

@@ -12,9 +12,8 @@ namespace veltrano {
 
 const char* pollFor(const std::optional<RadioStatus>& status) {
   if (!status || !status->split || status->function == RadioFunction::memory) return pollString;
-  const bool onVfoA = status->function == RadioFunction::vfoA;
-  // Transmitting, the status shows the transmit VFO, the other one.
-  return onVfoA != status->transmit ? pollStringAskingVfoB : pollStringAskingVfoA;
+  // The VFO the status does not show.
+  return shownFunction(*status) == RadioFunction::vfoA ? pollStringAskingVfoB : pollStringAskingVfoA;
 }
 
 void sendPendingCommandAndPoll(Context& cx) {

@@ -37,10 +37,7 @@ RigStatus statusAloneFrom(const ProgramState& state) {
   s.split = status->split;
   s.memoryChannel = status->memoryChannel;
   s.toneNumber = status->toneNumber;
-  // The radio shows the receive frequency with the RIT offset and the
-  // transmit frequency with the XIT offset; the VFO itself is unshifted.
-  const bool shifted = s.transmitting ? s.xit : s.rit;
-  s.hz = status->frequencyHz - (shifted ? s.offsetHz : 0);
+  s.hz = unshiftedHz(*status);
   s.vfoModesShown = state.display.vfoModes;
   s.known = true;
   return s;

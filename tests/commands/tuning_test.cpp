@@ -24,6 +24,16 @@ IfReply withRit(IfReply r, char rit, char xit, const std::string& offset) {
   return r;
 }
 
+IfReply transmitting(IfReply r) {
+  r.transmit = '1';
+  return r;
+}
+
+IfReply inSplit(IfReply r) {
+  r.split = '1';
+  return r;
+}
+
 struct TuneCase {
   const char* name;
   std::optional<IfReply> status;
@@ -64,6 +74,15 @@ TEST(TuneUpDown, ActiveVfoMovesByTheStep) {
       {"up to 30 MHz", onLine('1', "00029999990"), 1, upKey, "fb00030000000;IF;", 0},
       {"down below 0.1 MHz: refused", onLine('0', "00000100000"), 1, downKey, "IF;", 3},
       {"down to 0.1 MHz", onLine('0', "00000100010"), 1, downKey, "fa00000100000;IF;", 0},
+      // Transmitting, the radio shows the frequency with XIT and without RIT,
+      // and in split the transmit VFO's.
+      {"transmitting with XIT: the offset taken off",
+       transmitting(withRit(onLine('0', "00014195120"), '0', '1', "+0120")), 1, upKey, "fa00014195010;IF;", 0},
+      {"transmitting with RIT: the base as shown", transmitting(withRit(onLine('0', "00014195000"), '1', '0', "+0120")),
+       1, upKey, "fa00014195010;IF;", 0},
+      {"transmitting in split: the transmit VFO, B", inSplit(transmitting(onLine('0', "00007050000"))), 1, upKey,
+       "fb00007050010;IF;", 0},
+      {"receiving in split: the receive VFO, A", inSplit(onLine('0', "00014074000")), 1, upKey, "fa00014074010;IF;", 0},
   });
 }
 
@@ -108,6 +127,7 @@ TEST(CopyActiveVfo, ActiveVfoIntoTheOther) {
       {"no status reply yet: refused", std::nullopt, 1, "=", "IF;", 3},
       {"base above 30 MHz: refused", withRit(onLine('0', "00030000000"), '1', '0', "-0010"), 1, "=", "IF;", 3},
       {"base below 0.1 MHz: refused", withRit(onLine('0', "00000100000"), '1', '0', "+0010"), 1, "=", "IF;", 3},
+      {"transmitting: refused", transmitting(onLine('0', "00014195000")), 1, "=", "IF;", 3},
   });
 }
 
