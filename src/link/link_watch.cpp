@@ -2,6 +2,7 @@
 #include "link/link_watch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/context.h"
 #include "platform/clear_to_send.h"
@@ -33,9 +34,13 @@ void forgetReplyUnderWay(Context& cx) {
   r.unhandledFrom = 0;
 }
 
+// What the operator reads when the radio was transmitting as the link went.
+constexpr const char* unkeyedWhenLinkBackNotice = " THE LINK CAME BACK WITH THE RADIO TRANSMITTING: IT IS BACK ON RECEIVE ";
+
 // The radio is there again: as at the start, automatic information on and
 // the status asked for, so that the screen follows the radio again
-// whatever the program is doing.
+// whatever the program is doing. A radio last seen transmitting is put on
+// receive first: no one could unkey it while the link was away.
 void linkBack(Context& cx) {
   LinkState& link = cx.state.link;
   link.condition = LinkCondition::answering;
@@ -44,7 +49,10 @@ void linkBack(Context& cx) {
   link.unansweredSinceMs = -1;
   link.clearToSendDownSinceMs = -1;
   showLinkLine(cx);
-  cx.writeToRadio("AI1;if;");
+  const std::optional<RadioStatus>& status = cx.state.radio.status;
+  const bool wasTransmitting = status && status->transmit;
+  if (wasTransmitting) cx.state.display.notice = unkeyedWhenLinkBackNotice;
+  cx.writeToRadio(wasTransmitting ? "RX;AI1;if;" : "AI1;if;");
 }
 
 void reopenPort(Context& cx) {

@@ -273,9 +273,10 @@ bool RigServer::unkeyDone(const Context& cx, const Request& r, const RigStatus& 
 }
 
 void RigServer::unkeyBehindGoneKeyer(Context& cx) {
-  if (!keyerGone_) return;
+  // While the port is away or the radio holds clear-to-send down, the unkey
+  // waits until it can reach the radio.
+  if (!keyerGone_ || !cx.io.serial.isOpen() || sendsNothing(cx.state.link.condition)) return;
   keyerGone_ = false;
-  if (!cx.io.serial.isOpen() || sendsNothing(cx.state.link.condition)) return;
   const RigStatus status = statusAloneFrom(cx.state);
   const bool mayTransmit =
       !status.known || status.transmitting || cx.state.replies.lastStatusCompleted <= keyedAtStatus_;

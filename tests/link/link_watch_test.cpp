@@ -239,6 +239,39 @@ TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
   EXPECT_EQ(after, (std::vector<std::string>{"RX;", "AI1;if;", "RX;"}));
 }
 
+// Nobody could unkey a radio while its port was away: one last seen
+// transmitting is put on receive as soon as the port is back, and told.
+TEST(LinkWatch, ARadioTransmittingWhenThePortWentIsPutOnReceiveWhenItComesBack) {
+  WatchedRig w;
+  IfReply keyed = vfoA();
+  keyed.transmit = '1';
+  w.status = keyed.text() + ";";
+  std::size_t writesWhenUnplugged = 0;
+  std::int64_t unpluggedAt = -1;
+  w.rig.then([&] {
+    w.rig.serial.failWaiting = ErrorKind::deviceGone;
+    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
+    writesWhenUnplugged = w.rig.serial.writes.size();
+    unpluggedAt = w.rig.clock.ms;
+  });
+  bool shown = false;
+  w.at = [&](std::int64_t now) {
+    if (unpluggedAt >= 0 && now >= unpluggedAt + 2000) {
+      w.rig.serial.failWaiting = std::nullopt;
+      w.rig.serial.failOpen = std::nullopt;
+    }
+    shown =
+        shown || w.rig.screen().rowText(13).find("THE LINK CAME BACK WITH THE RADIO TRANSMITTING") != std::string::npos;
+  };
+  EXPECT_EQ(w.runUntil(6000), 128 + SIGTERM);
+  ASSERT_GT(w.rig.serial.writes.size(), writesWhenUnplugged);
+  const std::vector<std::string> after(w.rig.serial.writes.begin() + static_cast<long>(writesWhenUnplugged),
+                                       w.rig.serial.writes.end());
+  ASSERT_GE(after.size(), 2u);
+  EXPECT_EQ(after[1], "RX;AI1;if;");
+  EXPECT_TRUE(shown);
+}
+
 TEST(LinkWatch, TheFirstPollsRepliesComingSlowlyAreTakenAsASet) {
   // The answer to the start's poll comes in three pieces, far apart: no
   // piece brings the recovery, and the poll is counted as answered.
