@@ -1069,6 +1069,27 @@ TEST_F(RigServerTest, AChoiceOfVfoRightAfterAModeReadOfTheOtherWaitsForTheRadioB
   EXPECT_EQ("RPRT 0\nUSB\n2700\nRPRT 0\nRPRT 0\n14150000\n", port.answers[c]);
 }
 
+// The same holds for another client's set: planned while the report on the
+// way shows the other VFO, its frequency would go to that VFO.
+TEST_F(RigServerTest, ASetRightAfterAModeReadOfTheOtherVfoIsPlannedOnceTheRadioIsBack) {
+  const IfReply onB = with([](IfReply& r) { r.function = '1', r.frequencyHz = "00007050000", r.mode = '1'; });
+  const IfReply onA = with([](IfReply& r) { r.frequencyHz = "00014150000"; });
+  report(onB);
+  const ClientId reader = port.connect(), setter = port.connect();
+  port.sendFrom(reader, "V VFOA\nm\n");
+  EXPECT_EQ("FR0;MD;FR1;", cycleSendsWhatAClientAsked());
+  port.sendFrom(setter, "F 7074000\n");
+  report(onA);  // on the way
+  server.serve(rig.cx);
+  radio("MD2;");
+  server.serve(rig.cx);
+  report(onB);  // back
+  radio(pollReplies);
+  report(onB);
+  server.serve(rig.cx);
+  EXPECT_EQ("FB00007074000;", cycleSendsWhatAClientAsked());
+}
+
 // A mode with a passband: the radio's report shows the mode, and a filter
 // reply after the command (the poll's first) the filters chosen for it; the
 // filters kept from before the command tell nothing.
