@@ -76,7 +76,9 @@ std::optional<pid_t> UucpLock::take(const std::string& realDevice) {
     const std::string path = directory + "/" + name;
     const pid_t holder = lockHolder(path);
     if (holder == 0 && ::access(path.c_str(), F_OK) != 0) continue;
-    if (processAlive(holder)) return holder;
+    // Our own id in it is a lock of an earlier process that had that id
+    // (this one has released its own above).
+    if (holder != ::getpid() && processAlive(holder)) return holder;
     ::unlink(path.c_str());
   }
   for (const std::string& directory : directories_) {

@@ -229,6 +229,11 @@ TEST_F(PortTest, ALockFileOfALiveProcessIsHonouredAndAStaleOneTakenOver) {
   // The holder has ended: its lock is stale.
   PosixSerialPort port(options());
   EXPECT_EQ(kindOf([&] { port.open(pty.slave); }), std::nullopt);
+  port.close();
+  // So is one with this process's own id, left by an earlier process that
+  // had it (a container gives the same ids at each start).
+  locks.write(posix::lockFileName(pty.slave), std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(kindOf([&] { port.open(pty.slave); }), std::nullopt);
 }
 
 TEST_F(PortTest, AnotherProgramsHoldOnThePortNamesIt) {
