@@ -62,20 +62,18 @@ struct Journal {
   int count = 0;
 };
 
-// The journals of the program beside a logbook named logbook.lgb that hold
-// contacts it lacks; none beside any other name.
-std::vector<Journal> journalsBeside(const std::string& logbook) {
+// The journals of the program beside a logbook named logbook.lgb (its text
+// given) that hold contacts it lacks; none beside any other name. A line the
+// logbook holds already stays as an empty line, so that the lines of the
+// journal keep their numbers.
+std::vector<Journal> journalsBeside(const std::string& logbook, const std::string& logbookText) {
   const std::filesystem::path path(logbook);
   if (path.filename() != logbookFileName) return {};
   std::unordered_set<std::string> logged;
   LineSplitter splitter;
   const auto keep = [&](std::string_view line) { logged.emplace(line); };
-  if (std::ifstream in(logbook, std::ios::binary); in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    splitter.feed(text.str(), keep);
-    splitter.finish(keep);
-  }
+  splitter.feed(logbookText, keep);
+  splitter.finish(keep);
   std::vector<Journal> journals;
   for (int n = 0; n < journalCount; ++n) {
     const std::string name = (path.parent_path() / journalFileOf(n)).string();
@@ -86,7 +84,10 @@ std::vector<Journal> journalsBeside(const std::string& logbook) {
     Journal j{name, {}, 0};
     LineSplitter lines;
     const auto take = [&](std::string_view line) {
-      if (isEmptyLine(line) || logged.contains(std::string(line))) return;
+      if (isEmptyLine(line) || logged.contains(std::string(line))) {
+        j.contacts.append("\r\n");
+        return;
+      }
       j.contacts.append(line).append("\r\n");
       if (logbookRecord(line)) ++j.count;
     };
@@ -139,12 +140,14 @@ int exportAdif(const AdifRequest& request, ToolStreams io) {
   // The contacts of the program's journals beside the logbook (a run that
   // ended before Alt-A, or a copy running now) are contacts too: exported
   // with the rest, and named.
-  const std::vector<Journal> journals = journalsBeside(request.logbook);
   struct stat status {};
   const bool logbookThere = ::stat(request.logbook.c_str(), &status) == 0;
   std::optional<std::string> text = std::string();
-  if (logbookThere || journals.empty()) text = readWholeFile(request.logbook, io.err);
+  if (logbookThere) text = readWholeFile(request.logbook, io.err);
   if (!text) return 1;
+  const std::vector<Journal> journals = journalsBeside(request.logbook, *text);
+  // With neither, the logbook's own failure is said.
+  if (!logbookThere && journals.empty() && !readWholeFile(request.logbook, io.err)) return 1;
   std::vector<std::string> names{request.logbook};
   std::vector<std::string_view> texts{*text};
   for (const Journal& j : journals) {

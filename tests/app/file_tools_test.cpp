@@ -194,6 +194,15 @@ TEST_F(FileTools, AdifHoldsTheContactsOfTheJournalsToo) {
     }
     EXPECT_EQ(contents(err).find("No such file"), std::string::npos) << contents(err);
   }
+  // A journal's damaged line is named by its own line number, lines the
+  // logbook holds already counted.
+  testing::TempDirectory here;
+  here.write("logbook.lgb", saved);
+  here.write("logbook.jnl", saved + waiting + "garbled line\r\n");
+  std::fclose(err);
+  err = std::tmpfile();
+  EXPECT_EQ(exportAdif({here / "logbook.lgb", "+00:00", "", false}, streams()), linesLeftOut);
+  EXPECT_NE(contents(err).find("logbook.jnl:3: has 1 fields"), std::string::npos) << contents(err);
 }
 
 }  // namespace
