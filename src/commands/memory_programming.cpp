@@ -50,7 +50,7 @@ std::optional<ChannelRecord> dumpActiveVfo(Context& cx) {
   const RadioStatus& s = *cx.state.radio.status;
   return ChannelRecord{.split = s.split ? "1" : "0",
                        .channel = twoDigits(s.memoryChannel),
-                       .frequency = hzField(s.frequencyHz / 10),
+                       .frequency = hzField(unshiftedHz(s) / 10),
                        .mode = std::string(1, s.mode),
                        .lockout = "0",
                        .toneOn = toneOn,

@@ -327,7 +327,7 @@ void Context::discardRadioOutput() {
 std::size_t Context::charactersInPort() {
   const std::int64_t lineLeftUs = std::max<std::int64_t>(0, lineBusyUntilUs_ - nowUs(io.clock));
   const auto onLine = static_cast<std::size_t>((lineLeftUs + characterMicros - 1) / characterMicros);
-  const std::size_t inPort = guarded([&] { return io.serial.outputPending(); }, std::size_t{0});
+  const std::size_t inPort = guardedPort([&] { return io.serial.outputPending(); }, std::size_t{0});
   return std::max(onLine, inPort);
 }
 

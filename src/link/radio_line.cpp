@@ -20,7 +20,7 @@ ProgramRadioLine::~ProgramRadioLine() {
 void ProgramRadioLine::write(std::string_view text) { cx_.writeToRadio(text); }
 
 std::size_t ProgramRadioLine::inPort() {
-  return cx_.guarded([&] { return cx_.io.serial.outputPending(); }, std::size_t{0});
+  return cx_.guardedPort([&] { return cx_.io.serial.outputPending(); }, std::size_t{0});
 }
 
 std::string ProgramRadioLine::received() { return std::exchange(cx_.state.replies.databaseReplies, {}); }

@@ -36,6 +36,14 @@ TEST(MemoryChannelProgramming, DumpAndKeyedIn) {
        "MW0 050000000000020008 ;MW0 050001419500020008 ;IF;"},
       {"dump, split on, tone stored", vfoOn14195('4', '1', "12", "08"), {"c", "d", "y"}, "MW1 120001419500040108 ;IF;"},
       {"dump, split on, no tone", vfoOn14195('3', '1', "99", "38"), {"C", "D", "n"}, "MW1 990001419500030038 ;IF;"},
+      {"dump with RIT on: the VFO's own frequency, the offset taken off",
+       [] {
+         IfReply r = vfoOn14195('2', '0', "05", "08");
+         r.frequencyHz = "00014195120", r.rit = '1', r.offset = "+0120";
+         return r;
+       }(),
+       {"C", "D", "N"},
+       "MW0 050000000000020008 ;MW0 050001419500020008 ;IF;"},
       {"keyed in",
        vfoOn14195('4', '0', "07", "12"),
        {"C", "K", "7.025\r", "3"},
