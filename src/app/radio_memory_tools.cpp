@@ -112,7 +112,7 @@ int readMemories(RadioLink radio, const std::string& memoryFile, bool verify, To
   for (const ChannelProblem& p : backup.leftOut)
     std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, p.what.c_str());
   for (const ChannelProblem& p : backup.notesDropped)
-    std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, messageText(p.what).c_str());
+    std::fprintf(io.err, "veltrano: channel %02d: %s\n", p.channel, fieldAsUtf8(p.what).c_str());
   const std::vector<std::string> lines = memoryFileLines(backup.table);
   PosixFileSystem files;
   try {

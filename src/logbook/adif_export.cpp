@@ -266,12 +266,12 @@ std::optional<Fields> recordOf(const LogEntry& e, const Options& o, std::string&
     return std::nullopt;
   }
   if (!isCallSign(e.callsign)) {
-    problem = "call sign \"" + messageText(e.callsign) + "\" is not one (letters, digits and /)";
+    problem = "call sign \"" + fieldAsUtf8(e.callsign) + "\" is not one (letters, digits and /)";
     return std::nullopt;
   }
   const auto hz = frequencyHz(e.frequency);
   if (!hz) {
-    problem = "frequency \"" + messageText(e.frequency) + "\" is not the radio's MHz.kHz.Hz form such as 14.195.00";
+    problem = "frequency \"" + fieldAsUtf8(e.frequency) + "\" is not the radio's MHz.kHz.Hz form such as 14.195.00";
     return std::nullopt;
   }
   const std::string band = bandOf(*hz);
@@ -283,7 +283,7 @@ std::optional<Fields> recordOf(const LogEntry& e, const Options& o, std::string&
   for (const ModeMapping& m : modes)
     if (e.mode == m.logged) mode = &m;
   if (!mode) {
-    problem = "mode \"" + messageText(e.mode) + "\" is not one of a contact (LSB, USB, CW, FM, AM, FSK)";
+    problem = "mode \"" + fieldAsUtf8(e.mode) + "\" is not one of a contact (LSB, USB, CW, FM, AM, FSK)";
     return std::nullopt;
   }
   const auto when = utcDateTime(e, o, problem);

@@ -123,7 +123,7 @@ void logbookEntry(Context& cx) {
   log.sessionLog[static_cast<std::size_t>(log.sessionCount)] = entry;
   ++log.sessionCount;
   clearMessageRow(cx);
-  journalContact(cx, entry);
+  journalContact(cx);
 }
 
 void viewSessionLog(Context& cx) { showLogListing(cx, cx.state.logbook->sessionLog, sessionListing); }

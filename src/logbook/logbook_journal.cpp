@@ -116,6 +116,13 @@ void unlocked(Context& cx, std::uint64_t byte) {
   }
 }
 
+// A journal that cannot be read: held, so that no one writes into it
+// meanwhile, left as it is, and said.
+void holdUnreadable(Context& cx, JournalHold& hold, int journal) {
+  hold.adopted.push_back(journal);
+  showStandingMessage(cx, " " + journalFileOf(journal) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
+}
+
 // This copy's own journal: the first that no running copy holds and that
 // can be read (one that cannot is left as it is, and held, so that no one
 // writes into it meanwhile). True when there is one.
@@ -133,8 +140,7 @@ bool ownJournal(Context& cx) {
     std::string text;
     const std::optional<ErrorKind> failure = readWholeFile(cx.io.files, journalFileOf(j), text);
     if (failure && failure != ErrorKind::fileNotFound) {
-      hold.adopted.push_back(j);  // held, and left as it is
-      showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
+      holdUnreadable(cx, hold, j);
       continue;
     }
     hold.own = j;
@@ -224,7 +230,7 @@ std::string journalFileOf(int journal) {
   return journal == 0 ? journalFileName : "logbook." + std::to_string(journal + 1) + ".jnl";
 }
 
-void journalContact(Context& cx, const LogEntry&) {
+void journalContact(Context& cx) {
   LogbookState& log = *cx.state.logbook;
   if (!ownJournal(cx)) return;
   cx.betweenSteps();
@@ -295,10 +301,11 @@ void takeBackJournal(Context& cx) {
       unlocked(cx, journalByte(j));
       continue;
     }
-    if (failure)
-      showStandingMessage(cx, " " + journalFileOf(j) + " CANNOT BE READ - IT IS LEFT AS IT IS ", 15, 4);
-    else
-      gone.push_back(j);
+    if (failure) {
+      holdUnreadable(cx, hold, j);
+      continue;
+    }
+    gone.push_back(j);
     hold.adopted.push_back(j);  // held until it is empty, or the program ends
   }
   const std::unordered_set<std::string> appended = logbookLines(files);

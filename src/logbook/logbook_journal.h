@@ -19,7 +19,6 @@
 namespace veltrano {
 
 class Context;
-struct LogEntry;
 
 inline constexpr const char* journalFileName = "logbook.jnl";
 inline constexpr const char* logbookLockFileName = "logbook.lck";
@@ -33,7 +32,7 @@ std::string journalFileOf(int journal);
 // with any entry before it that could not be written then. If it cannot, the
 // operator is told: the contact is in the session list only, until the next
 // journal write that succeeds.
-void journalContact(Context& cx, const LogEntry& entry);
+void journalContact(Context& cx);
 
 // At the start, with the radio screen drawn: this copy takes a journal of its
 // own, and the contacts that journals of copies gone hold and logbook.lgb

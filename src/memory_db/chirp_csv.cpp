@@ -87,7 +87,7 @@ std::string recordProblem(const ChannelRecord& r) {
   if (fault.empty()) return {};
   for (const MemoryFileField& f : memoryFileFields())
     if (f.member && f.name == fault)
-      return fieldLabel(fault) + " \"" + messageText(r.*f.member) + "\" is not one the radio takes";
+      return fieldLabel(fault) + " \"" + fieldAsUtf8(r.*f.member) + "\" is not one the radio takes";
   return std::string(fault);
 }
 

@@ -205,8 +205,6 @@ std::string fieldAsCp437(std::string_view fileText) {
   return utf8ToCp437(fileText, lost);
 }
 
-std::string messageText(std::string_view fileText) { return fieldAsUtf8(fileText); }
-
 std::string utf8ToCp437(std::string_view utf8, std::vector<TextChange>& changes) {
   std::string out;
   std::vector<TextChange> invalid;

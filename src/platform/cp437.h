@@ -57,8 +57,6 @@ std::string fieldAsUtf8(std::string_view fileText);
 // The same field in code page 437, for the screen; a character the code
 // page lacks shows as "?".
 std::string fieldAsCp437(std::string_view fileText);
-// For a message on standard error: file text as the terminal shows it.
-std::string messageText(std::string_view fileText);
 // UTF-8 to code page 437. A character the code page lacks, a control
 // character and an invalid byte become "?" and are listed in `changes`.
 std::string utf8ToCp437(std::string_view utf8, std::vector<TextChange>& changes);

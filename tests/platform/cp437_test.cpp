@@ -65,7 +65,7 @@ TEST(Cp437, FileTextIsReadAsUtf8OnlyWhereItIsUtf8) {
   EXPECT_EQ(charactersOf("Gr\xC3\xBC\xC3\x9F"
                          "e"),
             U"Gr\u00FC\u00DFe");
-  EXPECT_EQ(messageText("Gr\x81\xE1"
+  EXPECT_EQ(fieldAsUtf8("Gr\x81\xE1"
                         "e"),
             "Gr\xC3\xBC\xC3\x9F"
             "e");
