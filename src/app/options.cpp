@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/text.h"
 #include "logbook/adif_export.h"
 #include "version.h"
 
@@ -144,11 +145,11 @@ std::string setRigServerPlace(Options& o, const ValueGiven& place, Words&) {
 
 std::string setRigServerClients(Options& o, const ValueGiven& count, Words&) {
   const std::string& text = *count;
-  if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
-      std::stoi(text) > maxRigServerClients)
+  const int clients = allDigits(text) && text.size() <= 3 ? std::stoi(text) : 0;
+  if (clients < 1 || clients > maxRigServerClients)
     return "option '--rig-server-clients' needs a number from 1 to " + std::to_string(maxRigServerClients) + ", not '" +
            text + "'";
-  o.rigServerClients = std::stoi(text);
+  o.rigServerClients = clients;
   return "";
 }
 

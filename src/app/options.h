@@ -63,7 +63,7 @@ struct Options {
   std::string settingsFile;
   bool settingsFileRead = false;
   // Where each setting that is not at its default came from, by its name
-  // ("com1"): "command line", or the settings file's "PATH:LINE".
+  // ("com1"): "command line", or "settings file, line N".
   std::map<std::string, std::string, std::less<>> origins;
   std::string error;  // not empty: the command line or the settings file was wrong
 };

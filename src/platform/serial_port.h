@@ -5,7 +5,7 @@
 // class the program's error handling expects. With the RTS/CTS handshake,
 // what is written while the radio holds clear-to-send down waits in the port
 // until it rises: whoever writes decides how long that may last (see
-// link/clear_to_send.h), and throws away what should not go later.
+// platform/clear_to_send.h), and throws away what should not go later.
 #include <cstddef>
 #include <string>
 #include <string_view>
