@@ -271,7 +271,6 @@ void Context::writeNow(std::string_view text) {
       false);
   if (!written) return;
   wroteSinceOpen_ = true;
-  written_ += text.size();
   lineBusyUntilUs_ =
       std::max(lineBusyUntilUs_, nowUs(io.clock)) + static_cast<std::int64_t>(text.size()) * characterMicros;
   // What the radio is to answer, from when it has left the port (the

@@ -304,11 +304,10 @@ class Context {
   int failuresHeld_ = 0;
   std::optional<ErrorKind> heldFailure_;
   // The port's output: what a long text still holds back, every character
-  // handed over and written, when a 4800-baud line would have carried all
-  // written so far, and whether anything was written since the port opened.
+  // handed over, when a 4800-baud line would have carried all written so
+  // far, and whether anything was written since the port opened.
   std::string heldBack_;
   std::uint64_t handedOver_ = 0;
-  std::uint64_t written_ = 0;
   std::int64_t lineBusyUntilUs_ = 0;
   bool wroteSinceOpen_ = false;
 };
