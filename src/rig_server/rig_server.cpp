@@ -259,7 +259,16 @@ void RigServer::sendUnkey(Context& cx, Client& client, Request& r, std::int64_t 
   r.statusMark = cx.state.replies.statusRepliesBegun;
   r.filterMark = cx.state.replies.filterRepliesCompleted;
   r.deadline = now + radioTimeMs(unkeyCommand);
+  // A keying already written but still on its way (held back behind a long
+  // text, or in the port) is overtaken by the receive command: it goes
+  // behind that keying once more, so that the radio ends on receive.
+  bool keyingOnItsWay = false;
+  for (const Client& other : clients_)
+    for (const Request& q : other.requests)
+      keyingOnItsWay = keyingOnItsWay || (q.keys && q.state == RequestState::sent && !q.superseded &&
+                                          cx.msUntilLeftPort(q.sentThrough) > 0);
   cx.writeToRadioAtOnce(unkeyCommand);
+  if (keyingOnItsWay) cx.writeToRadio(unkeyCommand);
   r.sentThrough = cx.radioCharactersHandedOver();
   r.leftPortDue = now + cx.msUntilLeftPort(r.sentThrough);
   keyer_.reset();

@@ -1192,6 +1192,24 @@ TEST_F(RigServerTest, TheReceiveCommandGoesAtOnceWhateverTheRadioIsTaking) {
   EXPECT_EQ("RX;IF;", rig.serial.writes.back());
 }
 
+// A keying written behind a long text still held back when another client's
+// receive command goes at once: the receive command goes behind it as well.
+TEST_F(RigServerTest, AKeyingStillOnItsWayIsFollowedByTheReceiveCommandToo) {
+  const ClientId keyer = port.connect(), unkeyer = port.connect();
+  port.sendFrom(keyer, "T 1\n");
+  std::string steps;
+  for (int i = 0; i < 40; ++i) steps += "RU;";
+  rig.cx.writeToRadio(steps);  // a long text: most of it held back
+  cycleSendsWhatAClientAsked();
+  port.sendFrom(unkeyer, "T 0\n");
+  server.serve(rig.cx);
+  ASSERT_TRUE(rig.run([](Context& cx) { cx.waitUntilSent(); }));
+  const std::string& wire = rig.serial.wire;
+  const std::size_t keyed = wire.rfind("TX;");
+  ASSERT_NE(keyed, std::string::npos) << wire;
+  EXPECT_NE(wire.find("RX;", keyed), std::string::npos) << wire;
+}
+
 // Another client's keying not yet sent when a receive command comes is never
 // sent (after it, it would leave the radio transmitting): it is refused.
 TEST_F(RigServerTest, AKeyingNotYetSentIsOvertakenByAnotherClientsReceiveCommand) {
