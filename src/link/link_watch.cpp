@@ -35,7 +35,8 @@ void forgetReplyUnderWay(Context& cx) {
 }
 
 // What the operator reads when the radio was transmitting as the link went.
-constexpr const char* unkeyedWhenLinkBackNotice = " THE LINK CAME BACK WITH THE RADIO TRANSMITTING: IT IS BACK ON RECEIVE ";
+constexpr const char* unkeyedWhenLinkBackNotice =
+    " THE LINK CAME BACK WITH THE RADIO TRANSMITTING: IT IS BACK ON RECEIVE ";
 
 // The radio is there again: as at the start, automatic information on and
 // the status asked for, so that the screen follows the radio again
