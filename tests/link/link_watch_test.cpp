@@ -88,6 +88,23 @@ struct WatchedRig {
     return rig.runProgram();
   }
   std::string linkRow() const { return rig.screen().rowText(14); }
+  // The adapter pulled out, at the program's step where this is called
+  // (from a test's `then`), and put back.
+  std::size_t writesWhenUnplugged = 0;
+  std::int64_t unpluggedAt = -1;
+  void unplug() {
+    rig.serial.failWaiting = ErrorKind::deviceGone;
+    rig.serial.failOpen = ErrorKind::noSuchDevice;
+    writesWhenUnplugged = rig.serial.writes.size();
+    unpluggedAt = rig.clock.ms;
+  }
+  void plugBackIn() {
+    rig.serial.failWaiting = std::nullopt;
+    rig.serial.failOpen = std::nullopt;
+  }
+  std::vector<std::string> writesSinceUnplugged() const {
+    return {rig.serial.writes.begin() + static_cast<long>(writesWhenUnplugged), rig.serial.writes.end()};
+  }
   int pollsBetween(std::int64_t from, std::int64_t to) const {
     int n = 0;
     for (std::int64_t t : pollTimes) n += t >= from && t < to;
@@ -170,22 +187,15 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   WatchedRig w;
   const std::string callsignRow = " ENTER CALLSIGN : W1AW";
   std::string rowsWhileDown;
-  std::int64_t unpluggedAt = -1, reopenedAt = -1;
-  std::size_t writesWhenUnplugged = 0;
-  w.rig.key(altE).keys("W1AW").then([&] {
-    // The adapter is pulled out, and comes back two and a half seconds later.
-    w.rig.serial.failWaiting = ErrorKind::deviceGone;
-    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
-    unpluggedAt = w.rig.clock.ms;
-    writesWhenUnplugged = w.rig.serial.writes.size();
-  });
+  std::int64_t reopenedAt = -1;
+  // The adapter is pulled out, and comes back two and a half seconds later.
+  w.rig.key(altE).keys("W1AW").then([&] { w.unplug(); });
   w.at = [&](std::int64_t now) {
-    if (unpluggedAt < 0 || reopenedAt >= 0) return;
-    if (now >= unpluggedAt + 1500 && rowsWhileDown.empty())
+    if (w.unpluggedAt < 0 || reopenedAt >= 0) return;
+    if (now >= w.unpluggedAt + 1500 && rowsWhileDown.empty())
       rowsWhileDown = w.rig.screen().rowText(13) + "|" + w.rig.screen().rowText(14);
-    if (now >= unpluggedAt + 2500) {
-      w.rig.serial.failWaiting = std::nullopt;
-      w.rig.serial.failOpen = std::nullopt;
+    if (now >= w.unpluggedAt + 2500) {
+      w.plugBackIn();
       reopenedAt = now;
       for (char c : std::string("\r599\r\r")) w.rig.keyboard.typed.push_back(std::string(1, c));
     }
@@ -195,9 +205,10 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
   // Opened again by itself, the screen asked for; the contact was logged.
   // (The port is given up with the receive command, should the radio have
   // been transmitting; the end closes it with another.)
-  ASSERT_GE(w.rig.serial.writes.size(), writesWhenUnplugged + 2);
-  EXPECT_EQ(w.rig.serial.writes[writesWhenUnplugged], "RX;");
-  EXPECT_EQ(w.rig.serial.writes[writesWhenUnplugged + 1], "AI1;if;");
+  const std::vector<std::string> after = w.writesSinceUnplugged();
+  ASSERT_GE(after.size(), 2u);
+  EXPECT_EQ(after[0], "RX;");
+  EXPECT_EQ(after[1], "AI1;if;");
   EXPECT_GE(w.rig.serial.opened.size(), 3u);
   EXPECT_EQ(w.rig.serial.opened.back(), "/dev/ttyS0");
   EXPECT_EQ(w.linkRow(), "");
@@ -208,32 +219,20 @@ TEST(LinkWatch, APortThatGoesAwayKeepsTheDialogAndWhatWasTypedAndComesBack) {
 
 TEST(LinkWatch, KeysWhileThePortIsAwaySendNothingThenOrLater) {
   WatchedRig w;
-  std::size_t writesWhenUnplugged = 0;
-  std::int64_t unpluggedAt = -1;
-  w.rig.then([&] {
-    w.rig.serial.failWaiting = ErrorKind::deviceGone;
-    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
-    writesWhenUnplugged = w.rig.serial.writes.size();
-    unpluggedAt = w.rig.clock.ms;
-  });
+  w.rig.then([&] { w.unplug(); });
   // Keys pressed while it is away (the tuning key, the S-meter key).
   bool typed = false;
   w.at = [&](std::int64_t now) {
-    if (unpluggedAt >= 0 && now >= unpluggedAt + 1000 && !typed) {
+    if (w.unpluggedAt >= 0 && now >= w.unpluggedAt + 1000 && !typed) {
       w.rig.keyboard.typed = {extendedKey(scanCode::up), "M"};
       typed = true;
     }
-    if (unpluggedAt >= 0 && now >= unpluggedAt + 3000) {
-      w.rig.serial.failWaiting = std::nullopt;
-      w.rig.serial.failOpen = std::nullopt;
-    }
+    if (w.unpluggedAt >= 0 && now >= w.unpluggedAt + 3000) w.plugBackIn();
   };
   EXPECT_EQ(w.runUntil(8000), 128 + SIGTERM);
   EXPECT_TRUE(typed);
   EXPECT_TRUE(w.rig.keyboard.typed.empty());
-  ASSERT_GT(w.rig.serial.writes.size(), writesWhenUnplugged);
-  const std::vector<std::string> after(w.rig.serial.writes.begin() + static_cast<long>(writesWhenUnplugged),
-                                       w.rig.serial.writes.end());
+  const std::vector<std::string> after = w.writesSinceUnplugged();
   // The receive command as the port is given up and at the end; between
   // them only the ask when it is back.
   EXPECT_EQ(after, (std::vector<std::string>{"RX;", "AI1;if;", "RX;"}));
@@ -246,27 +245,15 @@ TEST(LinkWatch, ARadioTransmittingWhenThePortWentIsPutOnReceiveWhenItComesBack) 
   IfReply keyed = vfoA();
   keyed.transmit = '1';
   w.status = keyed.text() + ";";
-  std::size_t writesWhenUnplugged = 0;
-  std::int64_t unpluggedAt = -1;
-  w.rig.then([&] {
-    w.rig.serial.failWaiting = ErrorKind::deviceGone;
-    w.rig.serial.failOpen = ErrorKind::noSuchDevice;
-    writesWhenUnplugged = w.rig.serial.writes.size();
-    unpluggedAt = w.rig.clock.ms;
-  });
+  w.rig.then([&] { w.unplug(); });
   bool shown = false;
   w.at = [&](std::int64_t now) {
-    if (unpluggedAt >= 0 && now >= unpluggedAt + 2000) {
-      w.rig.serial.failWaiting = std::nullopt;
-      w.rig.serial.failOpen = std::nullopt;
-    }
+    if (w.unpluggedAt >= 0 && now >= w.unpluggedAt + 2000) w.plugBackIn();
     shown =
         shown || w.rig.screen().rowText(13).find("THE LINK CAME BACK WITH THE RADIO TRANSMITTING") != std::string::npos;
   };
   EXPECT_EQ(w.runUntil(6000), 128 + SIGTERM);
-  ASSERT_GT(w.rig.serial.writes.size(), writesWhenUnplugged);
-  const std::vector<std::string> after(w.rig.serial.writes.begin() + static_cast<long>(writesWhenUnplugged),
-                                       w.rig.serial.writes.end());
+  const std::vector<std::string> after = w.writesSinceUnplugged();
   ASSERT_GE(after.size(), 2u);
   EXPECT_EQ(after[1], "RX;AI1;if;");
   EXPECT_TRUE(shown);
